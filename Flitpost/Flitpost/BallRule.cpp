@@ -1,0 +1,4 @@
+#include "Flitpost.h"
+#include "ModuleState.h"
+
+void Flitpost::CheckBallAtGoals(CarWrapper) {}

@@ -1,0 +1,5 @@
+#include "Flitpost.h"
+
+void Flitpost::RenderSettings() {}
+std::string Flitpost::GetPluginTitle() { return "Flit Post"; }
+void Flitpost::AttachImGuiContext(ImGuiContext*) {}

@@ -1,0 +1,4 @@
+#include "Flitpost/Flitpost.h"
+#include "Flitpost/ModuleState.h"
+
+void Flitpost::DrawGoalOverlay(CanvasWrapper) {}

@@ -1,0 +1,43 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// The host console: the log every plugin writes to, and the commands it understands.
+class Console {
+public:
+    // Handles the words after the command's first word; returns false when it did not understand.
+    using CommandHandler = std::function<void(const std::string& arguments)>;
+    // Tried for a first word that no command claims; returns true when it handled the line.
+    using FallbackHandler = std::function<bool(const std::string& name, const std::string& arguments)>;
+
+    void Log(const std::string& line);
+    const std::vector<std::string>& Lines() const { return lines_; }
+    // Every command line run, in order.
+    const std::vector<std::string>& Commands() const { return commands_; }
+    // Also prints each new line to standard output, prefixed with `prefix`.
+    void EchoTo(std::string prefix) {
+        echo_ = true;
+        echoPrefix_ = std::move(prefix);
+    }
+
+    void AddCommand(const std::string& name, CommandHandler handler);
+    void SetFallback(FallbackHandler handler) { fallback_ = std::move(handler); }
+    void Execute(const std::string& line);
+
+private:
+    std::vector<std::string> lines_;
+    std::vector<std::string> commands_;
+    std::map<std::string, CommandHandler> commandsByName_;
+    FallbackHandler fallback_;
+    bool echo_ = false;
+    std::string echoPrefix_;
+};
+
+// Splits "first rest of line" at the first run of blanks; both parts are trimmed.
+std::pair<std::string, std::string> SplitFirstWord(const std::string& line);
+
+}  // namespace host

@@ -1,0 +1,121 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CVarRegistry.h"
+#include "Console.h"
+#include "EventHooks.h"
+#include "ObjectTable.h"
+#include "PluginLoader.h"
+#include "Scheduler.h"
+#include "network/NetworkLink.h"
+#include "settings/SettingsWindow.h"
+#include "view/View.h"
+#include "world/World.h"
+#include "quorvel/CVarManagerWrapper.h"
+#include "quorvel/GameWrapper.h"
+
+namespace host {
+
+// Fired once at the start of every host tick, for plugins that need to run each tick.
+inline constexpr const char* kTickEvent = "Function Engine.GameViewportClient.Tick";
+// The host runs at the game's physics rate.
+inline constexpr double kTickSeconds = 1.0 / 120.0;
+
+struct HostOptions {
+    // The host folder: plugins/, config.cfg and plugins.cfg live here. Created when missing.
+    std::filesystem::path folder;
+    // Shown before each console line when the console is echoed.
+    std::string name = "game";
+    bool echoConsole = false;
+};
+
+// One game's stand-in host: settings variables, console, hooks, clock, plugin loading and the host
+// folder. Every game of a simulated match has its own, so their plugins never share state.
+class Host {
+public:
+    explicit Host(HostOptions options);
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // Loads the plugins listed in plugins.cfg, then applies the saved settings of config.cfg.
+    void Start();
+    // Saves settings and the plugin list, then unloads every plugin. Also run by the destructor.
+    void Shutdown();
+
+    // One host tick: the clock moves on by `seconds`, deferred callables and due timers run, the
+    // tick event fires, then the world takes one physics step.
+    void Tick(double seconds = kTickSeconds);
+    // Ticks until the clock has moved on by at least `seconds`.
+    void AdvanceClock(double seconds);
+
+    // Copies a plugin library into plugins/NAME.dll, as an installer would.
+    void InstallPluginFile(const std::filesystem::path& library, const std::string& name);
+    bool LoadPlugin(const std::string& name) { return plugins_.Load(name); }
+    bool UnloadPlugin(const std::string& name);
+
+    Console& console() { return console_; }
+    CVarRegistry& cvars() { return cvars_; }
+    EventHooks& hooks() { return hooks_; }
+    Scheduler& scheduler() { return scheduler_; }
+    PluginLoader& plugins() { return plugins_; }
+    World& world() { return world_; }
+    View& view() { return view_; }
+    SettingsWindow& settingsWindow() { return settingsWindow_; }
+    NetworkLink& network() { return network_; }
+    const std::filesystem::path& folder() const { return options_.folder; }
+    std::filesystem::path PluginsFolder() const { return options_.folder / "plugins"; }
+    const std::string& name() const { return options_.name; }
+    std::uintptr_t handle() const { return entry_.handle(); }
+    std::uintptr_t pluginManagerHandle() const { return pluginManagerEntry_.handle(); }
+
+    // The host references a plugin receives.
+    std::shared_ptr<CVarManagerWrapper> MakeCvarManager(std::uint64_t owner) const;
+    std::shared_ptr<GameWrapper> MakeGameWrapper(std::uint64_t owner) const;
+
+    // Fires a game event to the hooks of every plugin, as the game does after that function ran.
+    void FireEvent(const std::string& eventName, std::uintptr_t caller = 0, void* params = nullptr);
+
+    // Per-frame draw callbacks, in registration order.
+    void AddDrawable(std::uint64_t owner, GameWrapper::DrawCallback callback);
+    size_t DrawableCount() const { return drawables_.size(); }
+
+    // Drops every hook, listener, timer and draw callback that `owner` registered.
+    void DropOwner(std::uint64_t owner);
+
+    // Runs a plugin's callable on its behalf.
+    void RunForOwner(std::uint64_t owner, const GameWrapper::GameCallback& callback);
+
+private:
+    void RegisterCommands();
+    void ApplyConfig();
+    void SaveConfig();
+    void FinishPendingUnloads();
+
+    HostOptions options_;
+    World world_;
+    View view_;
+    SettingsWindow settingsWindow_;
+    NetworkLink network_;
+    Console console_;
+    CVarRegistry cvars_;
+    EventHooks hooks_;
+    Scheduler scheduler_;
+    PluginLoader plugins_;
+    struct Drawable {
+        std::uint64_t owner;
+        GameWrapper::DrawCallback callback;
+    };
+    std::vector<Drawable> drawables_;
+    std::vector<std::string> pendingUnloads_;
+    int callbackDepth_ = 0;
+    bool started_ = false;
+    TableEntry entry_;
+    TableEntry pluginManagerEntry_;
+};
+
+}  // namespace host

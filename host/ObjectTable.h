@@ -1,0 +1,88 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace host {
+
+// What a handle refers to. Wrapper calls check the kind, so a handle of the wrong kind reads as null.
+enum class ObjectKind : std::uint8_t {
+    None = 0,
+    Host,
+    CVar,
+    PluginManager,
+    Match,
+    Ball,
+    Car,
+    Goal,
+    Player,
+    Playlist,
+    Camera,
+    Canvas,
+};
+
+// The process-wide table of live host objects. Handles play the part that object addresses play in
+// the real game: plain numbers a plugin may keep, copy and pass around. A handle holds a slot index
+// and the slot's generation, so a handle to a removed object (or any made-up number) resolves to
+// nothing instead of reaching freed memory. Not thread-safe: the host runs on one thread.
+class ObjectTable {
+public:
+    static ObjectTable& Instance();
+
+    std::uintptr_t Add(ObjectKind kind, void* object);
+    void Remove(std::uintptr_t handle);
+
+    // The object behind `handle` if it is live and of `kind`, else nullptr.
+    template <typename T>
+    T* Find(std::uintptr_t handle, ObjectKind kind) const {
+        return static_cast<T*>(FindRaw(handle, kind));
+    }
+    void* FindRaw(std::uintptr_t handle, ObjectKind kind) const {
+        const std::uint32_t index = static_cast<std::uint32_t>(handle & 0xFFFFFFFFu);
+        if (index == 0 || index > slots_.size()) return nullptr;
+        const Slot& slot = slots_[index - 1];
+        if (slot.generation != static_cast<std::uint32_t>(handle >> 32) || slot.kind != kind)
+            return nullptr;
+        return slot.object;
+    }
+    // The kind of a live handle, or None.
+    ObjectKind KindOf(std::uintptr_t handle) const;
+
+private:
+    struct Slot {
+        void* object = nullptr;
+        std::uint32_t generation = 1;
+        ObjectKind kind = ObjectKind::None;
+    };
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+};
+
+// Owns a table entry for as long as it lives: objects that appear in the table hold one of these.
+class TableEntry {
+public:
+    TableEntry() = default;
+    TableEntry(ObjectKind kind, void* object) : handle_(ObjectTable::Instance().Add(kind, object)) {}
+    ~TableEntry() { Reset(); }
+    TableEntry(const TableEntry&) = delete;
+    TableEntry& operator=(const TableEntry&) = delete;
+    TableEntry(TableEntry&& other) noexcept : handle_(other.handle_) { other.handle_ = 0; }
+    TableEntry& operator=(TableEntry&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            handle_ = other.handle_;
+            other.handle_ = 0;
+        }
+        return *this;
+    }
+
+    void Reset() {
+        if (handle_ != 0) ObjectTable::Instance().Remove(handle_);
+        handle_ = 0;
+    }
+    std::uintptr_t handle() const { return handle_; }
+
+private:
+    std::uintptr_t handle_ = 0;
+};
+
+}  // namespace host
