@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <ostream>
 #include <stdexcept>
+#include <string>
 
 #include "RenderTestSupport.h"
 #include "flitpost/render/Renderer.h"
@@ -27,6 +29,8 @@ struct OverlayCase {
     const char* Name;
     AttachMoment Attach;
 };
+
+void PrintTo(const OverlayCase& testCase, std::ostream* out) { *out << testCase.Name; }
 
 class ImGuiOverlay : public ::testing::TestWithParam<OverlayCase> {
 protected:

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ struct PictureCase {
     Picture Drawing;
     std::vector<Probe> Probes;
 };
+
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const PictureCase& testCase, std::ostream* out) { *out << testCase.Name; }
 
 Picture OnBlack(std::vector<Primitive> primitives, int width = 100, int height = 100) {
     return Picture{width, height, kBlack, std::move(primitives)};

@@ -1,18 +1,26 @@
 // Getting and sharing the OpenGL context: failure is a clear exception, every way of opening a
-// display works, and the renderer leaves the thread's current context as it found it.
+// display yields a context that draws, and the renderer leaves the thread's current context as it found it.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <iostream>
+#include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
 #include "EglHeadlessContext.h"
+#include "OffscreenTarget.h"
+#include "PicturePainter.h"
 #include "RenderTestSupport.h"
 #include "flitpost/render/Renderer.h"
 
 namespace flitpost::render {
+
+// Beside DisplaySource (not in the unnamed namespace) so GoogleTest finds it for messages.
+void PrintTo(DisplaySource source, std::ostream* out) { *out << DisplaySourceName(source); }
+
 namespace {
 
 const Picture kSmallPicture{8, 8, Rgba{255, 255, 255, 255}, {}};
@@ -32,8 +40,16 @@ TEST_P(DisplaySources, YieldsAContextThatDraws) {
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     glGetIntegerv(GL_MINOR_VERSION, &minor);
     EXPECT_GE(major * 10 + minor, 33);
-    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+
+    // The same drawing path the renderer uses, declared after `current` so the GL objects are
+    // released while the context is still current.
+    OffscreenTarget target;
+    PicturePainter painter;
+    target.BindForDrawing(16, 16);
+    painter.Paint(Picture{16, 16, Rgba{0, 255, 0, 255}, {FilledCircle{{8, 8}, 4, Rgba{255, 0, 0, 255}}}});
+    const Image image = target.Read();
+    EXPECT_TRUE(PixelIs(image, 8, 8, kOpaqueRed));
+    EXPECT_TRUE(PixelIs(image, 0, 0, kOpaqueGreen));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -55,6 +71,12 @@ TEST(RendererSetup, LeavesTheThreadsCurrentContextAsItFoundIt) {
     ASSERT_NE(before, EGL_NO_CONTEXT);
     renderer.Render(kSmallPicture);
     EXPECT_EQ(eglGetCurrentContext(), before) << "renderer did not restore the caller's context";
+}
+
+TEST(RendererSetup, NamesTheOpenGlRendererForDiagnostics) {
+    Renderer renderer;
+    EXPECT_FALSE(renderer.GlRendererName().empty());
+    EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT);
 }
 
 TEST(RendererSetup, TwoRenderersAliveAtOnceBothKeepWorking) {

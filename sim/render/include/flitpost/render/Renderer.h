@@ -31,6 +31,7 @@ public:
     Renderer();
     ~Renderer();
 
+    // A moved-from renderer may only be destroyed or assigned to.
     Renderer(Renderer&&) noexcept;
     Renderer& operator=(Renderer&&) noexcept;
     Renderer(const Renderer&) = delete;

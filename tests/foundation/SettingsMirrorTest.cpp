@@ -1,0 +1,77 @@
+// The five mirroring settings handlers, against the plugin's module variables linked into this test.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Flitpost/Flitpost.h"
+#include "Flitpost/ModuleState.h"
+#include "host/Host.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+class SettingsMirrorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plugin_state::backWallLocation = 5015;
+        plugin_state::renderGoals = false;
+        plugin_state::numSlices = 10;
+        plugin_state::lineWidth = 4;
+        plugin_state::lineColor = {};
+        const std::uint64_t owner = host::PluginLoader::NewOwnerId();
+        plugin->hostCvars = game.MakeCvarManager(owner);
+        plugin->hostGame = game.MakeGameWrapper(owner);
+        plugin->onLoad();
+    }
+
+    TempFolder folder{"mirror"};
+    host::Host game{{folder.path(), "mirror"}};
+    std::shared_ptr<Flitpost> plugin = std::make_shared<Flitpost>();
+};
+
+struct MirrorCase {
+    const char* name;
+    const char* variable;
+    const char* value;
+    std::function<bool()> mirrored;
+};
+
+class MirrorHandlerTest : public SettingsMirrorTest, public ::testing::WithParamInterface<MirrorCase> {};
+
+TEST_P(MirrorHandlerTest, ChangeReachesTheModuleVariable) {
+    const MirrorCase& c = GetParam();
+    game.console().Execute(std::string(c.variable) + " " + c.value);
+    EXPECT_TRUE(c.mirrored());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, MirrorHandlerTest,
+    ::testing::Values(
+        MirrorCase{"BackWall", "flit_post_back", "5100", [] { return plugin_state::backWallLocation == 5100; }},
+        MirrorCase{"BackWallNegative", "flit_post_back", "-20", [] { return plugin_state::backWallLocation == -20; }},
+        MirrorCase{"RenderOn", "flit_post_render", "1", [] { return plugin_state::renderGoals; }},
+        MirrorCase{"SlicesZero", "flit_post_num_slices", "0", [] { return plugin_state::numSlices == 0; }},
+        MirrorCase{"SlicesHuge", "flit_post_num_slices", "2000000000", [] { return plugin_state::numSlices == 2000000000; }},
+        MirrorCase{"WidthNegative", "flit_post_line_width", "-4", [] { return plugin_state::lineWidth == -4; }},
+        MirrorCase{"Colour", "flit_post_line_color", "#336699FF",
+                   [] { return plugin_state::lineColor == LinearColor{51, 102, 153, 255}; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsMirrorTest, RegisteringRunsNoHandler) {
+    // The registered default is "#000000FF", but nothing reported a change yet.
+    EXPECT_EQ(plugin_state::lineColor, (LinearColor{0, 0, 0, 0}));
+    EXPECT_EQ(plugin_state::backWallLocation, 5015);
+}
+
+TEST_F(SettingsMirrorTest, TeamSwitchesDoNotChangeTheGoalStateDirectly) {
+    plugin_state::blueGoalEnabled = false;
+    plugin_state::orangeGoalEnabled = false;
+    game.console().Execute("flit_post_blue 1");
+    game.console().Execute("flit_post_orange 1");
+    EXPECT_FALSE(plugin_state::blueGoalEnabled);
+    EXPECT_FALSE(plugin_state::orangeGoalEnabled);
+}
+
+}  // namespace
