@@ -1,0 +1,16 @@
+#pragma once
+// What the host draws of the arena for a picture: field outline, back walls, the game's own goal
+// mouths and the ball, seen through a camera, plus the lines a frame's draw callbacks drew.
+#include "flitpost/render/Picture.h"
+#include "host/view/Camera.h"
+#include "host/view/FrameRecord.h"
+
+namespace sim {
+
+// The arena seen with `pose` on a canvas of `size`, with the ball at `ball`.
+flitpost::render::Picture DrawArena(const host::CameraPose& pose, Vector2 size, const Vector& ball);
+
+// Adds the lines plugins drew on a frame's canvas, in their colours and widths.
+void AddFrameLines(const host::FrameRecord& frame, flitpost::render::Picture& picture);
+
+}  // namespace sim

@@ -1,0 +1,22 @@
+#pragma once
+// Receives a run's records as they happen: the terminal report, the event file and the pictures
+// are observers.
+#include "RunRecords.h"
+
+namespace sim {
+
+class SimulatedMatch;
+
+class RunObserver {
+public:
+    virtual ~RunObserver() = default;
+    virtual void OnStart(SimulatedMatch&) {}
+    virtual void OnKickoff(SimulatedMatch&, const KickoffRecord&) {}
+    virtual void OnShot(SimulatedMatch&, const KickoffRecord&, const ShotRecord&) {}
+    // After the outcome is known; the match stands as it was at that moment.
+    virtual void OnOutcome(SimulatedMatch&, const KickoffRecord&, const ShotRecord&) {}
+    virtual void OnViolation(const Violation&) {}
+    virtual void OnFinish(SimulatedMatch&, const Totals&) {}
+};
+
+}  // namespace sim

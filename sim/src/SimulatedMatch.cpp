@@ -1,0 +1,115 @@
+#include "SimulatedMatch.h"
+
+#include <algorithm>
+
+namespace sim {
+
+namespace {
+
+// The plugin's relay search makes one attempt when it loads and one every 2 seconds after.
+constexpr double kRelaySearchSeconds = 4.2;
+
+std::string OnOff(bool on) { return on ? "1" : "0"; }
+
+}  // namespace
+
+SimulatedMatch::SimulatedMatch(const SimOptions& options, const PluginFiles& plugins,
+                               const std::filesystem::path& workDir)
+    : options_(options), workDir_(workDir) {
+    packages_[kFlitpostPackageId] = plugins.flitpost;
+    packages_[kRelayPackageId] = plugins.relay;
+
+    host::RelayFaults faults;
+    faults.dropRate = options.faults.loss;
+    faults.duplicateRate = options.faults.duplication;
+    faults.reorderRate = options.faults.reordering;
+    faults.delayRate = options.faults.delay;
+    faults.maxDelayTicks = options.faults.maxDelayTicks;
+    faults.seed = options.seed;
+    network_ = std::make_shared<host::MatchNetwork>(faults);
+
+    for (int index = 0; index < options.games; ++index) FirstSession(index);
+    for (int index = 0; index < options.games; ++index) {
+        games_.push_back(MakeHost(index));
+        games_.back()->Start();
+    }
+    for (int index = 0; index < options.games; ++index) JoinMatch(index);
+    // The relay search of the match session finds the relay the plugin loaded at its start.
+    TickFor(kRelaySearchSeconds);
+}
+
+SimulatedMatch::~SimulatedMatch() {
+    // Each host saves and unloads its plugins; the clients go before the match host.
+    while (!games_.empty()) games_.pop_back();
+}
+
+std::unique_ptr<host::Host> SimulatedMatch::MakeHost(int index) const {
+    host::HostOptions hostOptions(workDir_ / ("game-" + std::to_string(index + 1)),
+                                  "game " + std::to_string(index + 1));
+    hostOptions.packageStore = packages_;
+    return std::make_unique<host::Host>(hostOptions);
+}
+
+void SimulatedMatch::FirstSession(int index) {
+    std::unique_ptr<host::Host> game = MakeHost(index);
+    host::Console& console = game->console();
+    console.Execute("qpm_install " + std::to_string(kFlitpostPackageId));
+    console.Execute("plugin load Flitpost");
+    console.Execute("flit_post_back " + std::to_string(options_.backWall));
+    console.Execute("flit_post_render " + OnOff(options_.renderGoals));
+    console.Execute("flit_post_line_color " + options_.lineColor);
+    if (index == 0) {
+        console.Execute("flit_post_blue " + OnOff(options_.blueSwitch));
+        console.Execute("flit_post_orange " + OnOff(options_.orangeSwitch));
+    }
+    // Lets the plugin's relay search install and load the relay, so the host saves both.
+    game->AdvanceClock(kRelaySearchSeconds);
+    console.Execute("NETCODE_Log_Level " + std::to_string(options_.netcodeLogLevel));
+}
+
+void SimulatedMatch::JoinMatch(int index) {
+    host::Host& game = *games_[static_cast<size_t>(index)];
+    host::World& world = game.world();
+    if (index == 0) world.StartLocalMatch();
+    else world.JoinOnlineMatch();
+    world.SetPlaylistId(options_.playlistId);
+    for (int player = 0; player < options_.games; ++player) {
+        const host::Team team = player % 2 == 0 ? host::Team::Blue : host::Team::Orange;
+        world.AddPlayer(player + 1, "Player " + std::to_string(player + 1), team);
+    }
+    world.SetLocalPlayer(index + 1);
+    game.network().Join(network_);
+}
+
+void SimulatedMatch::Tick() {
+    host::Host& matchHost = *games_.front();
+    matchHost.Tick();
+    for (size_t i = 1; i < games_.size(); ++i) {
+        games_[i]->world().MirrorBallFrom(matchHost.world());
+        games_[i]->Tick();
+    }
+}
+
+void SimulatedMatch::TickFor(double seconds) {
+    const int ticks = static_cast<int>(seconds / host::kTickSeconds + 0.5);
+    for (int i = 0; i < ticks; ++i) Tick();
+}
+
+void SimulatedMatch::Kickoff() {
+    for (auto& game : games_) game->world().Kickoff(*game);
+}
+
+int SimulatedMatch::TickUntilDelivered(int minimumTicks, int maximumTicks) {
+    int ticks = 0;
+    auto pending = [this] {
+        return std::any_of(games_.begin(), games_.end(),
+                           [](const auto& game) { return game->network().PendingCount() > 0; });
+    };
+    while (ticks < maximumTicks && (ticks < minimumTicks || pending())) {
+        Tick();
+        ++ticks;
+    }
+    return ticks;
+}
+
+}  // namespace sim

@@ -1,0 +1,63 @@
+#pragma once
+// One match of several games, each in a stand-in host of its own, joined by the relay: the match
+// host's game runs the match, the others take part in it online.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SimOptions.h"
+#include "host/Host.h"
+#include "host/network/NetworkLink.h"
+
+namespace sim {
+
+// Where the simulator finds the plugin libraries its package store offers.
+struct PluginFiles {
+    std::filesystem::path flitpost;
+    std::filesystem::path relay;
+};
+
+// Package ids of the simulator's local package store. The plugin asks for 166 itself.
+inline constexpr int kFlitpostPackageId = 1;
+inline constexpr int kRelayPackageId = 166;
+
+class SimulatedMatch {
+public:
+    // Sets every game up as a player would: the first session installs the plugin from the package
+    // store, loads it and sets the player's settings through the console (the plugin installs and
+    // loads the relay on its own); the host saves them on shutdown. The match session then starts
+    // each host from its folder, which loads the plugins and applies the saved settings.
+    SimulatedMatch(const SimOptions& options, const PluginFiles& plugins,
+                   const std::filesystem::path& workDir);
+    ~SimulatedMatch();
+
+    int GameCount() const { return static_cast<int>(games_.size()); }
+    // Game 0 is the match host's.
+    host::Host& game(int index) { return *games_[static_cast<size_t>(index)]; }
+    host::World& authority() { return games_.front()->world(); }
+    host::MatchNetwork& network() { return *network_; }
+
+    // One host tick in every game: the match host's first, then each client with its view of the
+    // ball brought up to date.
+    void Tick();
+    void TickFor(double seconds);
+    // The kickoff countdown begins in every game.
+    void Kickoff();
+    // Ticks until the relay has nothing waiting for any game (at least `minimumTicks`, at most
+    // `maximumTicks`). Returns the ticks run.
+    int TickUntilDelivered(int minimumTicks, int maximumTicks);
+
+private:
+    std::unique_ptr<host::Host> MakeHost(int index) const;
+    void FirstSession(int index);
+    void JoinMatch(int index);
+
+    SimOptions options_;
+    host::PackageStore packages_;
+    std::filesystem::path workDir_;
+    std::shared_ptr<host::MatchNetwork> network_;
+    std::vector<std::unique_ptr<host::Host>> games_;
+};
+
+}  // namespace sim
