@@ -12,11 +12,6 @@ namespace sim {
 
 namespace {
 
-constexpr Vector2 kPictureSize{1280, 720};
-
-// From high behind the negative-Y end, looking down the field: both back walls in view.
-constexpr host::CameraPose kBothGoalsView{{0.0f, -9200.0f, 2600.0f}, {-1800, 16384, 0}, 90.0f};
-
 // From behind the shot's start, looking at the back wall it was aimed at; the ball is shown where
 // the shot ended.
 host::CameraPose ShotView(int end) {

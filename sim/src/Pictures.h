@@ -9,6 +9,7 @@
 
 #include "RunObserver.h"
 #include "SimOptions.h"
+#include "host/view/Camera.h"
 #include "quorvel/ValueTypes.h"
 
 namespace flitpost::render {
@@ -16,6 +17,12 @@ class Renderer;
 }
 
 namespace sim {
+
+// Pictures are this size, in pixels.
+inline constexpr Vector2 kPictureSize{1280, 720};
+// From high behind the negative-Y end, looking down the field: both back walls in view, the far
+// goal below the settings window wherever its spot is.
+inline constexpr host::CameraPose kBothGoalsView{{0.0f, -9200.0f, 2600.0f}, {-1000, 16384, 0}, 90.0f};
 
 class Pictures : public RunObserver {
 public:

@@ -24,7 +24,7 @@ enum class Outcome {
     RelocatedGoal,  // scored through the relocated goal
     GoalMouthGoal,  // scored in the game's own goal mouth
     SentBack,       // the plugin sent the ball back from a switched-on back wall
-    WallBounce,     // the back wall of a switched-off end sent the ball back
+    WallBounce,     // the back wall itself sent the ball back (normal at a switched-off end)
     None,           // nothing at the back wall within the shot's time
 };
 const char* OutcomeName(Outcome outcome);

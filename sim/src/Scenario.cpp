@@ -44,8 +44,8 @@ const char* OutcomeName(Outcome outcome) {
     switch (outcome) {
         case Outcome::RelocatedGoal: return "scored through the relocated goal";
         case Outcome::GoalMouthGoal: return "scored in the game's own goal mouth";
-        case Outcome::SentBack: return "sent back by the switched-on back wall";
-        case Outcome::WallBounce: return "bounced off the switched-off back wall";
+        case Outcome::SentBack: return "sent back by the plugin";
+        case Outcome::WallBounce: return "bounced off the back wall";
         case Outcome::None: return "did not reach the back wall";
     }
     return "?";

@@ -85,8 +85,11 @@ void SimulatedMatch::Tick() {
     host::Host& matchHost = *games_.front();
     matchHost.Tick();
     for (size_t i = 1; i < games_.size(); ++i) {
-        games_[i]->world().MirrorBallFrom(matchHost.world());
+        host::World& view = games_[i]->world();
+        view.MirrorBallFrom(matchHost.world());
         games_[i]->Tick();
+        // What happens to a client's view of the ball is not followed; keep its record short.
+        view.ClearEvents();
     }
 }
 

@@ -1,0 +1,52 @@
+#pragma once
+// A small simulated match for tests, in a temporary folder, with observers that keep every record.
+#include <memory>
+#include <vector>
+
+#include "src/RunObserver.h"
+#include "src/Scenario.h"
+#include "src/SimulatedMatch.h"
+#include "support/TempFolder.h"
+
+struct RecordingObserver : sim::RunObserver {
+    void OnKickoff(sim::SimulatedMatch&, const sim::KickoffRecord& kickoff) override {
+        kickoffs.push_back(kickoff);
+    }
+    void OnOutcome(sim::SimulatedMatch&, const sim::KickoffRecord&, const sim::ShotRecord& shot) override {
+        shots.push_back(shot);
+    }
+    void OnViolation(const sim::Violation& violation) override { violations.push_back(violation); }
+
+    std::vector<sim::KickoffRecord> kickoffs;
+    std::vector<sim::ShotRecord> shots;
+    std::vector<sim::Violation> violations;
+};
+
+inline sim::SimOptions SmallRun(int kickoffs) {
+    sim::SimOptions options;
+    options.kickoffs = kickoffs;
+    options.progress = false;
+    return options;
+}
+
+class SimRun {
+public:
+    explicit SimRun(const sim::SimOptions& options)
+        : options_(options),
+          match_(options, {FLITPOST_MODULE_PATH, NETCODE_MODULE_PATH}, folder_.path()),
+          scenario_(options, match_) {
+        scenario_.AddObserver(&recorder);
+    }
+
+    sim::Totals Run() { return scenario_.Run(); }
+    sim::Scenario& scenario() { return scenario_; }
+    sim::SimulatedMatch& match() { return match_; }
+
+    RecordingObserver recorder;
+
+private:
+    sim::SimOptions options_;
+    TempFolder folder_{"sim"};
+    sim::SimulatedMatch match_;
+    sim::Scenario scenario_;
+};
