@@ -1,1 +1,114 @@
+// The goal overlay's per-frame pass, on a plugin object built into the benchmark and drawing on the
+// stand-in host's recording canvas, against the floor: the same lines only projected and drawn.
 #include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "Flitpost/Flitpost.h"
+#include "Flitpost/ModuleState.h"
+#include "host/Host.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+// A local match seen from the side of the field, far out along -X, so that both back walls and
+// both switched-on goals (ten slices each, 26 lines in all) are in view and nothing is clipped.
+class OverlayStage {
+public:
+    OverlayStage() : owner_(host::PluginLoader::NewOwnerId()) {
+        game_.world().StartLocalMatch();
+        game_.view().SetCamera({{-9000.0f, 0.0f, 1000.0f}, {0, 0, 0}, 110.0f});
+        plugin_->hostCvars = game_.MakeCvarManager(owner_);
+        plugin_->hostGame = game_.MakeGameWrapper(owner_);
+        plugin_->onLoad();
+        plugin_state::backWallLocation = 5015;
+        plugin_state::renderGoals = true;
+        plugin_state::numSlices = 10;
+        plugin_state::lineWidth = 4;
+        plugin_state::lineColor = {255.0f, 128.0f, 0.0f, 255.0f};
+        plugin_state::blueGoalEnabled = true;
+        plugin_state::orangeGoalEnabled = true;
+        plugin_state::blueGoalLocation = {-1500.0f, 5015.0f, 500.0f};
+        plugin_state::orangeGoalLocation = {1200.0f, 5015.0f, 1500.0f};
+    }
+    ~OverlayStage() {
+        game_.DropOwner(owner_);
+        plugin_state::renderGoals = false;
+        plugin_state::blueGoalEnabled = false;
+        plugin_state::orangeGoalEnabled = false;
+    }
+
+    Flitpost& plugin() { return *plugin_; }
+    host::View& view() { return game_.view(); }
+
+private:
+    TempFolder folder_{"bench-overlay"};
+    host::Host game_{{folder_.path(), "bench"}};
+    std::uint64_t owner_;
+    std::shared_ptr<Flitpost> plugin_ = std::make_shared<Flitpost>();
+};
+
+struct WorldSegment {
+    Vector start;
+    Vector end;
+    float width;
+};
+
+// The 26 lines of both outlines, as the pass draws them, with the widths it gave them.
+std::vector<WorldSegment> LinesOfBothGoals(const host::FrameRecord& drawnByThePass) {
+    std::vector<WorldSegment> lines;
+    struct Goal {
+        float x, z, wallY;
+    };
+    for (const Goal goal : {Goal{-1500.0f, 500.0f, -5015.0f}, Goal{1200.0f, 1500.0f, 5015.0f}}) {
+        const float x0 = goal.x - 893.0f, x1 = goal.x + 893.0f;
+        const float top = goal.z + 321.0f, bottom = goal.z - 321.0f;
+        const float y = goal.wallY;
+        lines.push_back({{x0, y, top}, {x1, y, top}, 0.0f});
+        lines.push_back({{x1, y, top}, {x1, y, bottom}, 0.0f});
+        lines.push_back({{x1, y, bottom}, {x0, y, bottom}, 0.0f});
+        lines.push_back({{x0, y, bottom}, {x0, y, top}, 0.0f});
+        for (int k = 1; k < 10; ++k) {
+            const float height = bottom + 64.2f * static_cast<float>(k);
+            lines.push_back({{x0, y, height}, {x1, y, height}, 0.0f});
+        }
+    }
+    for (size_t i = 0; i < lines.size() && i < drawnByThePass.lines.size(); ++i)
+        lines[i].width = drawnByThePass.lines[i].width;
+    return lines;
+}
+
+void BM_DrawGoalOverlay(benchmark::State& state) {
+    OverlayStage stage;
+    host::ScopedFrame frame(stage.view());
+    for (auto _ : state) {
+        stage.plugin().DrawGoalOverlay(frame.canvas());
+        stage.view().ForgetRecorded();
+    }
+    stage.plugin().DrawGoalOverlay(frame.canvas());
+    if (frame.record().lines.size() != 26) state.SkipWithError("the pass did not draw 26 lines");
+}
+BENCHMARK(BM_DrawGoalOverlay);
+
+void BM_DrawGoalOverlayFloor(benchmark::State& state) {
+    OverlayStage stage;
+    host::ScopedFrame frame(stage.view());
+    stage.plugin().DrawGoalOverlay(frame.canvas());
+    const std::vector<WorldSegment> lines = LinesOfBothGoals(frame.record());
+    stage.view().ForgetRecorded();
+    CanvasWrapper canvas = frame.canvas();
+    for (auto _ : state) {
+        for (const WorldSegment& line : lines) {
+            const Vector2F end = canvas.ProjectF(line.end);
+            const Vector2F start = canvas.ProjectF(line.start);
+            canvas.DrawLine(start, end, line.width);
+        }
+        stage.view().ForgetRecorded();
+    }
+}
+BENCHMARK(BM_DrawGoalOverlayFloor);
+
+}  // namespace

@@ -22,5 +22,8 @@ endfunction()
 function(flitpost_plugin_module target export_map)
   set_target_properties(${target} PROPERTIES PREFIX "" LINK_DEPENDS ${export_map})
   flitpost_plugin_visibility(${target})
-  target_link_options(${target} PRIVATE "LINKER:--exclude-libs,ALL" "LINKER:--version-script=${export_map}")
+  # -Bsymbolic: the library's own references bind to its own definitions, never to a same-named
+  # symbol of the host library (the plugin bases' members exist in both).
+  target_link_options(${target} PRIVATE "LINKER:--exclude-libs,ALL" "LINKER:--version-script=${export_map}"
+                      "LINKER:-Bsymbolic")
 endfunction()

@@ -173,6 +173,16 @@ CVar* CVarRegistry::Find(const std::string& name) {
     return found == byName_.end() ? nullptr : found->second;
 }
 
+bool CVarRegistry::Remove(const std::string& name) {
+    const auto found = byName_.find(name);
+    if (found == byName_.end()) return false;
+    const CVar* var = found->second;
+    byName_.erase(found);
+    vars_.erase(std::find_if(vars_.begin(), vars_.end(),
+                             [var](const std::unique_ptr<CVar>& v) { return v.get() == var; }));
+    return true;
+}
+
 void CVarRegistry::DropOwner(std::uint64_t owner) {
     for (auto& var : vars_) var->DropOwner(owner);
 }

@@ -89,6 +89,9 @@ public:
                    const std::string& description, bool searchable, CVarBound min, CVarBound max,
                    bool save, std::uint64_t owner);
     CVar* Find(const std::string& name);
+    // Deletes a variable, as when whoever registered it takes it away: its handles turn null and its
+    // listeners are dropped. Not while one of its listeners runs. False when there is none.
+    bool Remove(const std::string& name);
     void DropOwner(std::uint64_t owner);
     // In registration order.
     std::vector<CVar*> All();

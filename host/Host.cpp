@@ -7,6 +7,7 @@ namespace host {
 
 Host::Host(HostOptions options)
     : options_(std::move(options)),
+      settingsWindow_(*this),
       plugins_(*this),
       entry_(ObjectKind::Host, this),
       pluginManagerEntry_(ObjectKind::PluginManager, this) {
@@ -18,6 +19,7 @@ Host::Host(HostOptions options)
 Host::~Host() { Shutdown(); }
 
 void Host::RegisterCommands() {
+    AddPackageInstallCommand(console_, options_.packageStore, PluginsFolder());
     console_.AddCommand("plugin", [this](const std::string& arguments) {
         const auto [verb, name] = SplitFirstWord(arguments);
         if (verb == "load") {
@@ -148,6 +150,22 @@ void Host::FireEvent(const std::string& eventName, std::uintptr_t caller, void* 
 
 void Host::AddDrawable(std::uint64_t owner, GameWrapper::DrawCallback callback) {
     drawables_.push_back({owner, std::move(callback)});
+}
+
+const FrameRecord& Host::RenderFrame() {
+    const CanvasWrapper canvas(view_.BeginFrame());
+    ++callbackDepth_;
+    // Index-based with the count taken up front, and each callback copied before it runs: a
+    // callback may register another one, which moves the list.
+    const size_t count = drawables_.size();
+    for (size_t i = 0; i < count && i < drawables_.size(); ++i) {
+        const GameWrapper::DrawCallback callback = drawables_[i].callback;
+        callback(canvas);
+    }
+    --callbackDepth_;
+    view_.EndFrame();
+    FinishPendingUnloads();
+    return view_.LastFrame();
 }
 
 void Host::DropOwner(std::uint64_t owner) {

@@ -12,6 +12,7 @@
 #include "PluginLoader.h"
 #include "Scheduler.h"
 #include "network/NetworkLink.h"
+#include "network/PackageStore.h"
 #include "settings/SettingsWindow.h"
 #include "view/View.h"
 #include "world/World.h"
@@ -26,11 +27,17 @@ inline constexpr const char* kTickEvent = "Function Engine.GameViewportClient.Ti
 inline constexpr double kTickSeconds = 1.0 / 120.0;
 
 struct HostOptions {
+    HostOptions() = default;
+    HostOptions(std::filesystem::path folder_, std::string name_, bool echoConsole_ = false)
+        : folder(std::move(folder_)), name(std::move(name_)), echoConsole(echoConsole_) {}
+
     // The host folder: plugins/, config.cfg and plugins.cfg live here. Created when missing.
     std::filesystem::path folder;
     // Shown before each console line when the console is echoed.
     std::string name = "game";
     bool echoConsole = false;
+    // Plugins "qpm_install ID" can install without a network, by package id (empty: none).
+    PackageStore packageStore;
 };
 
 // One game's stand-in host: settings variables, console, hooks, clock, plugin loading and the host
@@ -83,6 +90,10 @@ public:
     // Per-frame draw callbacks, in registration order.
     void AddDrawable(std::uint64_t owner, GameWrapper::DrawCallback callback);
     size_t DrawableCount() const { return drawables_.size(); }
+    // One rendered frame: every draw callback is called once with the frame's canvas, in
+    // registration order; one registered during the frame is first called in the next frame.
+    // Returns what the frame drew (also view().LastFrame()).
+    const FrameRecord& RenderFrame();
 
     // Drops every hook, listener, timer and draw callback that `owner` registered.
     void DropOwner(std::uint64_t owner);

@@ -18,6 +18,7 @@ enum class ObjectKind : std::uint8_t {
     Playlist,
     Camera,
     Canvas,
+    GameString,
 };
 
 // The process-wide table of live host objects. Handles play the part that object addresses play in

@@ -1,8 +1,115 @@
 #pragma once
+// The network between the games of a simulated match, as the relay plugin stand-in uses it.
+//
+// Every game's host has one NetworkLink. A link starts in a network of its own (so a lone game's
+// relay hands messages back to that game); the owner of several hosts joins their links into one
+// shared MatchNetwork. The relay plugin of each game opens its link when it loads, sends through it,
+// and once per host tick takes what is due. A message sent to the network reaches every game whose
+// relay is open, the sender's included, one tick later at the earliest and in the order sent.
+//
+// For tests and the simulator a network can lose, duplicate, reorder and delay messages at set rates
+// (all off by default). Every fault decision comes from one random engine seeded with
+// RelayFaults::seed and drawn in sending order, so a run can be repeated exactly.
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace host {
 
-// This game's link to the other games of its match (used by the relay plugin stand-in).
-class NetworkLink {};
+// Rates are chances per message and receiving game, from 0 (never) to 1 (always).
+struct RelayFaults {
+    double dropRate = 0.0;       // the game never gets the message
+    double duplicateRate = 0.0;  // the game gets it twice in a row
+    double reorderRate = 0.0;    // it overtakes the message sent before it, if that one still waits
+    double delayRate = 0.0;      // it arrives 1 to maxDelayTicks ticks late; later ones may overtake it
+    int maxDelayTicks = 30;
+    std::uint32_t seed = 1;
+};
+
+// What a network did, summed over all receiving games.
+struct RelayCounters {
+    std::uint64_t sent = 0;       // messages handed to the network
+    std::uint64_t delivered = 0;  // messages handed to a game, duplicates included
+    std::uint64_t dropped = 0;
+    std::uint64_t duplicated = 0;
+    std::uint64_t reordered = 0;
+    std::uint64_t delayed = 0;
+};
+
+// One message as a game receives it.
+struct RelayDelivery {
+    std::string envelope;
+    int senderPlayerId = -1;  // the sending game's player id, -1 when it has none
+};
+
+class NetworkLink;
+
+// The games of one match. Shared by their links; lives as long as one of them or its owner.
+class MatchNetwork {
+public:
+    explicit MatchNetwork(RelayFaults faults = {});
+    MatchNetwork(const MatchNetwork&) = delete;
+    MatchNetwork& operator=(const MatchNetwork&) = delete;
+
+    // Also restarts the fault engine from the new seed.
+    void SetFaults(const RelayFaults& faults);
+    const RelayFaults& faults() const { return faults_; }
+    const RelayCounters& counters() const { return counters_; }
+    size_t MemberCount() const { return members_.size(); }
+
+private:
+    friend class NetworkLink;
+
+    void AddMember(NetworkLink* link);
+    void RemoveMember(NetworkLink* link);
+    void Send(const std::string& envelope, int senderPlayerId);
+    bool Chance(double rate);
+
+    RelayFaults faults_;
+    RelayCounters counters_;
+    std::mt19937 engine_;
+    std::uint64_t nextSequence_ = 0;
+    std::vector<NetworkLink*> members_;
+};
+
+class NetworkLink {
+public:
+    NetworkLink();
+    ~NetworkLink();
+    NetworkLink(const NetworkLink&) = delete;
+    NetworkLink& operator=(const NetworkLink&) = delete;
+
+    // Leaves the current network (dropping what waits for this game) and joins `network`.
+    void Join(const std::shared_ptr<MatchNetwork>& network);
+    // Back to a network of its own.
+    void Leave();
+    const std::shared_ptr<MatchNetwork>& network() const { return network_; }
+
+    // ---- For the relay plugin -------------------------------------------------------------------
+    // Only a game whose relay is open receives; closing drops what waits for it.
+    void OpenRelay() { relayOpen_ = true; }
+    void CloseRelay();
+    bool relayOpen() const { return relayOpen_; }
+    void Send(const std::string& envelope, int senderPlayerId);
+    // Called once per host tick: counts the tick and hands over the messages now due, in order.
+    std::vector<RelayDelivery> TakeDue();
+    size_t PendingCount() const { return inbox_.size(); }
+
+private:
+    friend class MatchNetwork;
+
+    struct Pending {
+        std::uint64_t dueTick;
+        std::uint64_t sequence;
+        RelayDelivery delivery;
+    };
+
+    std::shared_ptr<MatchNetwork> network_;
+    std::vector<Pending> inbox_;
+    std::uint64_t tick_ = 0;
+    bool relayOpen_ = false;
+};
 
 }  // namespace host

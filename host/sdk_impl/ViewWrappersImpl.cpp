@@ -1,13 +1,58 @@
-// The camera and canvas calls of plugins. No view exists yet: everything reads as null.
+// The camera and canvas calls of plugins. Handles resolve through the object table: the camera is
+// an actor of kind Camera, the canvas lives only while its frame is open, and calls on a null or
+// stale handle do nothing and return zero values.
+#include "../view/View.h"
+#include "../world/Actor.h"
 #include "HostLookup.h"
 #include "quorvel/Quorvel.h"
 
-CameraWrapper GameWrapper::GetCamera() const { return CameraWrapper(); }
-Rotator CameraWrapper::GetRotation() const { return {}; }
-float CameraWrapper::GetFOV() const { return 0.0f; }
+namespace {
 
-Vector2 CanvasWrapper::GetSize() const { return {}; }
-Vector2F CanvasWrapper::ProjectF(Vector) const { return {}; }
-void CanvasWrapper::SetColor(LinearColor) {}
-void CanvasWrapper::DrawLine(Vector2F, Vector2F) {}
-void CanvasWrapper::DrawLine(Vector2F, Vector2F, float) {}
+const host::Camera* FindCamera(std::uintptr_t handle) {
+    return host::FindActorAs<host::Camera>(handle, host::ObjectKind::Camera);
+}
+
+host::RecordingCanvas* FindCanvas(std::uintptr_t handle) {
+    return host::ObjectTable::Instance().Find<host::RecordingCanvas>(handle, host::ObjectKind::Canvas);
+}
+
+}  // namespace
+
+CameraWrapper GameWrapper::GetCamera() const {
+    host::Host* game = host::FindHost(host_);
+    return CameraWrapper(game ? game->view().LookUpCamera() : 0);
+}
+
+Rotator CameraWrapper::GetRotation() const {
+    const host::Camera* camera = FindCamera(memory_address);
+    return camera ? camera->rotation : Rotator{};
+}
+
+float CameraWrapper::GetFOV() const {
+    const host::Camera* camera = FindCamera(memory_address);
+    return camera ? camera->fovDegrees : 0.0f;
+}
+
+Vector2 CanvasWrapper::GetSize() const {
+    const host::RecordingCanvas* canvas = FindCanvas(memory_address);
+    return canvas ? canvas->Size() : Vector2{};
+}
+
+Vector2F CanvasWrapper::ProjectF(Vector location) const {
+    const host::RecordingCanvas* canvas = FindCanvas(memory_address);
+    return canvas ? canvas->Project(location) : Vector2F{};
+}
+
+void CanvasWrapper::SetColor(LinearColor color) {
+    if (host::RecordingCanvas* canvas = FindCanvas(memory_address)) canvas->SetColor(color);
+}
+
+void CanvasWrapper::DrawLine(Vector2F start, Vector2F end) {
+    if (host::RecordingCanvas* canvas = FindCanvas(memory_address))
+        canvas->DrawLine(start, end, host::kDefaultLineWidth, false);
+}
+
+void CanvasWrapper::DrawLine(Vector2F start, Vector2F end, float width) {
+    if (host::RecordingCanvas* canvas = FindCanvas(memory_address))
+        canvas->DrawLine(start, end, width, true);
+}

@@ -1,0 +1,44 @@
+#include "GoalOutline.h"
+
+#include <algorithm>
+
+#include "Flitpost/ModuleState.h"
+#include "LineClipping.h"
+
+namespace {
+
+void DrawOutlineLine(CanvasWrapper& canvas, const CameraWrapper& camera,
+                     const ViewFrustum& frustum, const Vector& start, const Vector& end) {
+    WorldLine line{start, end, 1.0f};
+    line.width = ScreenScaleAt(canvas, frustum, camera, line.start) *
+                 static_cast<float>(plugin_state::lineWidth);
+    DrawClippedLine(line, canvas, frustum);
+}
+
+}  // namespace
+
+int SlicesToDraw(int requestedSlices) { return std::min(requestedSlices, kMaxSlices); }
+
+void DrawGoalOutline(CanvasWrapper& canvas, const CameraWrapper& camera, const ViewFrustum& frustum,
+                     float x, float z, float wallY) {
+    const float x0 = x - kGoalHalfWidth;
+    const float x1 = x + kGoalHalfWidth;
+    const float top = z + kGoalHalfHeight;
+    const float bottom = z - kGoalHalfHeight;
+
+    DrawOutlineLine(canvas, camera, frustum, {x0, wallY, top}, {x1, wallY, top});
+    DrawOutlineLine(canvas, camera, frustum, {x1, wallY, top}, {x1, wallY, bottom});
+    DrawOutlineLine(canvas, camera, frustum, {x1, wallY, bottom}, {x0, wallY, bottom});
+    DrawOutlineLine(canvas, camera, frustum, {x0, wallY, bottom}, {x0, wallY, top});
+
+    const int slices = SlicesToDraw(plugin_state::numSlices);
+    if (slices - 1 <= 0) return;
+    const float step = (top - bottom) / static_cast<float>(slices);
+    // The height is accumulated, not recomputed from the bottom, so the lines sit where they
+    // always have.
+    float height = bottom + step;
+    for (int i = 0; i < slices - 1; ++i) {
+        DrawOutlineLine(canvas, camera, frustum, {x0, wallY, height}, {x1, wallY, height});
+        height = height + step;
+    }
+}

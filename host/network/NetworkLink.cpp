@@ -1,0 +1,103 @@
+#include "NetworkLink.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace host {
+
+MatchNetwork::MatchNetwork(RelayFaults faults) : faults_(faults), engine_(faults.seed) {}
+
+void MatchNetwork::SetFaults(const RelayFaults& faults) {
+    faults_ = faults;
+    engine_.seed(faults.seed);
+}
+
+void MatchNetwork::AddMember(NetworkLink* link) { members_.push_back(link); }
+
+void MatchNetwork::RemoveMember(NetworkLink* link) {
+    members_.erase(std::remove(members_.begin(), members_.end(), link), members_.end());
+}
+
+bool MatchNetwork::Chance(double rate) {
+    if (!(rate > 0.0)) return false;
+    if (rate >= 1.0) return true;
+    // Spelled out rather than a standard distribution, whose results may differ between libraries.
+    return static_cast<double>(engine_()) / 4294967296.0 < rate;
+}
+
+void MatchNetwork::Send(const std::string& envelope, int senderPlayerId) {
+    ++counters_.sent;
+    for (NetworkLink* member : members_) {
+        if (!member->relayOpen_) continue;
+        if (Chance(faults_.dropRate)) {
+            ++counters_.dropped;
+            continue;
+        }
+        NetworkLink::Pending message{member->tick_ + 1, nextSequence_++, {envelope, senderPlayerId}};
+        if (Chance(faults_.delayRate)) {
+            const auto spread = static_cast<std::uint32_t>(std::max(1, faults_.maxDelayTicks));
+            message.dueTick += 1 + engine_() % spread;
+            ++counters_.delayed;
+        }
+        auto& inbox = member->inbox_;
+        if (Chance(faults_.reorderRate) && !inbox.empty()) {
+            // Take the place of the message queued last, which moves behind this one.
+            auto last = std::max_element(inbox.begin(), inbox.end(), [](const auto& a, const auto& b) {
+                return a.sequence < b.sequence;
+            });
+            std::swap(message.dueTick, last->dueTick);
+            std::swap(message.sequence, last->sequence);
+            ++counters_.reordered;
+        }
+        inbox.push_back(message);
+        if (Chance(faults_.duplicateRate)) {
+            NetworkLink::Pending copy = message;
+            copy.sequence = nextSequence_++;
+            inbox.push_back(std::move(copy));
+            ++counters_.duplicated;
+        }
+    }
+}
+
+NetworkLink::NetworkLink() : network_(std::make_shared<MatchNetwork>()) { network_->AddMember(this); }
+
+NetworkLink::~NetworkLink() { network_->RemoveMember(this); }
+
+void NetworkLink::Join(const std::shared_ptr<MatchNetwork>& network) {
+    if (network == network_) return;
+    network_->RemoveMember(this);
+    inbox_.clear();
+    network_ = network ? network : std::make_shared<MatchNetwork>();
+    network_->AddMember(this);
+}
+
+void NetworkLink::Leave() { Join(nullptr); }
+
+void NetworkLink::CloseRelay() {
+    relayOpen_ = false;
+    inbox_.clear();
+}
+
+void NetworkLink::Send(const std::string& envelope, int senderPlayerId) {
+    network_->Send(envelope, senderPlayerId);
+}
+
+std::vector<RelayDelivery> NetworkLink::TakeDue() {
+    ++tick_;
+    if (inbox_.empty()) return {};
+    std::vector<Pending> due;
+    auto firstLater = std::stable_partition(inbox_.begin(), inbox_.end(),
+                                            [this](const Pending& p) { return p.dueTick <= tick_; });
+    due.assign(std::make_move_iterator(inbox_.begin()), std::make_move_iterator(firstLater));
+    inbox_.erase(inbox_.begin(), firstLater);
+    std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
+        return a.dueTick != b.dueTick ? a.dueTick < b.dueTick : a.sequence < b.sequence;
+    });
+    std::vector<RelayDelivery> deliveries;
+    deliveries.reserve(due.size());
+    for (Pending& p : due) deliveries.push_back(std::move(p.delivery));
+    network_->counters_.delivered += deliveries.size();
+    return deliveries;
+}
+
+}  // namespace host

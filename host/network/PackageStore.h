@@ -1,0 +1,19 @@
+#pragma once
+// The host's local package store: plugins it can install by package id with no network, as
+// "qpm_install ID" asks. Installing copies the package's library into the host folder's plugins
+// folder as NAME.dll, NAME being the library file's name without its extension; it never loads it.
+#include <filesystem>
+#include <map>
+
+namespace host {
+
+class Console;
+
+// Package id -> plugin library file.
+using PackageStore = std::map<int, std::filesystem::path>;
+
+// Adds the console command "qpm_install ID". `store` must outlive the console.
+void AddPackageInstallCommand(Console& console, const PackageStore& store,
+                              std::filesystem::path pluginsFolder);
+
+}  // namespace host

@@ -1,0 +1,40 @@
+#include "RecordingCanvas.h"
+
+namespace host {
+
+void RecordingCanvas::Open(FrameRecord& record, const Camera* camera, Vector2 size,
+                           bool recordProjections) {
+    record_ = &record;
+    record.size = size;
+    record.hadCamera = camera != nullptr;
+    record.camera = camera ? camera->Pose() : CameraPose{};
+    record.colorsSet.clear();
+    record.lines.clear();
+    record.projected.clear();
+    recordProjections_ = recordProjections;
+    projection_ = camera ? PinholeProjection(camera->Pose(), size) : PinholeProjection();
+    color_ = kDefaultLineColor;
+    entry_ = TableEntry(ObjectKind::Canvas, this);
+}
+
+void RecordingCanvas::Close() {
+    entry_.Reset();
+    record_ = nullptr;
+}
+
+Vector2F RecordingCanvas::Project(const Vector& world) const {
+    if (recordProjections_) record_->projected.push_back(world);
+    if (!record_->hadCamera) return {};
+    return projection_.Project(world);
+}
+
+void RecordingCanvas::SetColor(const LinearColor& color) {
+    color_ = color;
+    record_->colorsSet.push_back(color);
+}
+
+void RecordingCanvas::DrawLine(Vector2F start, Vector2F end, float width, bool widthGiven) {
+    record_->lines.push_back({start, end, color_, width, widthGiven});
+}
+
+}  // namespace host

@@ -1,0 +1,55 @@
+#pragma once
+// The common part of every game object a plugin reaches through an ActorWrapper: the match, the ball,
+// cars, players and the camera. ActorWrapper's location, velocity and null test work for any of them.
+//
+// Table convention: an object of an actor kind (see IsActorKind) is entered into the ObjectTable as a
+// pointer to its Actor base, never to the derived type, so that one lookup serves every actor kind.
+// Use ActorEntry to enter one.
+#include <cstdint>
+
+#include "../ObjectTable.h"
+#include "quorvel/ValueTypes.h"
+
+namespace host {
+
+struct Actor {
+    Vector location;
+    Vector velocity;
+
+    Actor() = default;
+    Actor(const Actor&) = delete;
+    Actor& operator=(const Actor&) = delete;
+    virtual ~Actor() = default;
+
+    // What a plugin's SetVelocity does to this actor. Most actors simply take the new velocity; the
+    // ball ignores it in a game that does not run the match.
+    virtual void RequestVelocity(const Vector& newVelocity) { velocity = newVelocity; }
+};
+
+constexpr bool IsActorKind(ObjectKind kind) {
+    return kind == ObjectKind::Match || kind == ObjectKind::Ball || kind == ObjectKind::Car ||
+           kind == ObjectKind::Player || kind == ObjectKind::Camera;
+}
+
+// The actor behind a live handle of any actor kind, else nullptr.
+inline Actor* FindActor(std::uintptr_t handle) {
+    const ObjectTable& table = ObjectTable::Instance();
+    const ObjectKind kind = table.KindOf(handle);
+    if (!IsActorKind(kind)) return nullptr;
+    return static_cast<Actor*>(table.FindRaw(handle, kind));
+}
+
+// The actor behind a live handle of exactly `kind`, as its derived type T.
+template <typename T>
+T* FindActorAs(std::uintptr_t handle, ObjectKind kind) {
+    return static_cast<T*>(static_cast<Actor*>(ObjectTable::Instance().FindRaw(handle, kind)));
+}
+
+// A table entry for an actor; keeps the "Actor base pointer" convention in one place.
+class ActorEntry : public TableEntry {
+public:
+    ActorEntry() = default;
+    ActorEntry(ObjectKind kind, Actor* actor) : TableEntry(kind, actor) {}
+};
+
+}  // namespace host

@@ -1,0 +1,211 @@
+// OnNetcodeMessage through the real receive path: a value set on NETCODE_Message_In reaches the
+// plugin's manager, which hands the content and sender to the handler.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "LinkedFlitpost.h"
+#include "RelayGame.h"
+
+namespace {
+
+constexpr int kLocalPlayer = 1;
+constexpr int kOtherPlayer = 2;
+
+void Deliver(RelayGame& game, const std::string& content, std::uintptr_t sender) {
+    game.Var("NETCODE_Message_In")->SetText("[Flitpost][" + std::to_string(sender) + "]" + content);
+}
+
+// The lines logged from `from` on.
+std::vector<std::string> LinesSince(RelayGame& game, size_t from) {
+    return {game.Log().begin() + static_cast<std::ptrdiff_t>(from), game.Log().end()};
+}
+
+// ---- Contents, from the match host's own player -------------------------------------------------------
+
+struct ContentCase {
+    const char* name;
+    std::string content;
+    GoalState expected;
+    std::string errorLine;  // empty: nothing beyond "message received"
+};
+
+GoalState With(void (*change)(GoalState&)) {
+    GoalState state;
+    change(state);
+    return state;
+}
+
+class ContentTest : public ::testing::TestWithParam<ContentCase> {
+protected:
+    void SetUp() override {
+        SetStartingGoalState();
+        ASSERT_TRUE(game.LoadRelay());
+        game.StartLocalMatch(kLocalPlayer, {kOtherPlayer});
+        plugin = std::make_unique<LinkedFlitpost>(game.host());
+    }
+    void TearDown() override { plugin.reset(); }
+
+    RelayGame game{"content"};
+    std::unique_ptr<LinkedFlitpost> plugin;
+};
+
+TEST_P(ContentTest, AppliesOrRejects) {
+    const ContentCase& c = GetParam();
+    const size_t before = game.Log().size();
+    Deliver(game, c.content, game.world().PlayerHandle(kLocalPlayer));
+
+    EXPECT_EQ(GoalState::Current(), c.expected);
+    std::vector<std::string> expectedLines{"message received"};
+    if (!c.errorLine.empty()) expectedLines.push_back(c.errorLine + c.content);
+    EXPECT_EQ(LinesSince(game, before), expectedLines);
+}
+
+const char* const kBadEnable = "error in receving enabled (invalid number) on message: ";
+const char* const kBadGoal = "error in receving new goal (invalid number) on message: ";
+const char* const kNoZ = "error in receving new goal (no z value) on message: ";
+const char* const kBadTeam = "error in receving (invalid team) on message: ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Contents, ContentTest,
+    ::testing::Values(
+        ContentCase{"BlueSpot", "bgoalx-1200z900",
+                    With([](GoalState& s) { s.blueLocation = {-1200.0f, 5015.0f, 900.0f}; }), ""},
+        ContentCase{"OrangeSpot", "ogoalx35z321",
+                    With([](GoalState& s) { s.orangeLocation = {35.0f, 5015.0f, 321.0f}; }), ""},
+        ContentCase{"SpotExtremes", "ogoalx-2051z1709",
+                    With([](GoalState& s) { s.orangeLocation = {-2051.0f, 5015.0f, 1709.0f}; }), ""},
+        ContentCase{"SpotFifthCharacterUnread", "bgoalq12z5",
+                    With([](GoalState& s) { s.blueLocation = {12.0f, 5015.0f, 5.0f}; }), ""},
+        ContentCase{"BlueSwitchOn", "benable1", With([](GoalState& s) { s.orangeEnabled = true; }), ""},
+        ContentCase{"OrangeSwitchOff", "oenable0", With([](GoalState& s) { s.blueEnabled = false; }), ""},
+        ContentCase{"SwitchSeven", "benable7", With([](GoalState& s) { s.orangeEnabled = true; }), ""},
+        ContentCase{"SwitchMinusOne", "benable-1", With([](GoalState& s) { s.orangeEnabled = true; }), ""},
+        ContentCase{"SwitchLeadingBlank", "benable 1", With([](GoalState& s) { s.orangeEnabled = true; }), ""},
+        ContentCase{"SwitchRemainderIgnored", "benable1abc",
+                    With([](GoalState& s) { s.orangeEnabled = true; }), ""},
+        ContentCase{"SwitchNoValue", "benable", GoalState{}, kBadEnable},
+        ContentCase{"SwitchLetter", "benablex", GoalState{}, kBadEnable},
+        // Would wrap to 0 (switching the blue goal off) if read into 32 bits unchecked.
+        ContentCase{"SwitchWrapsTo32BitZero", "oenable4294967296", GoalState{}, kBadEnable},
+        ContentCase{"SpotNoZ", "bgoalx12", GoalState{}, kNoZ},
+        ContentCase{"SpotZBeforeX", "bgoalxz5", GoalState{}, kBadGoal},
+        ContentCase{"SpotEmptyZ", "bgoalx12z", GoalState{}, kBadGoal},
+        ContentCase{"SpotXTooLarge", "bgoalx99999999999z5", GoalState{}, kBadGoal},
+        ContentCase{"SpotZTooLarge", "ogoalx1z2147483648", GoalState{}, kBadGoal},
+        ContentCase{"BlueSpotBare", "bgoal", GoalState{}, kBadGoal},
+        ContentCase{"OrangeSpotBare", "ogoal", GoalState{}, kBadGoal},
+        ContentCase{"UpperCaseTeam", "Benable1", GoalState{}, kBadTeam},
+        ContentCase{"UnknownTeam", "genable1", GoalState{}, kBadTeam},
+        ContentCase{"TeamOnly", "b", GoalState{}, ""},
+        ContentCase{"UnknownKind", "bfoo", GoalState{}, ""},
+        ContentCase{"ShortKind", "bx", GoalState{}, ""},
+        ContentCase{"Empty", "", GoalState{}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ContentTest, SpotTakesTheBackWallOfTheMomentAsY) {
+    game.Set("flit_post_back", "5100");
+    Deliver(game, "bgoalx1z2", game.world().PlayerHandle(kLocalPlayer));
+    Deliver(game, "ogoalx3z4", game.world().PlayerHandle(kLocalPlayer));
+    EXPECT_EQ(plugin_state::blueGoalLocation, (Vector{1.0f, 5100.0f, 2.0f}));
+    EXPECT_EQ(plugin_state::orangeGoalLocation, (Vector{3.0f, 5100.0f, 4.0f}));
+}
+
+// ---- Senders and the game's situation ----------------------------------------------------------------
+
+enum class Situation { MatchHost, Client24, Client23, ClientNoPlaylist, Replay, NoMatch };
+enum class Sender { LocalPlayer, OtherLivePlayer, Null, UnknownHandle, RemovedPlayer, LocalCar,
+                    PlayerOfAnotherGame };
+
+struct SenderCase {
+    const char* name;
+    Situation situation;
+    Sender sender;
+    bool applied;
+};
+
+class SenderTest : public ::testing::TestWithParam<SenderCase> {
+protected:
+    void SetUp() override { SetStartingGoalState(); }
+
+    RelayGame game{"sender"};
+    RelayGame elsewhere{"elsewhere"};
+};
+
+TEST_P(SenderTest, OnlyTrustedSendersChangeTheGoals) {
+    const SenderCase& c = GetParam();
+    ASSERT_TRUE(game.LoadRelay());
+    constexpr int kRemovedPlayer = 3;
+    switch (c.situation) {
+        case Situation::MatchHost:
+        case Situation::Replay:
+            game.StartLocalMatch(kLocalPlayer, {kOtherPlayer, kRemovedPlayer});
+            game.world().SetInReplay(c.situation == Situation::Replay);
+            break;
+        case Situation::Client24:
+            game.JoinOnlineMatch(kLocalPlayer, {kOtherPlayer, kRemovedPlayer}, 24);
+            break;
+        case Situation::Client23:
+            game.JoinOnlineMatch(kLocalPlayer, {kOtherPlayer, kRemovedPlayer}, 23);
+            break;
+        case Situation::ClientNoPlaylist:
+            game.JoinOnlineMatch(kLocalPlayer, {kOtherPlayer, kRemovedPlayer}, 24);
+            game.world().ClearPlaylist();
+            break;
+        case Situation::NoMatch:
+            break;
+    }
+    elsewhere.StartLocalMatch(kLocalPlayer);
+    const std::uintptr_t removed = game.world().PlayerHandle(kRemovedPlayer);
+    game.world().RemovePlayer(kRemovedPlayer);
+
+    std::uintptr_t handle = 0;
+    switch (c.sender) {
+        case Sender::LocalPlayer: handle = game.world().PlayerHandle(kLocalPlayer); break;
+        case Sender::OtherLivePlayer: handle = game.world().PlayerHandle(kOtherPlayer); break;
+        case Sender::Null: handle = 0; break;
+        case Sender::UnknownHandle: handle = 123456789; break;
+        case Sender::RemovedPlayer: handle = removed; break;
+        case Sender::LocalCar: handle = game.world().CarHandle(kLocalPlayer); break;
+        case Sender::PlayerOfAnotherGame: handle = elsewhere.world().PlayerHandle(kLocalPlayer); break;
+    }
+    LinkedFlitpost plugin(game.host());
+    const size_t before = game.Log().size();
+
+    Deliver(game, "benable1", handle);
+    Deliver(game, "bgoalx-7z800", handle);
+
+    GoalState expected;
+    if (c.applied) {
+        expected.orangeEnabled = true;
+        expected.blueLocation = {-7.0f, 5015.0f, 800.0f};
+    }
+    EXPECT_EQ(GoalState::Current(), expected);
+    EXPECT_EQ(LinesSince(game, before), (std::vector<std::string>{"message received", "message received"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Senders, SenderTest,
+    ::testing::Values(
+        SenderCase{"HostFromOwnPlayer", Situation::MatchHost, Sender::LocalPlayer, true},
+        SenderCase{"HostFromOtherPlayer", Situation::MatchHost, Sender::OtherLivePlayer, false},
+        SenderCase{"HostFromNull", Situation::MatchHost, Sender::Null, false},
+        SenderCase{"HostFromUnknownHandle", Situation::MatchHost, Sender::UnknownHandle, false},
+        SenderCase{"HostFromOwnCar", Situation::MatchHost, Sender::LocalCar, false},
+        SenderCase{"ClientFromOwnPlayer", Situation::Client24, Sender::LocalPlayer, true},
+        SenderCase{"ClientFromOtherPlayer", Situation::Client24, Sender::OtherLivePlayer, true},
+        SenderCase{"ClientFromNull", Situation::Client24, Sender::Null, false},
+        SenderCase{"ClientFromUnknownHandle", Situation::Client24, Sender::UnknownHandle, false},
+        SenderCase{"ClientFromRemovedPlayer", Situation::Client24, Sender::RemovedPlayer, false},
+        SenderCase{"ClientFromACar", Situation::Client24, Sender::LocalCar, false},
+        SenderCase{"ClientFromPlayerOfAnotherGame", Situation::Client24, Sender::PlayerOfAnotherGame,
+                   false},
+        SenderCase{"ClientOfOtherPlaylist", Situation::Client23, Sender::LocalPlayer, false},
+        SenderCase{"ClientWithoutPlaylist", Situation::ClientNoPlaylist, Sender::LocalPlayer, false},
+        SenderCase{"Replay", Situation::Replay, Sender::LocalPlayer, false},
+        SenderCase{"NoMatch", Situation::NoMatch, Sender::UnknownHandle, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

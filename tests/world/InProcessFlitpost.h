@@ -1,0 +1,41 @@
+#pragma once
+// A Flitpost object compiled into the test, wired to a stand-in host as the host would wire it, so a
+// test can set the plugin's module variables (switches, spots, back wall) directly.
+#include <cstdint>
+#include <memory>
+
+#include "Flitpost/Flitpost.h"
+#include "Flitpost/ModuleState.h"
+#include "host/Host.h"
+
+// Puts every module variable the ball rule and goal placement read back to its initial value.
+inline void ResetGoalState() {
+    plugin_state::backWallLocation = 5015;
+    plugin_state::blueGoalEnabled = false;
+    plugin_state::orangeGoalEnabled = false;
+    plugin_state::blueGoalLocation = {};
+    plugin_state::orangeGoalLocation = {};
+}
+
+class InProcessFlitpost {
+public:
+    // With `load`, onLoad runs and registers the plugin's hooks in `game`.
+    InProcessFlitpost(host::Host& game, bool load)
+        : game_(game), owner_(host::PluginLoader::NewOwnerId()), plugin_(std::make_shared<Flitpost>()) {
+        plugin_->hostCvars = game.MakeCvarManager(owner_);
+        plugin_->hostGame = game.MakeGameWrapper(owner_);
+        if (load) plugin_->onLoad();
+    }
+    // The host must stop calling the plugin before the object goes, as it does when unloading.
+    ~InProcessFlitpost() { game_.DropOwner(owner_); }
+    InProcessFlitpost(const InProcessFlitpost&) = delete;
+    InProcessFlitpost& operator=(const InProcessFlitpost&) = delete;
+
+    Flitpost& operator*() const { return *plugin_; }
+    Flitpost* operator->() const { return plugin_.get(); }
+
+private:
+    host::Host& game_;
+    std::uint64_t owner_;
+    std::shared_ptr<Flitpost> plugin_;
+};
