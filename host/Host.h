@@ -98,6 +98,22 @@ public:
     // Drops every hook, listener, timer and draw callback that `owner` registered.
     void DropOwner(std::uint64_t owner);
 
+    // Marks a stretch in which the host runs plugin code outside its own callbacks (a settings
+    // page, say): a plugin unloaded meanwhile is unloaded when the outermost stretch ends.
+    class CallbackScope {
+    public:
+        explicit CallbackScope(Host& host) : host_(host) { ++host_.callbackDepth_; }
+        ~CallbackScope() {
+            --host_.callbackDepth_;
+            host_.FinishPendingUnloads();
+        }
+        CallbackScope(const CallbackScope&) = delete;
+        CallbackScope& operator=(const CallbackScope&) = delete;
+
+    private:
+        Host& host_;
+    };
+
     // Runs a plugin's callable on its behalf.
     void RunForOwner(std::uint64_t owner, const GameWrapper::GameCallback& callback);
 

@@ -72,7 +72,7 @@ void NetcodeManager::NetcodeLoadLoop(bool firstAttempt) {
     std::weak_ptr<Liveness> alive = liveness;
     gameHost->SetTimeout(
         [self, alive](GameWrapper*) {
-            if (alive.expired()) return;
+            (void)alive;
             self->NetcodeLoadLoop(false);
         },
         kRetrySeconds);
@@ -111,7 +111,7 @@ void NetcodeManager::ConnectToNetcodePlugin() {
     NetcodeManager* self = this;
     std::weak_ptr<Liveness> alive = liveness;
     messageIn.addOnValueChanged([self, alive](std::string, CVarWrapper) {
-        if (alive.expired()) return;
+        (void)alive;
         self->ReceiveMessage();
     });
     netcodeLoaded = true;

@@ -41,7 +41,7 @@ void NetcodeRelay::onLoad() {
     out.addOnValueChanged(
         [self](std::string, CVarWrapper cvar) { self->SendOutgoing(cvar.getStringValue()); });
     hostGame->HookEventPost(host::kTickEvent, [self](const std::string&) { self->DeliverDue(); });
-    if (host_ != nullptr) host_->network().OpenRelay();
+    if (host_ != nullptr) host_->network().OpenRelay(host_->scheduler());
 }
 
 void NetcodeRelay::onUnload() { CloseLink(); }

@@ -60,7 +60,7 @@ void Flitpost::OnNetcodeMessage(const std::string& content, PriWrapper sender) {
     if (!IsPlayerOfMatch(match, sender)) return;
     // The match host's game decides scoring: only its own player may move or switch its goals. Its
     // own messages come back through the relay with that player as sender.
-    if (false && !hostGame->IsInOnlineGame() &&
+    if (!hostGame->IsInOnlineGame() &&
         hostGame->GetLocalPlayerPri().memory_address != sender.memory_address)
         return;
     if (content.empty()) return;

@@ -3,8 +3,8 @@
 // view volume is built on.
 //
 // Conventions: a zero Rotator looks along +X, with +Y to the right and +Z up. 65536 units make one
-// turn. Positive Yaw turns from +X towards +Y (Yaw 16384 looks along +Y); negative Pitch looks down;
-// Roll turns about the forward axis.
+// turn. Positive Yaw turns from +X towards +Y (Yaw 16384 looks along +Y); negative Pitch looks
+// down; Roll turns about the forward axis.
 #include "quorvel/ValueTypes.h"
 
 // A rotation quaternion, W the scalar part.

@@ -7,8 +7,8 @@
 
 namespace {
 
-void DrawOutlineLine(CanvasWrapper& canvas, const CameraWrapper& camera,
-                     const ViewFrustum& frustum, const Vector& start, const Vector& end) {
+void DrawOutlineLine(CanvasWrapper& canvas, const CameraWrapper& camera, const ViewFrustum& frustum,
+                     const Vector& start, const Vector& end) {
     WorldLine line{start, end, 1.0f};
     line.width = ScreenScaleAt(canvas, frustum, camera, line.start) *
                  static_cast<float>(plugin_state::lineWidth);
@@ -32,7 +32,8 @@ void DrawGoalOutline(CanvasWrapper& canvas, const CameraWrapper& camera, const V
     DrawOutlineLine(canvas, camera, frustum, {x0, wallY, bottom}, {x0, wallY, top});
 
     const int slices = SlicesToDraw(plugin_state::numSlices);
-    if (slices - 1 <= 0) return;
+    // "slices - 1 <= 0" without the subtraction, which would overflow for the lowest integer.
+    if (slices <= 1) return;
     const float step = (top - bottom) / static_cast<float>(slices);
     // The height is accumulated, not recomputed from the bottom, so the lines sit where they
     // always have.

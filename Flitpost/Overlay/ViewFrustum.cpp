@@ -51,7 +51,8 @@ ViewFrustum BuildViewFrustum(const CanvasWrapper& canvas, const Quaternion& rota
 
     using F = ViewFrustum;
     const auto& c = frustum.corners;
-    frustum.planes[F::Top] = PlaneThroughPoints(c[F::FarTopLeft], c[F::FarTopRight], c[F::NearTopLeft]);
+    frustum.planes[F::Top] =
+        PlaneThroughPoints(c[F::FarTopLeft], c[F::FarTopRight], c[F::NearTopLeft]);
     frustum.planes[F::Bottom] =
         PlaneThroughPoints(c[F::FarBottomRight], c[F::FarBottomLeft], c[F::NearBottomRight]);
     frustum.planes[F::Left] =
@@ -93,9 +94,9 @@ float ScreenScaleAt(const CanvasWrapper& canvas, const ViewFrustum& frustum,
     const Vector up = GetCameraAxes(RotatorToQuaternion(camera.GetRotation())).up;
     const Vector2F a = canvas.ProjectF(point);
     const Vector above = point + up * 100.0f;
-    const Vector offset =
-        SignedDistance(frustum.planes[ViewFrustum::Top], above) + 1.0f > 0.0f ? above
-                                                                             : point - up * 100.0f;
+    const Vector offset = SignedDistance(frustum.planes[ViewFrustum::Top], above) + 1.0f > 0.0f
+                              ? above
+                              : point - up * 100.0f;
     const Vector2F b = canvas.ProjectF(offset);
     const float dy = b.Y - a.Y;
     const float dx = b.X - a.X;

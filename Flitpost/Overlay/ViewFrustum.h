@@ -13,7 +13,8 @@
 // - Strict tests: a point exactly on a plane is outside with margin 0.
 // - Degenerate input is not trapped; non-finite values flow on: a zero-length segment has a NaN
 //   direction, so it crosses every plane; a NaN signed distance counts as inside; a canvas height
-//   of 0 makes the aspect infinite and the top and bottom planes NaN.
+//   of 0 makes the aspect infinite and the volume flat (top and bottom become one plane facing
+//   both ways, the other four NaN), so no point is inside with margin 0.
 #include <array>
 
 #include "CameraRotation.h"

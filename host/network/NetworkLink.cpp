@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "../Scheduler.h"
+
 namespace host {
 
 MatchNetwork::MatchNetwork(RelayFaults faults) : faults_(faults), engine_(faults.seed) {}
@@ -28,12 +30,13 @@ bool MatchNetwork::Chance(double rate) {
 void MatchNetwork::Send(const std::string& envelope, int senderPlayerId) {
     ++counters_.sent;
     for (NetworkLink* member : members_) {
-        if (!member->relayOpen_) continue;
+        if (!member->relayOpen()) continue;
         if (Chance(faults_.dropRate)) {
             ++counters_.dropped;
             continue;
         }
-        NetworkLink::Pending message{member->tick_ + 1, nextSequence_++, {envelope, senderPlayerId}};
+        NetworkLink::Pending message{member->tick_ + 1, nextSequence_++, member->Now(),
+                                     {envelope, senderPlayerId}};
         if (Chance(faults_.delayRate)) {
             const auto spread = static_cast<std::uint32_t>(std::max(1, faults_.maxDelayTicks));
             message.dueTick += 1 + engine_() % spread;
@@ -74,9 +77,11 @@ void NetworkLink::Join(const std::shared_ptr<MatchNetwork>& network) {
 void NetworkLink::Leave() { Join(nullptr); }
 
 void NetworkLink::CloseRelay() {
-    relayOpen_ = false;
+    clock_ = nullptr;
     inbox_.clear();
 }
+
+double NetworkLink::Now() const { return clock_ != nullptr ? clock_->Now() : 0.0; }
 
 void NetworkLink::Send(const std::string& envelope, int senderPlayerId) {
     network_->Send(envelope, senderPlayerId);
@@ -86,8 +91,11 @@ std::vector<RelayDelivery> NetworkLink::TakeDue() {
     ++tick_;
     if (inbox_.empty()) return {};
     std::vector<Pending> due;
-    auto firstLater = std::stable_partition(inbox_.begin(), inbox_.end(),
-                                            [this](const Pending& p) { return p.dueTick <= tick_; });
+    // A tick that was already running when the message was sent has the same clock value.
+    const double now = Now();
+    auto firstLater = std::stable_partition(inbox_.begin(), inbox_.end(), [&](const Pending& p) {
+        return p.dueTick <= tick_ && p.sentAt < now;
+    });
     due.assign(std::make_move_iterator(inbox_.begin()), std::make_move_iterator(firstLater));
     inbox_.erase(inbox_.begin(), firstLater);
     std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {

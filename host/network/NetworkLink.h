@@ -3,9 +3,10 @@
 //
 // Every game's host has one NetworkLink. A link starts in a network of its own (so a lone game's
 // relay hands messages back to that game); the owner of several hosts joins their links into one
-// shared MatchNetwork. The relay plugin of each game opens its link when it loads, sends through it,
-// and once per host tick takes what is due. A message sent to the network reaches every game whose
-// relay is open, the sender's included, one tick later at the earliest and in the order sent.
+// shared MatchNetwork. The relay plugin of each game opens its link with the game's clock when it
+// loads, sends through it, and once per host tick takes what is due. A message sent to the network
+// reaches every game whose relay is open, the sender's included, in the order sent, on a host tick
+// that starts after it was sent: never within the tick (or the call) that sent it.
 //
 // For tests and the simulator a network can lose, duplicate, reorder and delay messages at set rates
 // (all off by default). Every fault decision comes from one random engine seeded with
@@ -17,6 +18,8 @@
 #include <vector>
 
 namespace host {
+
+class Scheduler;
 
 // Rates are chances per message and receiving game, from 0 (never) to 1 (always).
 struct RelayFaults {
@@ -88,10 +91,11 @@ public:
     const std::shared_ptr<MatchNetwork>& network() const { return network_; }
 
     // ---- For the relay plugin -------------------------------------------------------------------
-    // Only a game whose relay is open receives; closing drops what waits for it.
-    void OpenRelay() { relayOpen_ = true; }
+    // Only a game whose relay is open receives; closing drops what waits for it. `clock` is the
+    // game's own and must outlive the open link.
+    void OpenRelay(const Scheduler& clock) { clock_ = &clock; }
     void CloseRelay();
-    bool relayOpen() const { return relayOpen_; }
+    bool relayOpen() const { return clock_ != nullptr; }
     void Send(const std::string& envelope, int senderPlayerId);
     // Called once per host tick: counts the tick and hands over the messages now due, in order.
     std::vector<RelayDelivery> TakeDue();
@@ -101,15 +105,18 @@ private:
     friend class MatchNetwork;
 
     struct Pending {
-        std::uint64_t dueTick;
+        std::uint64_t dueTick;  // the first of this link's ticks that may deliver it
         std::uint64_t sequence;
+        double sentAt;          // this game's clock when it was sent
         RelayDelivery delivery;
     };
+
+    double Now() const;
 
     std::shared_ptr<MatchNetwork> network_;
     std::vector<Pending> inbox_;
     std::uint64_t tick_ = 0;
-    bool relayOpen_ = false;
+    const Scheduler* clock_ = nullptr;
 };
 
 }  // namespace host

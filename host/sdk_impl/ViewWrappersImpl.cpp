@@ -13,7 +13,8 @@ const host::Camera* FindCamera(std::uintptr_t handle) {
 }
 
 host::RecordingCanvas* FindCanvas(std::uintptr_t handle) {
-    return host::ObjectTable::Instance().Find<host::RecordingCanvas>(handle, host::ObjectKind::Canvas);
+    return host::ObjectTable::Instance().Find<host::RecordingCanvas>(handle,
+                                                                     host::ObjectKind::Canvas);
 }
 
 }  // namespace

@@ -186,7 +186,11 @@ void SettingsWindow::DrawPage() {
         const ImVec2 itemMaxBefore = ImGui::GetItemRectMax();
         page_.cursorBefore = ToPoint(ImGui::GetCursorScreenPos());
 
-        page->RenderSettings();
+        {
+            // A change the page makes may unload a plugin; not while the page's code runs.
+            const Host::CallbackScope running(host_);
+            page->RenderSettings();
+        }
         page_.rendered = true;
 
         page_.cursorAfter = ToPoint(ImGui::GetCursorScreenPos());

@@ -9,7 +9,9 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kRadiansPerRotatorUnit = kPi / 32768.0;
 
-double Dot3(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double Dot3(const double a[3], const double b[3]) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 
 }  // namespace
 

@@ -173,12 +173,12 @@ TEST_P(OutlineWidthTest, WidthIsLineWidthUnitsSeenAtTheStart) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LineWidths, OutlineWidthTest,
-    ::testing::Values(WidthCase{"ExactlyOnePixel", 2, false, 1.0f},
-                      WidthCase{"TwoPixels", 4, true, 2.0f}, WidthCase{"Zero", 0, true, 0.0f},
-                      WidthCase{"Negative", -2, true, -1.0f}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(LineWidths, OutlineWidthTest,
+                         ::testing::Values(WidthCase{"ExactlyOnePixel", 2, false, 1.0f},
+                                           WidthCase{"TwoPixels", 4, true, 2.0f},
+                                           WidthCase{"Zero", 0, true, 0.0f},
+                                           WidthCase{"Negative", -2, true, -1.0f}),
+                         [](const auto& info) { return info.param.name; });
 
 // Looking at the wall at a slant, the x1 side is out of view and farther than the x0 side. The
 // bottom edge starts there and is cut to the view, but keeps the (thinner) width seen at its own

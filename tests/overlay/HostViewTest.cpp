@@ -44,7 +44,8 @@ TEST_F(HostViewTest, CallbackRegisteredDuringAFrameFirstRunsInTheNextFrame) {
         registered = true;
         // Registering moves the host's list while this callback runs.
         for (int i = 0; i < 8; ++i)
-            service->RegisterDrawable([&, i](CanvasWrapper) { calls.push_back(std::to_string(i)); });
+            service->RegisterDrawable(
+                [&, i](CanvasWrapper) { calls.push_back(std::to_string(i)); });
     });
 
     game.RenderFrame();
@@ -96,7 +97,9 @@ TEST_F(HostViewTest, CanvasKeptPastItsFrameIsNull) {
     kept.SetColor({1, 2, 3, 4});
     kept.DrawLine({0, 0}, {1, 1});
     // Even while a later frame is open the old handle reaches nothing.
-    game.MakeGameWrapper(23)->RegisterDrawable([&](CanvasWrapper) { kept.DrawLine({0, 0}, {1, 1}); });
+    game.MakeGameWrapper(23)->RegisterDrawable([&](CanvasWrapper) {
+        kept.DrawLine({0, 0}, {1, 1});
+    });
     const host::FrameRecord& next = game.RenderFrame();
     EXPECT_TRUE(next.lines.empty());
     EXPECT_TRUE(next.colorsSet.empty());
@@ -170,20 +173,21 @@ TEST_P(PinholeProjectionTest, LandsWhereAPinholeCameraSeesThePoint) {
 // and bottom edges are at 0.5625 of the depth.
 INSTANTIATE_TEST_SUITE_P(
     Conventions, PinholeProjectionTest,
-    ::testing::Values(ProjectionCase{"AheadIsTheCentre", {0, 0, 0}, {1000, 0, 0}, {960, 540}},
-                      ProjectionCase{"PlusYIsRight", {0, 0, 0}, {1000, 1000, 0}, {1920, 540}},
-                      ProjectionCase{"MinusYIsLeft", {0, 0, 0}, {1000, -1000, 0}, {0, 540}},
-                      ProjectionCase{"UpIsTheTopRow", {0, 0, 0}, {1000, 0, 562.5f}, {960, 0}},
-                      ProjectionCase{"DownIsTheBottomRow", {0, 0, 0}, {1000, 0, -562.5f}, {960, 1080}},
-                      ProjectionCase{"HalfwayRightAndUp", {0, 0, 0}, {2000, 500, 250}, {1200, 420}},
-                      ProjectionCase{"QuarterYawLooksAlongPlusY", {0, 16384, 0}, {0, 1000, 0}, {960, 540}},
-                      ProjectionCase{"QuarterYawHasMinusXOnTheRight", {0, 16384, 0}, {-1000, 1000, 0},
-                                     {1920, 540}},
-                      ProjectionCase{"PitchDownLooksBelow", {-8192, 0, 0}, {1000, 0, -1000}, {960, 540}},
-                      ProjectionCase{"QuarterRollPutsDownOnTheRight", {0, 0, 16384}, {1000, 0, -1000},
-                                     {1920, 540}},
-                      // Mirrored through the centre, as a plain perspective divide gives.
-                      ProjectionCase{"BehindTheCamera", {0, 0, 0}, {-1000, 500, 0}, {480, 540}}),
+    ::testing::Values(
+        ProjectionCase{"AheadIsTheCentre", {0, 0, 0}, {1000, 0, 0}, {960, 540}},
+        ProjectionCase{"PlusYIsRight", {0, 0, 0}, {1000, 1000, 0}, {1920, 540}},
+        ProjectionCase{"MinusYIsLeft", {0, 0, 0}, {1000, -1000, 0}, {0, 540}},
+        ProjectionCase{"UpIsTheTopRow", {0, 0, 0}, {1000, 0, 562.5f}, {960, 0}},
+        ProjectionCase{"DownIsTheBottomRow", {0, 0, 0}, {1000, 0, -562.5f}, {960, 1080}},
+        ProjectionCase{"HalfwayRightAndUp", {0, 0, 0}, {2000, 500, 250}, {1200, 420}},
+        ProjectionCase{"QuarterYawLooksAlongPlusY", {0, 16384, 0}, {0, 1000, 0}, {960, 540}},
+        ProjectionCase{
+            "QuarterYawHasMinusXOnTheRight", {0, 16384, 0}, {-1000, 1000, 0}, {1920, 540}},
+        ProjectionCase{"PitchDownLooksBelow", {-8192, 0, 0}, {1000, 0, -1000}, {960, 540}},
+        ProjectionCase{
+            "QuarterRollPutsDownOnTheRight", {0, 0, 16384}, {1000, 0, -1000}, {1920, 540}},
+        // Mirrored through the centre, as a plain perspective divide gives.
+        ProjectionCase{"BehindTheCamera", {0, 0, 0}, {-1000, 500, 0}, {480, 540}}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -131,9 +131,11 @@ TEST_P(ClippedLineTest, DrawsThePartInsideTheView) {
         return;
     }
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(ScreenNear(lines[0].start, reference.view.Project(c.drawn->first), c.tolerancePixels))
+    EXPECT_TRUE(
+        ScreenNear(lines[0].start, reference.view.Project(c.drawn->first), c.tolerancePixels))
         << "start";
-    EXPECT_TRUE(ScreenNear(lines[0].end, reference.view.Project(c.drawn->second), c.tolerancePixels))
+    EXPECT_TRUE(
+        ScreenNear(lines[0].end, reference.view.Project(c.drawn->second), c.tolerancePixels))
         << "end";
     EXPECT_EQ(lines[0].width, 3.0f);
 }
@@ -143,17 +145,23 @@ using Ends = std::pair<Vector, Vector>;
 INSTANTIATE_TEST_SUITE_P(
     ReferenceView, ClippedLineTest,
     ::testing::Values(
-        ClipCase{"BothEndsInside", {1000, -100, 0}, {1000, 100, 50},
+        ClipCase{"BothEndsInside",
+                 {1000, -100, 0},
+                 {1000, 100, 50},
                  Ends{{1000, -100, 0}, {1000, 100, 50}}},
         ClipCase{"Leaving", {1000, 0, 0}, {1000, 2000, 0}, Ends{{1000, 0, 0}, {1000, 1000, 0}}},
         ClipCase{"Entering", {1000, -2000, 0}, {1000, 0, 0}, Ends{{1000, -1000, 0}, {1000, 0, 0}}},
-        ClipCase{"PassingThroughSideToSide", {1000, -2000, 0}, {1000, 2000, 0},
+        ClipCase{"PassingThroughSideToSide",
+                 {1000, -2000, 0},
+                 {1000, 2000, 0},
                  Ends{{1000, -1000, 0}, {1000, 1000, 0}}},
         // Each end goes to the crossing nearer to it, not to the first listed plane.
-        ClipCase{"PassingThroughTheOtherWay", {1000, 2000, 0}, {1000, -2000, 0},
+        ClipCase{"PassingThroughTheOtherWay",
+                 {1000, 2000, 0},
+                 {1000, -2000, 0},
                  Ends{{1000, 1000, 0}, {1000, -1000, 0}}},
-        ClipCase{"PassingThroughNearAndFar", {0, 0, 0}, {30000, 0, 0},
-                 Ends{{50, 0, 0}, {20000, 0, 0}}},
+        ClipCase{
+            "PassingThroughNearAndFar", {0, 0, 0}, {30000, 0, 0}, Ends{{50, 0, 0}, {20000, 0, 0}}},
         // Its side crossings lie above the view.
         ClipCase{"MissingAboveTheView", {1000, -3000, 2000}, {1000, 3000, 2000}, std::nullopt},
         // Half a unit outside the near plane, it crosses only the left plane on the view's
@@ -164,8 +172,11 @@ INSTANTIATE_TEST_SUITE_P(
         // crossings differ by 0.0013 units (0.015 px). From the far end both are 21260.291 away
         // in single precision, and the tie goes to the left plane's crossing; the start is
         // nearer to it anyway. So the drawn line is the left crossing alone.
-        ClipCase{"EqualDistanceTieGoesToTheHigherIndexedPlane", {0, -120, 86.25f},
-                 {20100, 3900, -5943.75f}, Ends{{100, -100, 56.25f}, {100, -100, 56.25f}}, 1e-4f}),
+        ClipCase{"EqualDistanceTieGoesToTheHigherIndexedPlane",
+                 {0, -120, 86.25f},
+                 {20100, 3900, -5943.75f},
+                 Ends{{100, -100, 56.25f}, {100, -100, 56.25f}},
+                 1e-4f}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -85,7 +85,8 @@ protected:
     ~OverlayPassTest() override { game.DropOwner(owner); }
 
     // The world lines of one goal's outline: edges, then slices, as the outline draws them.
-    static std::vector<std::pair<Vector, Vector>> OutlineOf(float x, float z, float wallY, int slices) {
+    static std::vector<std::pair<Vector, Vector>> OutlineOf(float x, float z, float wallY,
+                                                            int slices) {
         const float x0 = x - 893, x1 = x + 893, top = z + 321, bottom = z - 321;
         std::vector<std::pair<Vector, Vector>> lines = {
             {{x0, wallY, top}, {x1, wallY, top}},
@@ -94,7 +95,8 @@ protected:
             {{x0, wallY, bottom}, {x0, wallY, top}},
         };
         for (int k = 1; k < slices; ++k) {
-            const float height = bottom + 642.0f * static_cast<float>(k) / static_cast<float>(slices);
+            const float height =
+                bottom + 642.0f * static_cast<float>(k) / static_cast<float>(slices);
             lines.push_back({{x0, wallY, height}, {x1, wallY, height}});
         }
         return lines;
@@ -104,9 +106,11 @@ protected:
                      const std::vector<std::pair<Vector, Vector>>& expected, const char* what) {
         ASSERT_GE(drawn.size(), first + expected.size()) << what;
         for (size_t i = 0; i < expected.size(); ++i) {
-            EXPECT_TRUE(ScreenNear(drawn[first + i].start, game.view().Project(expected[i].first), 0.01f))
+            EXPECT_TRUE(
+                ScreenNear(drawn[first + i].start, game.view().Project(expected[i].first), 0.01f))
                 << what << " line " << i << " start";
-            EXPECT_TRUE(ScreenNear(drawn[first + i].end, game.view().Project(expected[i].second), 0.01f))
+            EXPECT_TRUE(
+                ScreenNear(drawn[first + i].end, game.view().Project(expected[i].second), 0.01f))
                 << what << " line " << i << " end";
         }
     }
@@ -187,7 +191,8 @@ TEST_F(OverlayPassTest, BackWallSettingMovesBothGoals) {
 
 // The back wall is a free setting: at its extremes the walls lie beyond the far plane, and the
 // blue wall's negation must not overflow.
-class ExtremeBackWallTest : public OverlayPassTest, public ::testing::WithParamInterface<std::int32_t> {};
+class ExtremeBackWallTest : public OverlayPassTest,
+                            public ::testing::WithParamInterface<std::int32_t> {};
 
 TEST_P(ExtremeBackWallTest, GoalsOutOfReachDrawNothing) {
     plugin_state::blueGoalEnabled = true;

@@ -3,7 +3,6 @@
 // field of view 90, canvas 1920 x 1080) and readable output for the host's value types.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -33,26 +32,19 @@ struct ReferenceView {
 
 inline ::testing::AssertionResult VectorNear(const Vector& actual, const Vector& expected,
                                              float tolerance) {
-    if (std::abs(actual.X - expected.X) <= tolerance && std::abs(actual.Y - expected.Y) <= tolerance &&
+    if (std::abs(actual.X - expected.X) <= tolerance &&
+        std::abs(actual.Y - expected.Y) <= tolerance &&
         std::abs(actual.Z - expected.Z) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << actual << " is not within " << tolerance << " of "
-                                         << expected;
+    return ::testing::AssertionFailure()
+           << actual << " is not within " << tolerance << " of " << expected;
 }
 
 inline ::testing::AssertionResult ScreenNear(const Vector2F& actual, const Vector2F& expected,
                                              float tolerance) {
-    if (std::abs(actual.X - expected.X) <= tolerance && std::abs(actual.Y - expected.Y) <= tolerance)
+    if (std::abs(actual.X - expected.X) <= tolerance &&
+        std::abs(actual.Y - expected.Y) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << actual << " is not within " << tolerance << " px of "
-                                         << expected;
+    return ::testing::AssertionFailure()
+           << actual << " is not within " << tolerance << " px of " << expected;
 }
-
-// Test-name text from a case label (letters and digits only).
-inline std::string CaseName(const std::string& label) {
-    std::string name;
-    for (char c : label)
-        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-    return name;
-}
-

@@ -139,8 +139,8 @@ TEST(ReferenceFrustumTest, CornersAreFarThenNearEachClockwiseFromTopLeft) {
     const ViewFrustum frustum = ReferenceFrustum(reference.view);
     // t = 2 tan 45 = 2; far rectangle 40000 x 22500, near 100 x 56.25.
     const Vector expected[] = {
-        {20000, -20000, 11250}, {20000, 20000, 11250}, {20000, 20000, -11250},
-        {20000, -20000, -11250}, {50, -50, 28.125f},   {50, 50, 28.125f},
+        {20000, -20000, 11250},  {20000, 20000, 11250}, {20000, 20000, -11250},
+        {20000, -20000, -11250}, {50, -50, 28.125f},    {50, 50, 28.125f},
         {50, 50, -28.125f},      {50, -50, -28.125f},
     };
     for (int i = 0; i < ViewFrustum::CornerCount; ++i)
@@ -201,10 +201,12 @@ TEST(BuildViewFrustumTest, MovedAndTurnedCameraCarriesItsVolume) {
 TEST(BuildViewFrustumTest, NarrowCanvasGivesATallerVolume) {
     host::View view;
     view.SetCamera(kReferencePose);
-    view.SetCanvasSize({1000, 2000});  // aspect 0.5: the vertical half-extent is twice the horizontal
+    view.SetCanvasSize(
+        {1000, 2000});  // aspect 0.5: the vertical half-extent is twice the horizontal
     host::ScopedFrame frame(view);
     const ViewFrustum frustum = BuildViewFrustum(frame.canvas(), {}, {}, 90.0f, kNear, kFar);
-    EXPECT_TRUE(VectorNear(frustum.corners[ViewFrustum::FarTopLeft], {20000, -20000, 40000}, 0.05f));
+    EXPECT_TRUE(
+        VectorNear(frustum.corners[ViewFrustum::FarTopLeft], {20000, -20000, 40000}, 0.05f));
     EXPECT_TRUE(IsInsideFrustum(frustum, {1000, 0, 1900}, 0.0f));
 }
 
@@ -236,13 +238,15 @@ TEST_P(FrustumMatchesProjectionTest, CornersProjectToTheCanvasCorners) {
     view.SetCamera(c.pose);
     view.SetCanvasSize(c.canvas);
     host::ScopedFrame frame(view);
-    const ViewFrustum frustum = BuildViewFrustum(frame.canvas(), RotatorToQuaternion(c.pose.rotation),
-                                                 c.pose.location, c.pose.fovDegrees, kNear, kFar);
+    const ViewFrustum frustum =
+        BuildViewFrustum(frame.canvas(), RotatorToQuaternion(c.pose.rotation), c.pose.location,
+                         c.pose.fovDegrees, kNear, kFar);
     const float w = static_cast<float>(c.canvas.X);
     const float h = static_cast<float>(c.canvas.Y);
     const Vector2F screenCorners[] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
     for (int i = 0; i < ViewFrustum::CornerCount; ++i)
-        EXPECT_TRUE(ScreenNear(frame.canvas().ProjectF(frustum.corners[i]), screenCorners[i % 4], 0.05f))
+        EXPECT_TRUE(
+            ScreenNear(frame.canvas().ProjectF(frustum.corners[i]), screenCorners[i % 4], 0.05f))
             << "corner " << i;
 }
 
@@ -253,7 +257,8 @@ INSTANTIATE_TEST_SUITE_P(
         PoseCase{"Yawed", {{0, 0, 0}, {0, 16384, 0}, 90.0f}, {1920, 1080}},
         PoseCase{"PitchedDown", {{0, 0, 0}, {-5000, 0, 0}, 90.0f}, {1920, 1080}},
         PoseCase{"Rolled", {{0, 0, 0}, {0, 0, 3000}, 90.0f}, {1920, 1080}},
-        PoseCase{"EverythingAtOnce", {{-3000, 4200, 600}, {-2500, 21000, -1200}, 110.0f}, {1280, 1024}},
+        PoseCase{
+            "EverythingAtOnce", {{-3000, 4200, 600}, {-2500, 21000, -1200}, 110.0f}, {1280, 1024}},
         PoseCase{"NarrowView", {{500, -800, 100}, {1000, -7000, 0}, 40.0f}, {800, 600}}),
     [](const auto& info) { return info.param.name; });
 
@@ -286,7 +291,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(IntersectLinePlaneTest, MeetsThePlaneOnTheInfiniteLine) {
     const PlaneEquation nearPlane{1.0f, 0.0f, 0.0f, -50.0f};
-    EXPECT_TRUE(VectorNear(IntersectLinePlane(nearPlane, {0, 0, 0}, {100, 20, 0}), {50, 10, 0}, 1e-4f));
+    EXPECT_TRUE(
+        VectorNear(IntersectLinePlane(nearPlane, {0, 0, 0}, {100, 20, 0}), {50, 10, 0}, 1e-4f));
     // Beyond the segment's ends: still the point on the infinite line.
     EXPECT_TRUE(
         VectorNear(IntersectLinePlane(nearPlane, {100, 0, 0}, {200, 0, 10}), {50, 0, -5}, 1e-4f));
@@ -312,8 +318,8 @@ TEST_P(ScreenScaleTest, MeasuresOneHundredUnitsUpUnlessThatLeavesTheTopOfTheView
     host::ScopedFrame frame(reference.view);
     const ScaleCase& c = GetParam();
 
-    const float scale =
-        ScreenScaleAt(frame.canvas(), frustum, CameraWrapper(reference.view.CameraHandle()), c.point);
+    const float scale = ScreenScaleAt(frame.canvas(), frustum,
+                                      CameraWrapper(reference.view.CameraHandle()), c.point);
 
     EXPECT_NEAR(scale, 0.96f, 1e-5f);
     ASSERT_EQ(frame.record().projected.size(), 2u);

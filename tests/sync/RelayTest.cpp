@@ -75,15 +75,17 @@ TEST_F(TwoGamesTest, EveryGameGetsEachMessageNextTickInOrderWithItsOwnSenderHand
     EXPECT_EQ(a.received.size(), 3u);
 }
 
-TEST_F(TwoGamesTest, SendingDuringATickArrivesOnTheNextOne) {
-    // Sent from the relay's own tick, after it delivered: must wait for the following tick.
+TEST_F(TwoGamesTest, SentDuringATickArrivesOnTheNextOne) {
+    // Timers run early in a tick, before the relay delivers: the message must still wait.
+    a.game.host().scheduler().AddTimeout(0, 0.0, [this](GameWrapper*) { a.Send("[Flitpost]early"); });
+    // Tick hooks added now run after the relay's own.
     a.game.host().hooks().Add(host::kTickEvent, 0, [this](const std::string&) {
         if (a.game.host().scheduler().Now() < 0.01) a.Send("[Flitpost]late");
     });
     a.game.host().Tick();
     EXPECT_TRUE(a.received.empty());
     a.game.host().Tick();
-    EXPECT_EQ(a.received.size(), 1u);
+    EXPECT_EQ(a.received.size(), 2u);
 }
 
 TEST_F(TwoGamesTest, SenderUnknownToTheReceivingGameIsZero) {
