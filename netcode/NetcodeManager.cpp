@@ -72,7 +72,7 @@ void NetcodeManager::NetcodeLoadLoop(bool firstAttempt) {
     std::weak_ptr<Liveness> alive = liveness;
     gameHost->SetTimeout(
         [self, alive](GameWrapper*) {
-            (void)alive;
+            if (alive.expired()) return;
             self->NetcodeLoadLoop(false);
         },
         kRetrySeconds);
@@ -111,7 +111,7 @@ void NetcodeManager::ConnectToNetcodePlugin() {
     NetcodeManager* self = this;
     std::weak_ptr<Liveness> alive = liveness;
     messageIn.addOnValueChanged([self, alive](std::string, CVarWrapper) {
-        (void)alive;
+        if (alive.expired()) return;
         self->ReceiveMessage();
     });
     netcodeLoaded = true;
