@@ -1,7 +1,7 @@
-// Receiving one goal message as the game does: the relay sets NETCODE_Message_In, the host calls the
-// plugin's change listener, and the message goes through ReceiveMessage, ParseMessage and
-// OnNetcodeMessage into the goal state. The plugin object is built into the benchmark so the applied
-// state can be checked; the relay stand-in is the real one.
+// Receiving one goal message as the game does: the relay sets NETCODE_Message_In, the host calls
+// the plugin's change listener, and the message goes through ReceiveMessage, ParseMessage and
+// OnNetcodeMessage into the goal state. The plugin object is built into the benchmark so the
+// applied state can be checked; the relay stand-in is the real one.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

@@ -69,7 +69,8 @@ std::optional<std::int32_t> ReferenceNumber(const std::string& text) {
     char* end = nullptr;
     const long long value = std::strtoll(begin, &end, 10);
     if (end == begin) return std::nullopt;
-    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+    if (value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
     return static_cast<std::int32_t>(value);
 }

@@ -2,8 +2,8 @@
 // Reading the envelope of a message that the relay delivered:
 //   "[" tag "]" ["[" sender "]"] content
 // The tag is the sending plugin's class name. The sender is the handle of the sending player's
-// PriWrapper in the receiving game; "0", nothing or a missing field means no sender. Brackets in the
-// content have no special meaning.
+// PriWrapper in the receiving game; "0", nothing or a missing field means no sender. Brackets in
+// the content have no special meaning.
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -21,9 +21,9 @@ struct ParsedMessage {
 // Stands for "no position" in ExtractBracketed.
 inline constexpr std::size_t kNoPosition = std::numeric_limits<std::size_t>::max();
 
-// The text strictly between a "[" at `start` and the first "]" behind it; `end` becomes the position
-// of that "]". No "[" at `start` (or an empty text, or `start` past its end): an empty text, `end`
-// left as it was. A "[" that is never closed: an empty text, `end` set to kNoPosition.
+// The text strictly between a "[" at `start` and the first "]" behind it; `end` becomes the
+// position of that "]". No "[" at `start` (or an empty text, or `start` past its end): an empty
+// text, `end` left as it was. A "[" that is never closed: an empty text, `end` set to kNoPosition.
 std::string ExtractBracketed(const std::string& text, std::size_t start, std::size_t& end);
 
 // Splits an incoming envelope. A text that is no envelope gives an empty or foreign tag. When the

@@ -63,9 +63,8 @@ void NetcodeManager::NetcodeLoadLoop(bool firstAttempt) {
         }
     }
 
-    cvarHost->executeCommand(IsNetcodePluginInstalled() ? "plugin load NetcodePlugin"
-                                                        : "qpm_install 166",
-                             false);
+    cvarHost->executeCommand(
+        IsNetcodePluginInstalled() ? "plugin load NetcodePlugin" : "qpm_install 166", false);
 
     // The host cannot withdraw the timer, so it checks that this manager still exists.
     NetcodeManager* self = this;
@@ -79,8 +78,7 @@ void NetcodeManager::NetcodeLoadLoop(bool firstAttempt) {
 }
 
 bool NetcodeManager::IsNetcodePluginInstalled() {
-    const std::filesystem::path file =
-        gameHost->GetQuorvelPath() / "plugins" / "NetcodePlugin.dll";
+    const std::filesystem::path file = gameHost->GetQuorvelPath() / "plugins" / "NetcodePlugin.dll";
     // Any failure of the test (access denied, a link loop, ...) counts as "not there".
     std::error_code error;
     const bool exists = std::filesystem::exists(file, error);

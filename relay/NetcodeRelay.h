@@ -2,11 +2,11 @@
 // A stand-in of the relay plugin NetcodePlugin, loaded by the host stand-in like any plugin.
 //
 // It registers NETCODE_Log_Level, NETCODE_Message_Out and NETCODE_Message_In. Every value a client
-// sets on NETCODE_Message_Out is one message: it goes out over the host's network link to every game
-// of the match, this one included. At the start of each host tick the relay sets NETCODE_Message_In
-// once per message due, in order, to the envelope with a sender field added behind the tag: the
-// handle of the sending player in this game ("0" when the sending game had no player or this game
-// does not know that player). A text that is no envelope passes unchanged.
+// sets on NETCODE_Message_Out is one message: it goes out over the host's network link to every
+// game of the match, this one included. At the start of each host tick the relay sets
+// NETCODE_Message_In once per message due, in order, to the envelope with a sender field added
+// behind the tag: the handle of the sending player in this game ("0" when the sending game had no
+// player or this game does not know that player). A text that is no envelope passes unchanged.
 #include <cstdint>
 #include <string>
 

@@ -8,8 +8,16 @@ std::shared_ptr<Quorvel::Plugin::QuorvelPlugin> pluginInstance;
 }  // namespace
 
 const PluginExportRecord exports = {
-    kPluginInterfaceRevision, 0, __FILE__, "NetcodePlugin", "Netcode Plugin", "1.0.0.0", 1, 0,
-    &getPlugin, &deleteMe,
+    kPluginInterfaceRevision,
+    0,
+    __FILE__,
+    "NetcodePlugin",
+    "Netcode Plugin",
+    "1.0.0.0",
+    1,
+    0,
+    &getPlugin,
+    &deleteMe,
 };
 
 std::shared_ptr<Quorvel::Plugin::QuorvelPlugin>* getPlugin() {

@@ -17,7 +17,7 @@ namespace goal_message {
 enum class Team { Blue, Orange };
 
 enum class Kind {
-    Ignored,        // empty, or a kind word that is neither "enable" nor "goal"
+    Ignored,  // empty, or a kind word that is neither "enable" nor "goal"
     Enable,
     Goal,
     InvalidTeam,    // the first character is neither "b" nor "o"
@@ -35,8 +35,8 @@ struct GoalMessage {
 };
 
 // A base-10 signed 32-bit number at the start of `text`: leading white space skipped, an optional
-// sign, then digits up to the first other character; the remainder is ignored. Nothing when there is
-// no digit or the value does not fit in 32 bits.
+// sign, then digits up to the first other character; the remainder is ignored. Nothing when there
+// is no digit or the value does not fit in 32 bits.
 inline std::optional<std::int32_t> ReadNumber(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;

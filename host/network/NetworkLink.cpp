@@ -35,8 +35,8 @@ void MatchNetwork::Send(const std::string& envelope, int senderPlayerId) {
             ++counters_.dropped;
             continue;
         }
-        NetworkLink::Pending message{member->tick_ + 1, nextSequence_++, member->Now(),
-                                     {envelope, senderPlayerId}};
+        NetworkLink::Pending message{
+            member->tick_ + 1, nextSequence_++, member->Now(), {envelope, senderPlayerId}};
         if (Chance(faults_.delayRate)) {
             const auto spread = static_cast<std::uint32_t>(std::max(1, faults_.maxDelayTicks));
             message.dueTick += 1 + engine_() % spread;
@@ -45,9 +45,9 @@ void MatchNetwork::Send(const std::string& envelope, int senderPlayerId) {
         auto& inbox = member->inbox_;
         if (Chance(faults_.reorderRate) && !inbox.empty()) {
             // Take the place of the message queued last, which moves behind this one.
-            auto last = std::max_element(inbox.begin(), inbox.end(), [](const auto& a, const auto& b) {
-                return a.sequence < b.sequence;
-            });
+            auto last = std::max_element(
+                inbox.begin(), inbox.end(),
+                [](const auto& a, const auto& b) { return a.sequence < b.sequence; });
             std::swap(message.dueTick, last->dueTick);
             std::swap(message.sequence, last->sequence);
             ++counters_.reordered;
@@ -62,7 +62,9 @@ void MatchNetwork::Send(const std::string& envelope, int senderPlayerId) {
     }
 }
 
-NetworkLink::NetworkLink() : network_(std::make_shared<MatchNetwork>()) { network_->AddMember(this); }
+NetworkLink::NetworkLink() : network_(std::make_shared<MatchNetwork>()) {
+    network_->AddMember(this);
+}
 
 NetworkLink::~NetworkLink() { network_->RemoveMember(this); }
 

@@ -8,8 +8,8 @@
 // reaches every game whose relay is open, the sender's included, in the order sent, on a host tick
 // that starts after it was sent: never within the tick (or the call) that sent it.
 //
-// For tests and the simulator a network can lose, duplicate, reorder and delay messages at set rates
-// (all off by default). Every fault decision comes from one random engine seeded with
+// For tests and the simulator a network can lose, duplicate, reorder and delay messages at set
+// rates (all off by default). Every fault decision comes from one random engine seeded with
 // RelayFaults::seed and drawn in sending order, so a run can be repeated exactly.
 #include <cstdint>
 #include <memory>
@@ -24,9 +24,9 @@ class Scheduler;
 // Rates are chances per message and receiving game, from 0 (never) to 1 (always).
 struct RelayFaults {
     double dropRate = 0.0;       // the game never gets the message
-    double duplicateRate = 0.0;  // the game gets it twice in a row
+    double duplicateRate = 0.0;  // the game gets it twice
     double reorderRate = 0.0;    // it overtakes the message sent before it, if that one still waits
-    double delayRate = 0.0;      // it arrives 1 to maxDelayTicks ticks late; later ones may overtake it
+    double delayRate = 0.0;  // it arrives 1 to maxDelayTicks ticks late; later ones may overtake it
     int maxDelayTicks = 30;
     std::uint32_t seed = 1;
 };
@@ -107,7 +107,7 @@ private:
     struct Pending {
         std::uint64_t dueTick;  // the first of this link's ticks that may deliver it
         std::uint64_t sequence;
-        double sentAt;          // this game's clock when it was sent
+        double sentAt;  // this game's clock when it was sent
         RelayDelivery delivery;
     };
 

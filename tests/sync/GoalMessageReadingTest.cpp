@@ -25,12 +25,10 @@ TEST_P(ReadNumberTest, ReadsASigned32BitNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, ReadNumberTest,
-    ::testing::Values(NumberCase{"Plain", "900", 900},
-                      NumberCase{"Negative", "-1200", -1200},
+    ::testing::Values(NumberCase{"Plain", "900", 900}, NumberCase{"Negative", "-1200", -1200},
                       NumberCase{"PlusSign", "+5", 5},
                       NumberCase{"LeadingBlanks", " \t\n\v\f\r7", 7},
-                      NumberCase{"RemainderIgnored", "1abc", 1},
-                      NumberCase{"StopsAtZ", "12z5", 12},
+                      NumberCase{"RemainderIgnored", "1abc", 1}, NumberCase{"StopsAtZ", "12z5", 12},
                       NumberCase{"LongLeadingZeros", "000000000000000000001", 1},
                       NumberCase{"Largest", "2147483647", 2147483647},
                       NumberCase{"Smallest", "-2147483648", INT32_MIN},

@@ -23,7 +23,8 @@ std::vector<std::string> LinesSince(RelayGame& game, size_t from) {
     return {game.Log().begin() + static_cast<std::ptrdiff_t>(from), game.Log().end()};
 }
 
-// ---- Contents, from the match host's own player -------------------------------------------------------
+// ---- Contents, from the match host's own player
+// -------------------------------------------------------
 
 struct ContentCase {
     const char* name;
@@ -32,9 +33,26 @@ struct ContentCase {
     std::string errorLine;  // empty: nothing beyond "message received"
 };
 
-GoalState With(void (*change)(GoalState&)) {
+// Expected states: the starting state with one change.
+GoalState Unchanged() { return {}; }
+GoalState BlueSpotAt(float x, float z) {
     GoalState state;
-    change(state);
+    state.blueLocation = {x, 5015.0f, z};
+    return state;
+}
+GoalState OrangeSpotAt(float x, float z) {
+    GoalState state;
+    state.orangeLocation = {x, 5015.0f, z};
+    return state;
+}
+GoalState OrangeSwitchedOn() {
+    GoalState state;
+    state.orangeEnabled = true;
+    return state;
+}
+GoalState BlueSwitchedOff() {
+    GoalState state;
+    state.blueEnabled = false;
     return state;
 }
 
@@ -71,38 +89,33 @@ const char* const kBadTeam = "error in receving (invalid team) on message: ";
 INSTANTIATE_TEST_SUITE_P(
     Contents, ContentTest,
     ::testing::Values(
-        ContentCase{"BlueSpot", "bgoalx-1200z900",
-                    With([](GoalState& s) { s.blueLocation = {-1200.0f, 5015.0f, 900.0f}; }), ""},
-        ContentCase{"OrangeSpot", "ogoalx35z321",
-                    With([](GoalState& s) { s.orangeLocation = {35.0f, 5015.0f, 321.0f}; }), ""},
-        ContentCase{"SpotExtremes", "ogoalx-2051z1709",
-                    With([](GoalState& s) { s.orangeLocation = {-2051.0f, 5015.0f, 1709.0f}; }), ""},
-        ContentCase{"SpotFifthCharacterUnread", "bgoalq12z5",
-                    With([](GoalState& s) { s.blueLocation = {12.0f, 5015.0f, 5.0f}; }), ""},
-        ContentCase{"BlueSwitchOn", "benable1", With([](GoalState& s) { s.orangeEnabled = true; }), ""},
-        ContentCase{"OrangeSwitchOff", "oenable0", With([](GoalState& s) { s.blueEnabled = false; }), ""},
-        ContentCase{"SwitchSeven", "benable7", With([](GoalState& s) { s.orangeEnabled = true; }), ""},
-        ContentCase{"SwitchMinusOne", "benable-1", With([](GoalState& s) { s.orangeEnabled = true; }), ""},
-        ContentCase{"SwitchLeadingBlank", "benable 1", With([](GoalState& s) { s.orangeEnabled = true; }), ""},
-        ContentCase{"SwitchRemainderIgnored", "benable1abc",
-                    With([](GoalState& s) { s.orangeEnabled = true; }), ""},
-        ContentCase{"SwitchNoValue", "benable", GoalState{}, kBadEnable},
-        ContentCase{"SwitchLetter", "benablex", GoalState{}, kBadEnable},
+        ContentCase{"BlueSpot", "bgoalx-1200z900", BlueSpotAt(-1200, 900), ""},
+        ContentCase{"OrangeSpot", "ogoalx35z321", OrangeSpotAt(35, 321), ""},
+        ContentCase{"SpotExtremes", "ogoalx-2051z1709", OrangeSpotAt(-2051, 1709), ""},
+        ContentCase{"SpotFifthCharacterUnread", "bgoalq12z5", BlueSpotAt(12, 5), ""},
+        ContentCase{"BlueSwitchOn", "benable1", OrangeSwitchedOn(), ""},
+        ContentCase{"OrangeSwitchOff", "oenable0", BlueSwitchedOff(), ""},
+        ContentCase{"SwitchSeven", "benable7", OrangeSwitchedOn(), ""},
+        ContentCase{"SwitchMinusOne", "benable-1", OrangeSwitchedOn(), ""},
+        ContentCase{"SwitchLeadingBlank", "benable 1", OrangeSwitchedOn(), ""},
+        ContentCase{"SwitchRemainderIgnored", "benable1abc", OrangeSwitchedOn(), ""},
+        ContentCase{"SwitchNoValue", "benable", Unchanged(), kBadEnable},
+        ContentCase{"SwitchLetter", "benablex", Unchanged(), kBadEnable},
         // Would wrap to 0 (switching the blue goal off) if read into 32 bits unchecked.
-        ContentCase{"SwitchWrapsTo32BitZero", "oenable4294967296", GoalState{}, kBadEnable},
-        ContentCase{"SpotNoZ", "bgoalx12", GoalState{}, kNoZ},
-        ContentCase{"SpotZBeforeX", "bgoalxz5", GoalState{}, kBadGoal},
-        ContentCase{"SpotEmptyZ", "bgoalx12z", GoalState{}, kBadGoal},
-        ContentCase{"SpotXTooLarge", "bgoalx99999999999z5", GoalState{}, kBadGoal},
-        ContentCase{"SpotZTooLarge", "ogoalx1z2147483648", GoalState{}, kBadGoal},
-        ContentCase{"BlueSpotBare", "bgoal", GoalState{}, kBadGoal},
-        ContentCase{"OrangeSpotBare", "ogoal", GoalState{}, kBadGoal},
-        ContentCase{"UpperCaseTeam", "Benable1", GoalState{}, kBadTeam},
-        ContentCase{"UnknownTeam", "genable1", GoalState{}, kBadTeam},
-        ContentCase{"TeamOnly", "b", GoalState{}, ""},
-        ContentCase{"UnknownKind", "bfoo", GoalState{}, ""},
-        ContentCase{"ShortKind", "bx", GoalState{}, ""},
-        ContentCase{"Empty", "", GoalState{}, ""}),
+        ContentCase{"SwitchWrapsTo32BitZero", "oenable4294967296", Unchanged(), kBadEnable},
+        ContentCase{"SpotNoZ", "bgoalx12", Unchanged(), kNoZ},
+        ContentCase{"SpotZBeforeX", "bgoalxz5", Unchanged(), kBadGoal},
+        ContentCase{"SpotEmptyZ", "bgoalx12z", Unchanged(), kBadGoal},
+        ContentCase{"SpotXTooLarge", "bgoalx99999999999z5", Unchanged(), kBadGoal},
+        ContentCase{"SpotZTooLarge", "ogoalx1z2147483648", Unchanged(), kBadGoal},
+        ContentCase{"BlueSpotBare", "bgoal", Unchanged(), kBadGoal},
+        ContentCase{"OrangeSpotBare", "ogoal", Unchanged(), kBadGoal},
+        ContentCase{"UpperCaseTeam", "Benable1", Unchanged(), kBadTeam},
+        ContentCase{"UnknownTeam", "genable1", Unchanged(), kBadTeam},
+        ContentCase{"TeamOnly", "b", Unchanged(), ""},
+        ContentCase{"UnknownKind", "bfoo", Unchanged(), ""},
+        ContentCase{"ShortKind", "bx", Unchanged(), ""},
+        ContentCase{"Empty", "", Unchanged(), ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContentTest, SpotTakesTheBackWallOfTheMomentAsY) {
@@ -113,11 +126,19 @@ TEST_F(ContentTest, SpotTakesTheBackWallOfTheMomentAsY) {
     EXPECT_EQ(plugin_state::orangeGoalLocation, (Vector{3.0f, 5100.0f, 4.0f}));
 }
 
-// ---- Senders and the game's situation ----------------------------------------------------------------
+// ---- Senders and the game's situation
+// ----------------------------------------------------------------
 
 enum class Situation { MatchHost, Client24, Client23, ClientNoPlaylist, Replay, NoMatch };
-enum class Sender { LocalPlayer, OtherLivePlayer, Null, UnknownHandle, RemovedPlayer, LocalCar,
-                    PlayerOfAnotherGame };
+enum class Sender {
+    LocalPlayer,
+    OtherLivePlayer,
+    Null,
+    UnknownHandle,
+    RemovedPlayer,
+    LocalCar,
+    PlayerOfAnotherGame
+};
 
 struct SenderCase {
     const char* name;
@@ -163,13 +184,27 @@ TEST_P(SenderTest, OnlyTrustedSendersChangeTheGoals) {
 
     std::uintptr_t handle = 0;
     switch (c.sender) {
-        case Sender::LocalPlayer: handle = game.world().PlayerHandle(kLocalPlayer); break;
-        case Sender::OtherLivePlayer: handle = game.world().PlayerHandle(kOtherPlayer); break;
-        case Sender::Null: handle = 0; break;
-        case Sender::UnknownHandle: handle = 123456789; break;
-        case Sender::RemovedPlayer: handle = removed; break;
-        case Sender::LocalCar: handle = game.world().CarHandle(kLocalPlayer); break;
-        case Sender::PlayerOfAnotherGame: handle = elsewhere.world().PlayerHandle(kLocalPlayer); break;
+        case Sender::LocalPlayer:
+            handle = game.world().PlayerHandle(kLocalPlayer);
+            break;
+        case Sender::OtherLivePlayer:
+            handle = game.world().PlayerHandle(kOtherPlayer);
+            break;
+        case Sender::Null:
+            handle = 0;
+            break;
+        case Sender::UnknownHandle:
+            handle = 123456789;
+            break;
+        case Sender::RemovedPlayer:
+            handle = removed;
+            break;
+        case Sender::LocalCar:
+            handle = game.world().CarHandle(kLocalPlayer);
+            break;
+        case Sender::PlayerOfAnotherGame:
+            handle = elsewhere.world().PlayerHandle(kLocalPlayer);
+            break;
     }
     LinkedFlitpost plugin(game.host());
     const size_t before = game.Log().size();
@@ -183,7 +218,8 @@ TEST_P(SenderTest, OnlyTrustedSendersChangeTheGoals) {
         expected.blueLocation = {-7.0f, 5015.0f, 800.0f};
     }
     EXPECT_EQ(GoalState::Current(), expected);
-    EXPECT_EQ(LinesSince(game, before), (std::vector<std::string>{"message received", "message received"}));
+    EXPECT_EQ(LinesSince(game, before),
+              (std::vector<std::string>{"message received", "message received"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -200,10 +236,11 @@ INSTANTIATE_TEST_SUITE_P(
         SenderCase{"ClientFromUnknownHandle", Situation::Client24, Sender::UnknownHandle, false},
         SenderCase{"ClientFromRemovedPlayer", Situation::Client24, Sender::RemovedPlayer, false},
         SenderCase{"ClientFromACar", Situation::Client24, Sender::LocalCar, false},
-        SenderCase{"ClientFromPlayerOfAnotherGame", Situation::Client24, Sender::PlayerOfAnotherGame,
-                   false},
+        SenderCase{"ClientFromPlayerOfAnotherGame", Situation::Client24,
+                   Sender::PlayerOfAnotherGame, false},
         SenderCase{"ClientOfOtherPlaylist", Situation::Client23, Sender::LocalPlayer, false},
-        SenderCase{"ClientWithoutPlaylist", Situation::ClientNoPlaylist, Sender::LocalPlayer, false},
+        SenderCase{"ClientWithoutPlaylist", Situation::ClientNoPlaylist, Sender::LocalPlayer,
+                   false},
         SenderCase{"Replay", Situation::Replay, Sender::LocalPlayer, false},
         SenderCase{"NoMatch", Situation::NoMatch, Sender::UnknownHandle, false}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -21,7 +21,8 @@ protected:
     void SetUp() override { SetStartingGoalState(); }
     void TearDown() override { plugin.reset(); }
 
-    // Loads the plugin; with `relay`, the relay is loaded first and every envelope sent is recorded.
+    // Loads the plugin; with `relay`, the relay is loaded first and every envelope sent is
+    // recorded.
     void Start(bool online, bool relay = true) {
         if (online) {
             game.JoinOnlineMatch(kLocalPlayer, {2}, 24);
@@ -72,10 +73,8 @@ TEST_F(SenderFixture, KickoffSendsFourMessagesInOrderAndAppliesNothingItself) {
     // They take effect when the relay hands them back, with this game's own player as sender.
     game.host().Tick();
     const GoalState after = GoalState::Current();
-    EXPECT_EQ(after.blueLocation,
-              (Vector{std::stof(blue[2]), 5015.0f, std::stof(blue[3])}));
-    EXPECT_EQ(after.orangeLocation,
-              (Vector{std::stof(orange[2]), 5015.0f, std::stof(orange[3])}));
+    EXPECT_EQ(after.blueLocation, (Vector{std::stof(blue[2]), 5015.0f, std::stof(blue[3])}));
+    EXPECT_EQ(after.orangeLocation, (Vector{std::stof(orange[2]), 5015.0f, std::stof(orange[3])}));
     EXPECT_TRUE(after.orangeEnabled);
     EXPECT_FALSE(after.blueEnabled);
 }

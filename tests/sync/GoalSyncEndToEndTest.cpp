@@ -20,7 +20,9 @@ using Lines = std::vector<std::array<float, 4>>;
 struct EndViews {
     Lines positiveY;  // looking at the positive-Y end: the orange goal
     Lines negativeY;  // looking at the negative-Y end: the blue goal
-    bool operator==(const EndViews& o) const { return positiveY == o.positiveY && negativeY == o.negativeY; }
+    bool operator==(const EndViews& o) const {
+        return positiveY == o.positiveY && negativeY == o.negativeY;
+    }
 };
 
 struct Spot {
@@ -82,9 +84,11 @@ protected:
         const size_t goalsBefore = world.Goals().size();
         world.PlaceBall({x, 4700.0f, z});
         world.SetBallVelocity({0.0f, 3000.0f, 0.0f});
-        for (int tick = 0; tick < 120 && world.Goals().size() == goalsBefore; ++tick) matchHost.host().Tick();
+        for (int tick = 0; tick < 120 && world.Goals().size() == goalsBefore; ++tick)
+            matchHost.host().Tick();
         if (world.Goals().size() == goalsBefore) return false;
-        return world.Goals().back().goalIndex == 1 && world.Goals().back().cause == host::GoalCause::HitGoalEvent;
+        return world.Goals().back().goalIndex == 1 &&
+               world.Goals().back().cause == host::GoalCause::HitGoalEvent;
     }
 
     std::shared_ptr<host::MatchNetwork> network = std::make_shared<host::MatchNetwork>();
@@ -114,7 +118,8 @@ TEST_F(ThreeGameMatchTest, KickoffGivesEveryGameTheHostsGoalsAndTheHostScoresThe
     const float beside = static_cast<float>(orange.x > 0 ? orange.x - 1800 : orange.x + 1800);
     EXPECT_FALSE(ShotScoresAtPositiveEnd(beside, static_cast<float>(orange.z)));
     EXPECT_LT(matchHost.world().BallVelocity().Y, 0.0f);
-    EXPECT_TRUE(ShotScoresAtPositiveEnd(static_cast<float>(orange.x), static_cast<float>(orange.z)));
+    EXPECT_TRUE(
+        ShotScoresAtPositiveEnd(static_cast<float>(orange.x), static_cast<float>(orange.z)));
 }
 
 TEST_F(ThreeGameMatchTest, OnlyTheMatchHostsSwitchesReachTheGames) {
@@ -151,7 +156,8 @@ TEST_F(ThreeGameMatchTest, AClientsForgedMessagesCannotMoveTheHostsGoals) {
     TickAll();
 
     EXPECT_TRUE(Views(matchHost) == hostViews);
-    EXPECT_TRUE(ShotScoresAtPositiveEnd(static_cast<float>(orange.x), static_cast<float>(orange.z)));
+    EXPECT_TRUE(
+        ShotScoresAtPositiveEnd(static_cast<float>(orange.x), static_cast<float>(orange.z)));
     // Clients take them from any live player of the match: they score nothing themselves.
     EXPECT_TRUE(Look(clientThree, 16384).empty());
 }

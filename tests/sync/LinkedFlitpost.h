@@ -38,8 +38,8 @@ inline std::ostream& operator<<(std::ostream& out, const Vector& v) {
     return out << "(" << v.X << ", " << v.Y << ", " << v.Z << ")";
 }
 inline std::ostream& operator<<(std::ostream& out, const GoalState& s) {
-    return out << "blue " << (s.blueEnabled ? "on" : "off") << " at " << s.blueLocation << ", orange "
-               << (s.orangeEnabled ? "on" : "off") << " at " << s.orangeLocation;
+    return out << "blue " << (s.blueEnabled ? "on" : "off") << " at " << s.blueLocation
+               << ", orange " << (s.orangeEnabled ? "on" : "off") << " at " << s.orangeLocation;
 }
 
 class LinkedFlitpost {

@@ -16,7 +16,8 @@ namespace {
 // not know: the host holds their registrations and never drops them on its own.
 class UnmanagedPlugins {
 public:
-    UnmanagedPlugins(host::Host& game, const std::filesystem::path& file) : game_(game), library_(file) {}
+    UnmanagedPlugins(host::Host& game, const std::filesystem::path& file)
+        : game_(game), library_(file) {}
     // What the objects registered must go before the library's code does.
     ~UnmanagedPlugins() {
         for (std::uint64_t owner : owners_) game_.DropOwner(owner);
@@ -82,7 +83,8 @@ TEST_P(UnloadTest, ClockAndMessagesAfterAnUnloadAreClean) {
         ASSERT_TRUE(game.LoadRelay());
     }
     ASSERT_TRUE(game.host().LoadPlugin("Flitpost"));
-    ASSERT_EQ(game.host().scheduler().PendingTimers(), GetParam().pending == Pending::Attempt ? 1u : 0u);
+    ASSERT_EQ(game.host().scheduler().PendingTimers(),
+              GetParam().pending == Pending::Attempt ? 1u : 0u);
 
     ASSERT_TRUE(game.host().UnloadPlugin("Flitpost"));
     const size_t lines = game.Log().size();

@@ -64,7 +64,8 @@ protected:
     ManagerFixture client{game.host()};
 };
 
-// ---- Envelopes -------------------------------------------------------------------------------------
+// ---- Envelopes
+// -------------------------------------------------------------------------------------
 
 struct EnvelopeCase {
     const char* name;
@@ -74,7 +75,8 @@ struct EnvelopeCase {
     std::uint64_t sender;
 };
 
-class EnvelopeTest : public ConnectedManagerTest, public ::testing::WithParamInterface<EnvelopeCase> {};
+class EnvelopeTest : public ConnectedManagerTest,
+                     public ::testing::WithParamInterface<EnvelopeCase> {};
 
 TEST_P(EnvelopeTest, ReachesTheHandlerAsSplit) {
     const EnvelopeCase& c = GetParam();
@@ -121,12 +123,14 @@ TEST_F(ConnectedManagerTest, EveryChangeOfTheVariableIsOneMessage) {
     EXPECT_EQ(client.received[2].content, "b");
 }
 
-// ---- Sending ---------------------------------------------------------------------------------------
+// ---- Sending
+// ---------------------------------------------------------------------------------------
 
 TEST_F(ConnectedManagerTest, SendWritesTheTaggedEnvelopeOnce) {
     std::vector<std::string> written;
-    game.Var("NETCODE_Message_Out")
-        ->AddListener(0, [&](std::string, CVarWrapper cvar) { written.push_back(cvar.getStringValue()); });
+    game.Var("NETCODE_Message_Out")->AddListener(0, [&](std::string, CVarWrapper cvar) {
+        written.push_back(cvar.getStringValue());
+    });
     client.manager->SendNewMessage("benable1");
     client.manager->SendNewMessage("[x]");
     EXPECT_EQ(written, (std::vector<std::string>{"[Flitpost]benable1", "[Flitpost][x]"}));
@@ -146,14 +150,16 @@ TEST(UnconnectedManagerTest, SendBeforeConnectionIsDroppedWithALine) {
     client.Create();  // the relay is missing: the search goes on
     ASSERT_TRUE(game.LoadRelay());
     std::vector<std::string> written;
-    game.Var("NETCODE_Message_Out")
-        ->AddListener(0, [&](std::string, CVarWrapper cvar) { written.push_back(cvar.getStringValue()); });
+    game.Var("NETCODE_Message_Out")->AddListener(0, [&](std::string, CVarWrapper cvar) {
+        written.push_back(cvar.getStringValue());
+    });
 
     client.manager->SendNewMessage("benable1");
 
-    EXPECT_EQ(game.Log().back(),
-              "NetcodeManager function (NetcodeManager::SendNewMessage) failed. NetcodePlugin is not "
-              "loaded.");
+    EXPECT_EQ(
+        game.Log().back(),
+        "NetcodeManager function (NetcodeManager::SendNewMessage) failed. NetcodePlugin is not "
+        "loaded.");
     EXPECT_TRUE(written.empty());
     // Nothing was kept for later: the next attempt connects, and still nothing goes out.
     game.host().AdvanceClock(2.1);
@@ -165,18 +171,20 @@ TEST(UnconnectedManagerTest, SendBeforeConnectionIsDroppedWithALine) {
     EXPECT_EQ(written, std::vector<std::string>{"[Flitpost]benable1"});
 }
 
-// ---- Log lines by level ------------------------------------------------------------------------------
+// ---- Log lines by level
+// ------------------------------------------------------------------------------
 
 struct LevelCase {
     const char* name;
     const char* level;
-    bool showsReady;     // prefix A
-    bool showsTraffic;   // prefix C
+    bool showsReady;    // prefix A
+    bool showsTraffic;  // prefix C
 };
 
 class LogLevelTest : public ::testing::TestWithParam<LevelCase> {};
 
-bool HasPrefixedLine(const std::vector<std::string>& lines, char prefix, const std::string& pattern) {
+bool HasPrefixedLine(const std::vector<std::string>& lines, char prefix,
+                     const std::string& pattern) {
     const std::regex line(std::string("\\(") + prefix + ": [0-9]+\\)   " + pattern);
     for (const std::string& text : lines)
         if (std::regex_match(text, line)) return true;
@@ -205,15 +213,18 @@ TEST_P(LogLevelTest, ShowsTheLinesOfItsLevel) {
               c.showsReady);
     EXPECT_EQ(HasPrefixedLine(lines, 'C', "Sending NetcodeManager message: \\[Flitpost\\]benable1"),
               c.showsTraffic);
-    EXPECT_EQ(HasPrefixedLine(lines, 'C', "Receiving message: \\[Flitpost\\]\\[" + seven + "\\]benable1"),
-              c.showsTraffic);
+    EXPECT_EQ(
+        HasPrefixedLine(lines, 'C', "Receiving message: \\[Flitpost\\]\\[" + seven + "\\]benable1"),
+        c.showsTraffic);
     EXPECT_EQ(HasPrefixedLine(lines, 'C',
                               "Parsed message:\nPluginClassName: Flitpost\nSender: Seven\n"
                               "MessageContent: benable1"),
               c.showsTraffic);
     // Other plugins' messages show only as received.
-    EXPECT_EQ(HasPrefixedLine(lines, 'C', "Receiving message: \\[Other\\]\\[1\\]x"), c.showsTraffic);
-    for (const std::string& line : lines) EXPECT_EQ(line.find("PluginClassName: Other"), std::string::npos);
+    EXPECT_EQ(HasPrefixedLine(lines, 'C', "Receiving message: \\[Other\\]\\[1\\]x"),
+              c.showsTraffic);
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("PluginClassName: Other"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LogLevelTest,
@@ -227,11 +238,13 @@ TEST_F(ConnectedManagerTest, UnnamedOrUnknownSenderIsLoggedAsNull) {
     game.Set("NETCODE_Log_Level", "3");
     Receive("[Flitpost][0]a");
     Receive("[Flitpost][123456]b");
-    const std::regex parsedNull("\\(C: [0-9]+\\)   Parsed message:\nPluginClassName: Flitpost\n"
-                                "Sender: NULL\nMessageContent: [ab]");
-    EXPECT_EQ(std::count_if(game.Log().begin(), game.Log().end(),
-                            [&](const std::string& line) { return std::regex_match(line, parsedNull); }),
-              2);
+    const std::regex parsedNull(
+        "\\(C: [0-9]+\\)   Parsed message:\nPluginClassName: Flitpost\n"
+        "Sender: NULL\nMessageContent: [ab]");
+    EXPECT_EQ(
+        std::count_if(game.Log().begin(), game.Log().end(),
+                      [&](const std::string& line) { return std::regex_match(line, parsedNull); }),
+        2);
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 inline constexpr const char* kRelayModule = NETCODE_MODULE_PATH;
 inline constexpr int kRelayPackageId = 166;
 
-inline host::HostOptions RelayGameOptions(const std::filesystem::path& folder, const std::string& name,
-                                          bool offerRelay) {
+inline host::HostOptions RelayGameOptions(const std::filesystem::path& folder,
+                                          const std::string& name, bool offerRelay) {
     host::HostOptions options{folder, name};
     if (offerRelay) options.packageStore[kRelayPackageId] = kRelayModule;
     return options;

@@ -13,7 +13,8 @@
 namespace {
 
 const char* const kLoopFailed =
-    "NetcodeManager function (NetcodeManager::NetcodeLoadLoop) failed. NetcodePlugin is not loaded.";
+    "NetcodeManager function (NetcodeManager::NetcodeLoadLoop) failed. NetcodePlugin is not "
+    "loaded.";
 const char* const kLoad = "plugin load NetcodePlugin";
 const char* const kInstall = "qpm_install 166";
 
@@ -27,17 +28,18 @@ std::vector<std::string> RelayCommands(RelayGame& game) {
 size_t CountReadyLines(RelayGame& game) {
     const std::regex ready(
         R"(\(A: [0-9]+\)   NetcodeManager has successfully detected that NetcodePlugin is loaded\. Ready to go\.)");
-    return static_cast<size_t>(std::count_if(game.Log().begin(), game.Log().end(),
-                                             [&](const std::string& l) { return std::regex_match(l, ready); }));
+    return static_cast<size_t>(
+        std::count_if(game.Log().begin(), game.Log().end(),
+                      [&](const std::string& l) { return std::regex_match(l, ready); }));
 }
 
 enum class RelayFile { Absent, Installed, LinkLoop };
 
 struct SearchCase {
     const char* name;
-    bool offered;         // the package store holds the relay
+    bool offered;  // the package store holds the relay
     RelayFile file;
-    bool loadedFirst;     // the relay is loaded before the plugin
+    bool loadedFirst;  // the relay is loaded before the plugin
     std::vector<std::string> commands;
     size_t failureLines;  // of NetcodeLoadLoop
     bool connects;
@@ -51,7 +53,8 @@ TEST_P(RelaySearchTest, AsksTheHostThenConnects) {
     game.host().InstallPluginFile(FLITPOST_MODULE_PATH, "Flitpost");
     if (c.file == RelayFile::Installed) game.InstallRelay();
     // A file-existence test on this path fails with an error other than "absent".
-    if (c.file == RelayFile::LinkLoop) std::filesystem::create_symlink(game.RelayFile(), game.RelayFile());
+    if (c.file == RelayFile::LinkLoop)
+        std::filesystem::create_symlink(game.RelayFile(), game.RelayFile());
     if (c.loadedFirst) {
         ASSERT_TRUE(game.LoadRelay());
     }
@@ -85,10 +88,16 @@ INSTANTIATE_TEST_SUITE_P(
         // The first attempt checks before it looks, so even it logs the failure line once.
         SearchCase{"LoadedAtPluginLoad", true, RelayFile::Installed, true, {}, 1, true},
         SearchCase{"FilePresentNotLoaded", false, RelayFile::Installed, false, {kLoad}, 2, true},
-        SearchCase{"FileAbsentInstalledThenLoaded", true, RelayFile::Absent, false, {kInstall, kLoad}, 3,
+        SearchCase{"FileAbsentInstalledThenLoaded",
+                   true,
+                   RelayFile::Absent,
+                   false,
+                   {kInstall, kLoad},
+                   3,
                    true},
         // The failing test counts as "absent"; the installer replaces the broken link.
-        SearchCase{"ExistenceTestFails", true, RelayFile::LinkLoop, false, {kInstall, kLoad}, 3, true}),
+        SearchCase{
+            "ExistenceTestFails", true, RelayFile::LinkLoop, false, {kInstall, kLoad}, 3, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RelaySearchRefusedTest, EveryAttemptIssuesItsCommandUntilTheRelayIsListed) {
@@ -101,7 +110,8 @@ TEST(RelaySearchRefusedTest, EveryAttemptIssuesItsCommandUntilTheRelayIsListed) 
     EXPECT_EQ(RelayCommands(game), std::vector<std::string>(19, kLoad));
 }
 
-// ---- A relay that lacks one of its variables --------------------------------------------------------
+// ---- A relay that lacks one of its variables
+// --------------------------------------------------------
 
 struct MissingCase {
     const char* name;
@@ -124,13 +134,14 @@ TEST_P(MissingVariableTest, StaysUnconnectedForGood) {
     listed->exportRecord = &record;
     game.host().plugins().LoadedList()->push_back(listed);
     for (const char* name : c.registered)
-        game.host().cvars().Register(name, std::string(name) == "NETCODE_Log_Level" ? c.level : "", "",
-                                     false, {}, {}, false, 0);
+        game.host().cvars().Register(name, std::string(name) == "NETCODE_Log_Level" ? c.level : "",
+                                     "", false, {}, {}, false, 0);
     const size_t before = game.Log().size();
 
     ASSERT_TRUE(game.host().LoadPlugin("Flitpost"));
-    std::vector<std::string> lines(game.Log().begin() + static_cast<std::ptrdiff_t>(before),
-                                   game.Log().end() - 1);  // the last is the loader's "Loaded plugin"
+    std::vector<std::string> lines(
+        game.Log().begin() + static_cast<std::ptrdiff_t>(before),
+        game.Log().end() - 1);  // the last is the loader's "Loaded plugin"
     // The first attempt's ready check fails before the relay is found.
     ASSERT_EQ(lines.size(), c.line.empty() ? 1u : 2u);
     EXPECT_EQ(lines[0], kLoopFailed);
@@ -143,23 +154,35 @@ TEST_P(MissingVariableTest, StaysUnconnectedForGood) {
     EXPECT_TRUE(RelayCommands(game).empty());
     EXPECT_EQ(game.host().scheduler().PendingTimers(), 0u);
     game.Set("flit_post_blue", "1");
-    EXPECT_EQ(game.Log().back(),
-              "NetcodeManager function (NetcodeManager::SendNewMessage) failed. NetcodePlugin is not "
-              "loaded.");
+    EXPECT_EQ(
+        game.Log().back(),
+        "NetcodeManager function (NetcodeManager::SendNewMessage) failed. NetcodePlugin is not "
+        "loaded.");
     game.host().plugins().LoadedList()->pop_back();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Missing, MissingVariableTest,
     ::testing::Values(
-        MissingCase{"LogLevel", {"NETCODE_Message_In", "NETCODE_Message_Out"}, "1",
+        MissingCase{"LogLevel",
+                    {"NETCODE_Message_In", "NETCODE_Message_Out"},
+                    "1",
                     "NetcodePlugin is loaded, but could not find cvar NETCODE_Log_Level"},
-        MissingCase{"MessageIn", {"NETCODE_Log_Level", "NETCODE_Message_Out"}, "1",
-                    R"(\(A: [0-9]+\)   NetcodePlugin is loaded, but could not find cvar NETCODE_Message_In)"},
-        MissingCase{"MessageOut", {"NETCODE_Log_Level", "NETCODE_Message_In"}, "1",
-                    R"(\(A: [0-9]+\)   NetcodePlugin is loaded, but could not find cvar NETCODE_Message_Out)"},
-        MissingCase{"BothMessagesInFirst", {"NETCODE_Log_Level"}, "1",
-                    R"(\(A: [0-9]+\)   NetcodePlugin is loaded, but could not find cvar NETCODE_Message_In)"},
+        MissingCase{
+            "MessageIn",
+            {"NETCODE_Log_Level", "NETCODE_Message_Out"},
+            "1",
+            R"(\(A: [0-9]+\)   NetcodePlugin is loaded, but could not find cvar NETCODE_Message_In)"},
+        MissingCase{
+            "MessageOut",
+            {"NETCODE_Log_Level", "NETCODE_Message_In"},
+            "1",
+            R"(\(A: [0-9]+\)   NetcodePlugin is loaded, but could not find cvar NETCODE_Message_Out)"},
+        MissingCase{
+            "BothMessagesInFirst",
+            {"NETCODE_Log_Level"},
+            "1",
+            R"(\(A: [0-9]+\)   NetcodePlugin is loaded, but could not find cvar NETCODE_Message_In)"},
         MissingCase{"MessageInAtLevelZero", {"NETCODE_Log_Level", "NETCODE_Message_Out"}, "0", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -14,7 +14,8 @@ namespace {
 // A game with the relay loaded, recording every value the relay sets on NETCODE_Message_In.
 class RelayedGame {
 public:
-    RelayedGame(const std::string& name, int localPlayer, const std::vector<int>& players) : game(name) {
+    RelayedGame(const std::string& name, int localPlayer, const std::vector<int>& players)
+        : game(name) {
         std::vector<int> others;
         for (int id : players)
             if (id != localPlayer) others.push_back(id);
@@ -77,7 +78,8 @@ TEST_F(TwoGamesTest, EveryGameGetsEachMessageNextTickInOrderWithItsOwnSenderHand
 
 TEST_F(TwoGamesTest, SentDuringATickArrivesOnTheNextOne) {
     // Timers run early in a tick, before the relay delivers: the message must still wait.
-    a.game.host().scheduler().AddTimeout(0, 0.0, [this](GameWrapper*) { a.Send("[Flitpost]early"); });
+    a.game.host().scheduler().AddTimeout(0, 0.0,
+                                         [this](GameWrapper*) { a.Send("[Flitpost]early"); });
     // Tick hooks added now run after the relay's own.
     a.game.host().hooks().Add(host::kTickEvent, 0, [this](const std::string&) {
         if (a.game.host().scheduler().Now() < 0.01) a.Send("[Flitpost]late");
@@ -131,7 +133,8 @@ TEST(LoneGameTest, AGameWithoutPlayerSendsAsZero) {
     EXPECT_EQ(received, std::vector<std::string>{"[Flitpost][0]x"});
 }
 
-// ---- Faults -----------------------------------------------------------------------------------------
+// ---- Faults
+// -----------------------------------------------------------------------------------------
 
 struct FaultCase {
     const char* name;
@@ -140,7 +143,8 @@ struct FaultCase {
     std::vector<std::string> expected;  // contents received by the other game, in order
 };
 
-host::RelayFaults Faults(double drop, double duplicate, double reorder, double delay, int maxDelay = 30) {
+host::RelayFaults Faults(double drop, double duplicate, double reorder, double delay,
+                         int maxDelay = 30) {
     host::RelayFaults faults;
     faults.dropRate = drop;
     faults.duplicateRate = duplicate;
@@ -166,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, FaultTest,
     ::testing::Values(FaultCase{"None", Faults(0, 0, 0, 0), 1, {"1", "2", "3"}},
                       FaultCase{"DropAll", Faults(1, 0, 0, 0), 5, {}},
-                      FaultCase{"DuplicateAll", Faults(0, 1, 0, 0), 1, {"1", "1", "2", "2", "3", "3"}},
+                      FaultCase{
+                          "DuplicateAll", Faults(0, 1, 0, 0), 1, {"1", "1", "2", "2", "3", "3"}},
                       // Each message overtakes the one queued last.
                       FaultCase{"ReorderAll", Faults(0, 0, 1, 0), 1, {"2", "3", "1"}},
                       FaultCase{"DelayAllNotYet", Faults(0, 0, 0, 1, 1), 1, {}},
@@ -195,7 +200,8 @@ TEST_F(TwoGamesTest, FaultsAtPartialRatesAreSeededAndRepeatable) {
     EXPECT_GT(counters.delayed, 0u);
 }
 
-// ---- Package store ----------------------------------------------------------------------------------
+// ---- Package store
+// ----------------------------------------------------------------------------------
 
 struct InstallCase {
     const char* name;
@@ -215,15 +221,16 @@ TEST_P(PackageInstallTest, InstallsOnlyKnownPackagesWithoutLoadingThem) {
     EXPECT_EQ(game.Log().back(), c.line);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Store, PackageInstallTest,
-    ::testing::Values(InstallCase{"Relay", "qpm_install 166", true, "qpm_install 166: installed NetcodePlugin"},
-                      InstallCase{"UnknownPackage", "qpm_install 167", false,
-                                  "qpm_install 167 failed: no such package"},
-                      InstallCase{"NotANumber", "qpm_install abc", false,
-                                  "qpm_install: \"abc\" is not a package id"},
-                      InstallCase{"NoArgument", "qpm_install", false, "qpm_install: \"\" is not a package id"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Store, PackageInstallTest,
+                         ::testing::Values(InstallCase{"Relay", "qpm_install 166", true,
+                                                       "qpm_install 166: installed NetcodePlugin"},
+                                           InstallCase{"UnknownPackage", "qpm_install 167", false,
+                                                       "qpm_install 167 failed: no such package"},
+                                           InstallCase{"NotANumber", "qpm_install abc", false,
+                                                       "qpm_install: \"abc\" is not a package id"},
+                                           InstallCase{"NoArgument", "qpm_install", false,
+                                                       "qpm_install: \"\" is not a package id"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PackageInstallReplaceTest, InstalledRelayLoadsAndReplacesABrokenFile) {
     RelayGame game{"replace"};
@@ -231,7 +238,8 @@ TEST(PackageInstallReplaceTest, InstalledRelayLoadsAndReplacesABrokenFile) {
     game.host().console().Execute("qpm_install 166");
     game.host().console().Execute("plugin load NetcodePlugin");
     ASSERT_TRUE(game.host().plugins().IsLoaded("NetcodePlugin"));
-    EXPECT_EQ(std::string(game.host().plugins().Library("NetcodePlugin")->record().typeName), "NetcodePlugin");
+    EXPECT_EQ(std::string(game.host().plugins().Library("NetcodePlugin")->record().typeName),
+              "NetcodePlugin");
 }
 
 }  // namespace
