@@ -10,20 +10,18 @@
 #include "Flitpost/Flitpost.h"
 #include "Flitpost/ModuleState.h"
 #include "host/Host.h"
+#include "support/InProcessFlitpost.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 class BallRuleStage {
 public:
-    BallRuleStage() : owner_(host::PluginLoader::NewOwnerId()) {
+    BallRuleStage() {
         host::World& world = game_.world();
         world.StartLocalMatch();
         world.AddPlayer(1, "Bench", host::Team::Blue);
         car_ = world.CarHandle(1);
-        plugin_->hostCvars = game_.MakeCvarManager(owner_);
-        plugin_->hostGame = game_.MakeGameWrapper(owner_);
-        plugin_->onLoad();
         plugin_state::backWallLocation = 5015;
         plugin_state::orangeGoalEnabled = true;
         plugin_state::blueGoalEnabled = true;
@@ -31,7 +29,6 @@ public:
         plugin_state::blueGoalLocation = {-1500.0f, 5015.0f, 1000.0f};
     }
     ~BallRuleStage() {
-        game_.DropOwner(owner_);
         plugin_state::orangeGoalEnabled = false;
         plugin_state::blueGoalEnabled = false;
     }
@@ -42,8 +39,7 @@ public:
 private:
     TempFolder folder_{"bench-ball-rule"};
     host::Host game_{{folder_.path(), "bench"}};
-    std::uint64_t owner_;
-    std::shared_ptr<Flitpost> plugin_ = std::make_shared<Flitpost>();
+    InProcessFlitpost plugin_{game_, true};
     std::uintptr_t car_ = 0;
     const std::string eventName_ = host::kCarInputEvent;
 };

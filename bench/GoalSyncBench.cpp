@@ -11,6 +11,7 @@
 #include "Flitpost/Flitpost.h"
 #include "Flitpost/ModuleState.h"
 #include "host/Host.h"
+#include "support/InProcessFlitpost.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -25,13 +26,11 @@ public:
         world.AddPlayer(1, "Host", host::Team::Blue);
         world.AddPlayer(2, "Other", host::Team::Orange);
         world.SetLocalPlayer(1);
-        plugin_->hostCvars = game_.MakeCvarManager(owner_);
-        plugin_->hostGame = game_.MakeGameWrapper(owner_);
-        plugin_->onLoad();
+        // Loaded after the relay, so that its relay search connects at once.
+        plugin_ = std::make_unique<InProcessFlitpost>(game_, true);
         messageIn_ = game_.cvars().Find("NETCODE_Message_In");
         envelope_ = "[Flitpost][" + std::to_string(world.PlayerHandle(1)) + "]bgoalx-1200z900";
     }
-    ~ReceiveStage() { game_.DropOwner(owner_); }
 
     bool ready() const { return loaded_ && messageIn_ != nullptr; }
     void Receive() { messageIn_->SetText(envelope_); }
@@ -39,8 +38,7 @@ public:
 private:
     TempFolder folder_{"bench-goal-sync"};
     host::Host game_{{folder_.path(), "bench"}};
-    std::uint64_t owner_ = host::PluginLoader::NewOwnerId();
-    std::shared_ptr<Flitpost> plugin_ = std::make_shared<Flitpost>();
+    std::unique_ptr<InProcessFlitpost> plugin_;
     host::CVar* messageIn_ = nullptr;
     std::string envelope_;
     bool loaded_ = false;

@@ -10,6 +10,7 @@
 #include "Flitpost/Flitpost.h"
 #include "Flitpost/ModuleState.h"
 #include "host/Host.h"
+#include "support/InProcessFlitpost.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -18,12 +19,9 @@ namespace {
 // both switched-on goals (ten slices each, 26 lines in all) are in view and nothing is clipped.
 class OverlayStage {
 public:
-    OverlayStage() : owner_(host::PluginLoader::NewOwnerId()) {
+    OverlayStage() {
         game_.world().StartLocalMatch();
         game_.view().SetCamera({{-9000.0f, 0.0f, 1000.0f}, {0, 0, 0}, 110.0f});
-        plugin_->hostCvars = game_.MakeCvarManager(owner_);
-        plugin_->hostGame = game_.MakeGameWrapper(owner_);
-        plugin_->onLoad();
         plugin_state::backWallLocation = 5015;
         plugin_state::renderGoals = true;
         plugin_state::numSlices = 10;
@@ -35,7 +33,6 @@ public:
         plugin_state::orangeGoalLocation = {1200.0f, 5015.0f, 1500.0f};
     }
     ~OverlayStage() {
-        game_.DropOwner(owner_);
         plugin_state::renderGoals = false;
         plugin_state::blueGoalEnabled = false;
         plugin_state::orangeGoalEnabled = false;
@@ -47,8 +44,7 @@ public:
 private:
     TempFolder folder_{"bench-overlay"};
     host::Host game_{{folder_.path(), "bench"}};
-    std::uint64_t owner_;
-    std::shared_ptr<Flitpost> plugin_ = std::make_shared<Flitpost>();
+    InProcessFlitpost plugin_{game_, true};
 };
 
 struct WorldSegment {

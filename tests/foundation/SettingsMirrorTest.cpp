@@ -8,6 +8,7 @@
 #include "Flitpost/Flitpost.h"
 #include "Flitpost/ModuleState.h"
 #include "host/Host.h"
+#include "support/InProcessFlitpost.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -20,15 +21,12 @@ protected:
         plugin_state::numSlices = 10;
         plugin_state::lineWidth = 4;
         plugin_state::lineColor = {};
-        const std::uint64_t owner = host::PluginLoader::NewOwnerId();
-        plugin->hostCvars = game.MakeCvarManager(owner);
-        plugin->hostGame = game.MakeGameWrapper(owner);
-        plugin->onLoad();
+        plugin = std::make_unique<InProcessFlitpost>(game, true);
     }
 
     TempFolder folder{"mirror"};
     host::Host game{{folder.path(), "mirror"}};
-    std::shared_ptr<Flitpost> plugin = std::make_shared<Flitpost>();
+    std::unique_ptr<InProcessFlitpost> plugin;
 };
 
 struct MirrorCase {

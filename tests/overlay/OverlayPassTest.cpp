@@ -11,6 +11,7 @@
 
 #include "Flitpost/Flitpost.h"
 #include "Flitpost/ModuleState.h"
+#include "support/InProcessFlitpost.h"
 #include "OverlayTestSupport.h"
 #include "host/Host.h"
 #include "support/TempFolder.h"
@@ -67,10 +68,6 @@ protected:
     OverlayPassTest() {
         game.world().StartLocalMatch();
         game.view().SetCamera(kSideView);
-        plugin->hostCvars = game.MakeCvarManager(owner);
-        plugin->hostGame = game.MakeGameWrapper(owner);
-        plugin->onLoad();
-
         plugin_state::backWallLocation = 5015;
         plugin_state::renderGoals = true;
         plugin_state::numSlices = 10;
@@ -81,9 +78,6 @@ protected:
         plugin_state::blueGoalLocation = {-1500, 5015, 500};
         plugin_state::orangeGoalLocation = {1200, 5015, 1500};
     }
-    // The host stops calling the plugin before the object goes, as when it unloads a plugin.
-    ~OverlayPassTest() override { game.DropOwner(owner); }
-
     // The world lines of one goal's outline: edges, then slices, as the outline draws them.
     static std::vector<std::pair<Vector, Vector>> OutlineOf(float x, float z, float wallY,
                                                             int slices) {
@@ -118,8 +112,7 @@ protected:
     SavedOverlayState saved;
     TempFolder folder{"overlay"};
     host::Host game{{folder.path(), "overlay"}};
-    const std::uint64_t owner = host::PluginLoader::NewOwnerId();
-    std::shared_ptr<Flitpost> plugin = std::make_shared<Flitpost>();
+    InProcessFlitpost plugin{game, true};
 };
 
 // ---- Passes that stop before drawing --------------------------------------------------------

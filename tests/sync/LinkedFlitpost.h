@@ -7,6 +7,7 @@
 #include "Flitpost/Flitpost.h"
 #include "Flitpost/ModuleState.h"
 #include "host/Host.h"
+#include "support/InProcessFlitpost.h"
 
 // The goal state the tests start from: every field differs from what the messages under test write,
 // so an unwanted change shows.
@@ -42,22 +43,8 @@ inline std::ostream& operator<<(std::ostream& out, const GoalState& s) {
                << ", orange " << (s.orangeEnabled ? "on" : "off") << " at " << s.orangeLocation;
 }
 
-class LinkedFlitpost {
+// The plugin loaded into `game`, as every goal-sync test wants it.
+class LinkedFlitpost : public InProcessFlitpost {
 public:
-    explicit LinkedFlitpost(host::Host& game) : game_(game), plugin_(std::make_shared<Flitpost>()) {
-        plugin_->hostCvars = game.MakeCvarManager(owner_);
-        plugin_->hostGame = game.MakeGameWrapper(owner_);
-        plugin_->onLoad();
-    }
-    // The host stops calling the plugin before the object goes, as it does when unloading.
-    ~LinkedFlitpost() { game_.DropOwner(owner_); }
-    LinkedFlitpost(const LinkedFlitpost&) = delete;
-    LinkedFlitpost& operator=(const LinkedFlitpost&) = delete;
-
-    Flitpost* operator->() const { return plugin_.get(); }
-
-private:
-    host::Host& game_;
-    std::uint64_t owner_ = host::PluginLoader::NewOwnerId();
-    std::shared_ptr<Flitpost> plugin_;
+    explicit LinkedFlitpost(host::Host& game) : InProcessFlitpost(game, true) {}
 };

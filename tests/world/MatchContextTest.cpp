@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "InProcessFlitpost.h"
+#include "support/InProcessFlitpost.h"
 #include "support/TempFolder.h"
 
 namespace {

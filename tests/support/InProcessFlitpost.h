@@ -1,6 +1,7 @@
 #pragma once
-// A Flitpost object compiled into the test, wired to a stand-in host as the host would wire it, so a
-// test can set the plugin's module variables (switches, spots, back wall) directly.
+// A Flitpost object compiled into the test or benchmark (which links flitpost_core), wired to a
+// stand-in host as the host wires a loaded plugin, so that the plugin's module variables (switches,
+// spots, back wall) can be read and set directly.
 #include <cstdint>
 #include <memory>
 
