@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -55,6 +56,8 @@ bool LineColourNear(const PngImage& image, float x, float y, int radius = 2) {
 }
 
 TEST(PicturesTest, OutlinesOfBothRelocatedGoalsAppearWhereTheyProject) {
+    // Single-threaded software rendering: no Mesa worker threads for LeakSanitizer to stop at exit.
+    setenv("LP_NUM_THREADS", "0", 1);
     sim::SimOptions options = SmallRun(1);
     options.shotsPerKickoff = 1;
     TempFolder pictures("pictures");
