@@ -12,14 +12,9 @@
 #include "Overlay/LineClipping.h"
 #include "Overlay/ViewFrustum.h"
 #include "OverlayTestSupport.h"
+#include "ReferenceFrustum.h"
 
 namespace {
-
-ViewFrustum ReferenceFrustum(host::View& view) {
-    host::ScopedFrame frame(view);
-    return BuildViewFrustum(frame.canvas(), RotatorToQuaternion(kReferencePose.rotation),
-                            kReferencePose.location, kReferencePose.fovDegrees, kNear, kFar);
-}
 
 // ---- DrawWorldLine --------------------------------------------------------------------------
 

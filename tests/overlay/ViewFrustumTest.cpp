@@ -8,14 +8,9 @@
 #include "Overlay/CameraRotation.h"
 #include "Overlay/ViewFrustum.h"
 #include "OverlayTestSupport.h"
+#include "ReferenceFrustum.h"
 
 namespace {
-
-ViewFrustum ReferenceFrustum(host::View& view) {
-    host::ScopedFrame frame(view);
-    return BuildViewFrustum(frame.canvas(), RotatorToQuaternion(kReferencePose.rotation),
-                            kReferencePose.location, kReferencePose.fovDegrees, kNear, kFar);
-}
 
 // ---- Camera orientation ---------------------------------------------------------------------
 
