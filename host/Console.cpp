@@ -1,5 +1,6 @@
 #include "Console.h"
 
+#include <cstddef>
 #include <cstdio>
 
 namespace host {
@@ -24,7 +25,11 @@ std::pair<std::string, std::string> SplitFirstWord(const std::string& line) {
 }
 
 void Console::Log(const std::string& line) {
+    // Dropping the oldest half at a time keeps the cost per line constant.
+    if (lines_.size() >= 2 * kScrollbackLines)
+        lines_.erase(lines_.begin(), lines_.end() - static_cast<std::ptrdiff_t>(kScrollbackLines));
     lines_.push_back(line);
+    ++totalLines_;
     if (echo_) std::printf("%s%s\n", echoPrefix_.c_str(), line.c_str());
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -14,8 +15,15 @@ public:
     // Tried for a first word that no command claims; returns true when it handled the line.
     using FallbackHandler = std::function<bool(const std::string& name, const std::string& arguments)>;
 
+    // A console keeps the newest lines only, as a real one does, so that a long session stays
+    // small: at least kScrollbackLines of them, never more than twice that.
+    static constexpr size_t kScrollbackLines = 4000;
+
     void Log(const std::string& line);
+    // The lines kept, oldest first.
     const std::vector<std::string>& Lines() const { return lines_; }
+    // Every line ever logged, those no longer kept included.
+    std::uint64_t TotalLines() const { return totalLines_; }
     // Every command line run, in order.
     const std::vector<std::string>& Commands() const { return commands_; }
     // Also prints each new line to standard output, prefixed with `prefix`.
@@ -30,6 +38,7 @@ public:
 
 private:
     std::vector<std::string> lines_;
+    std::uint64_t totalLines_ = 0;
     std::vector<std::string> commands_;
     std::map<std::string, CommandHandler> commandsByName_;
     FallbackHandler fallback_;

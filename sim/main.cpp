@@ -1,9 +1,13 @@
 // flitpost-sim: plays matches in the stand-in host with the real plugin and relay libraries, and
-// reports what happened. Exit status: 0 all invariants held, 1 an invariant broke, 2 the run could
-// not be set up.
-#include <unistd.h>
+// reports what happened. Exit status: 0 every check held, 1 a check broke, 2 bad usage or an
+// input/output failure, 130/143 interrupted by SIGINT/SIGTERM (after cleaning up).
+#include <signal.h>
 
+#include <cerrno>
+#include <cinttypes>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -14,16 +18,63 @@
 #include "src/SimOptions.h"
 #include "src/SimulatedMatch.h"
 #include "src/TerminalReport.h"
+#include "src/WorkFolder.h"
 
 namespace {
+
+// The signal that asked the run to stop, 0 while none has. Process-wide by nature: a signal handler
+// can reach nothing else.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void RequestStop(int signal) { stopSignal = signal; }
+
+void CatchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = RequestStop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
 
 void PrintConsoles(sim::SimulatedMatch& match, int which) {
     for (int game = 0; game < match.GameCount(); ++game) {
         if (which != -1 && which != game + 1) continue;
-        std::printf("\nHost console of game %d:\n", game + 1);
-        for (const std::string& line : match.game(game).console().Lines())
-            std::printf("  %s\n", line.c_str());
+        const host::Console& console = match.game(game).console();
+        std::printf("\nHost console of game %d", game + 1);
+        if (console.TotalLines() > console.Lines().size())
+            std::printf(" (the newest %zu of %" PRIu64 " lines)", console.Lines().size(), console.TotalLines());
+        std::printf(":\n");
+        for (const std::string& line : console.Lines()) std::printf("  %s\n", line.c_str());
     }
+}
+
+int Fail(const std::string& what) {
+    std::fprintf(stderr, "flitpost-sim: %s\n", what.c_str());
+    return sim::kExitUsageOrIo;
+}
+
+int Play(const sim::SimOptions& options) {
+    const sim::WorkFolder workFolder(options.workDir, options.keepWorkDir);
+    std::unique_ptr<sim::EventLog> events;
+    if (options.eventsFile) events = std::make_unique<sim::EventLog>(*options.eventsFile, options);
+    std::unique_ptr<sim::Pictures> pictures;
+    if (options.picturesDir) pictures = std::make_unique<sim::Pictures>(options, *options.picturesDir);
+
+    const sim::PluginFiles plugins{FLITPOST_MODULE_PATH, NETCODE_MODULE_PATH};
+    sim::SimulatedMatch match(options, plugins, workFolder.path());
+    sim::Scenario scenario(options, match);
+    scenario.SetStopRequest([] { return stopSignal != 0; });
+    sim::TerminalReport report(options, stdout, stderr);
+    scenario.AddObserver(&report);
+    if (events) scenario.AddObserver(events.get());
+    if (pictures) scenario.AddObserver(pictures.get());
+
+    const sim::Totals totals = scenario.Run();
+    if (totals.interrupted || stopSignal != 0) return 128 + (stopSignal != 0 ? stopSignal : SIGINT);
+    if (options.showConsole != 0) PrintConsoles(match, options.showConsole);
+    if (events) events->Commit();
+    if (options.keepWorkDir) std::fprintf(stderr, "Host folders kept in %s\n", workFolder.path().c_str());
+    return totals.violations > 0 ? sim::kExitBroken : sim::kExitHeld;
 }
 
 }  // namespace
@@ -31,42 +82,15 @@ void PrintConsoles(sim::SimulatedMatch& match, int which) {
 int main(int argc, char** argv) {
     sim::SimOptions options;
     if (const auto exitCode = sim::ParseOptions(argc, argv, options)) return *exitCode;
+    CatchStopSignals();
 
-    const std::filesystem::path workDir =
-        options.workDir ? *options.workDir
-                        : std::filesystem::temp_directory_path() /
-                              ("flitpost-sim-" + std::to_string(getpid()));
-    int status = 0;
+    int status = sim::kExitUsageOrIo;
     try {
-        std::filesystem::remove_all(workDir);
-        std::filesystem::create_directories(workDir);
-        const sim::PluginFiles plugins{FLITPOST_MODULE_PATH, NETCODE_MODULE_PATH};
-        sim::SimulatedMatch match(options, plugins, workDir);
-        sim::Scenario scenario(options, match);
-
-        sim::TerminalReport report(options, stdout, stderr);
-        scenario.AddObserver(&report);
-        std::unique_ptr<sim::EventLog> events;
-        if (options.eventsFile) {
-            events = std::make_unique<sim::EventLog>(options.eventsFile->string());
-            scenario.AddObserver(events.get());
-        }
-        std::unique_ptr<sim::Pictures> pictures;
-        if (options.picturesDir) {
-            pictures = std::make_unique<sim::Pictures>(options, *options.picturesDir);
-            scenario.AddObserver(pictures.get());
-        }
-
-        const sim::Totals totals = scenario.Run();
-        if (options.showConsole != 0) PrintConsoles(match, options.showConsole);
-        status = totals.violations > 0 ? 1 : 0;
+        status = Play(options);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "flitpost-sim: %s\n", error.what());
-        status = 2;
+        status = Fail(error.what());
     }
-    if (!options.keepWorkDir) {
-        std::error_code ignored;
-        std::filesystem::remove_all(workDir, ignored);
-    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        status = Fail(std::string("cannot write standard output: ") + std::strerror(errno));
     return status;
 }

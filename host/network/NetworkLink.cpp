@@ -28,7 +28,7 @@ bool MatchNetwork::Chance(double rate) {
 }
 
 void MatchNetwork::Send(const std::string& envelope, int senderPlayerId) {
-    ++counters_.sent;
+    const std::uint64_t sendIndex = counters_.sent++;
     for (NetworkLink* member : members_) {
         if (!member->relayOpen()) continue;
         if (Chance(faults_.dropRate)) {
@@ -36,7 +36,7 @@ void MatchNetwork::Send(const std::string& envelope, int senderPlayerId) {
             continue;
         }
         NetworkLink::Pending message{
-            member->tick_ + 1, nextSequence_++, member->Now(), {envelope, senderPlayerId}};
+            member->tick_ + 1, nextSequence_++, member->Now(), {envelope, senderPlayerId, sendIndex}};
         if (Chance(faults_.delayRate)) {
             const auto spread = static_cast<std::uint32_t>(std::max(1, faults_.maxDelayTicks));
             message.dueTick += 1 + engine_() % spread;
@@ -107,6 +107,8 @@ std::vector<RelayDelivery> NetworkLink::TakeDue() {
     deliveries.reserve(due.size());
     for (Pending& p : due) deliveries.push_back(std::move(p.delivery));
     network_->counters_.delivered += deliveries.size();
+    if (listener_)
+        for (const RelayDelivery& delivery : deliveries) listener_(delivery);
     return deliveries;
 }
 

@@ -12,6 +12,7 @@
 // rates (all off by default). Every fault decision comes from one random engine seeded with
 // RelayFaults::seed and drawn in sending order, so a run can be repeated exactly.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -45,6 +46,7 @@ struct RelayCounters {
 struct RelayDelivery {
     std::string envelope;
     int senderPlayerId = -1;  // the sending game's player id, -1 when it has none
+    std::uint64_t sendIndex = 0;  // how many messages the network had been handed before this one
 };
 
 class NetworkLink;
@@ -101,6 +103,12 @@ public:
     std::vector<RelayDelivery> TakeDue();
     size_t PendingCount() const { return inbox_.size(); }
 
+    // ---- For whoever checks a game against what it was sent ------------------------------------
+    // Called for every message TakeDue hands over, in the order handed over (the relay sets
+    // NETCODE_Message_In once for each, in that order, at once). Kept across Join and Leave.
+    using DeliveryListener = std::function<void(const RelayDelivery&)>;
+    void SetDeliveryListener(DeliveryListener listener) { listener_ = std::move(listener); }
+
 private:
     friend class MatchNetwork;
 
@@ -117,6 +125,7 @@ private:
     std::vector<Pending> inbox_;
     std::uint64_t tick_ = 0;
     const Scheduler* clock_ = nullptr;
+    DeliveryListener listener_;
 };
 
 }  // namespace host

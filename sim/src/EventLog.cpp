@@ -1,10 +1,12 @@
 #include "EventLog.h"
 
-#include <stdexcept>
-
 #include <nlohmann/json.hpp>
 
 #include "SimulatedMatch.h"
+
+#ifndef FLITPOST_VERSION
+#define FLITPOST_VERSION "unknown"
+#endif
 
 namespace sim {
 
@@ -14,7 +16,7 @@ using nlohmann::json;
 
 json Point(const Vector& v) { return json::array({v.X, v.Y, v.Z}); }
 
-json Goal(const SightedGoal& goal) {
+json Drawn(const SightedGoal& goal) {
     json out = {{"drawn", goal.drawn}};
     if (goal.drawn) {
         out["x"] = goal.x;
@@ -23,47 +25,93 @@ json Goal(const SightedGoal& goal) {
     return out;
 }
 
+json Held(const HeldEnd& end) { return {{"on", end.on}, {"x", end.x}, {"z", end.z}}; }
+
 json Relay(const host::RelayCounters& c) {
     return {{"sent", c.sent},         {"delivered", c.delivered}, {"dropped", c.dropped},
             {"duplicated", c.duplicated}, {"reordered", c.reordered}, {"delayed", c.delayed}};
 }
 
+json Games(const KickoffRecord& kickoff) {
+    json games = json::array();
+    for (size_t i = 0; i < kickoff.held.size(); ++i) {
+        json game = {{"game", i + 1},
+                     {"role", i == 0 ? "host" : "client"},
+                     {"takes_part", static_cast<bool>(kickoff.takesPart[i])},
+                     {"held", {{"negative_y", Held(kickoff.held[i].negativeY)},
+                               {"positive_y", Held(kickoff.held[i].positiveY)}}}};
+        if (i < kickoff.games.size())
+            game["drawn"] = {{"negative_y", Drawn(kickoff.games[i].negativeY)},
+                             {"positive_y", Drawn(kickoff.games[i].positiveY)}};
+        games.push_back(std::move(game));
+    }
+    return games;
+}
+
 }  // namespace
 
-EventLog::EventLog(const std::string& path) : out_(path, std::ios::trunc) {
-    if (!out_) throw std::runtime_error("cannot write the event file " + path);
+EventLog::EventLog(const std::filesystem::path& path, const SimOptions& options) : out_(path) {
+    json values = json::object();
+    for (const auto& [name, value] : options.values) values[name] = value;
+    out_.Write(json{{"event", "header"},
+                    {"program", "flitpost-sim"},
+                    {"version", FLITPOST_VERSION},
+                    {"seed", options.seed},
+                    {"options", values}}
+                   .dump() +
+               '\n');
 }
 
 void EventLog::OnKickoff(SimulatedMatch&, const KickoffRecord& kickoff) {
-    json games = json::array();
-    for (size_t i = 0; i < kickoff.games.size(); ++i) {
-        games.push_back({{"game", i + 1},
-                         {"role", i == 0 ? "host" : "client"},
-                         {"negative_y", Goal(kickoff.games[i].negativeY)},
-                         {"positive_y", Goal(kickoff.games[i].positiveY)}});
-    }
-    out_ << json{{"event", "kickoff"}, {"kickoff", kickoff.number}, {"time", kickoff.time},
-                 {"sighted", kickoff.sighted}, {"games", games}, {"agree", kickoff.agree}}
-                .dump()
-         << '\n';
-    out_ << json{{"event", "delivery"}, {"kickoff", kickoff.number}, {"ticks", kickoff.deliveryTicks},
-                 {"relay", Relay(kickoff.relay)}}
-                .dump()
-         << '\n';
+    out_.Write(json{{"event", "kickoff"},
+                    {"kickoff", kickoff.number},
+                    {"time", kickoff.time},
+                    {"faults", kickoff.faultsOn},
+                    {"games", Games(kickoff)}}
+                   .dump() +
+               '\n');
+}
+
+void EventLog::OnKickoffEnd(SimulatedMatch&, const KickoffRecord& kickoff) {
+    out_.Write(json{{"event", "kickoff_end"},
+                    {"kickoff", kickoff.number},
+                    {"agree", kickoff.agree()},
+                    {"games_disagreeing", kickoff.gamesDisagreeing},
+                    {"games_with_stale", kickoff.gamesWithStale},
+                    {"stale_messages", kickoff.staleMessages},
+                    {"relay", Relay(kickoff.relay)},
+                    {"sighted", kickoff.sighted},
+                    {"games", Games(kickoff)}}
+                   .dump() +
+               '\n');
+}
+
+void EventLog::OnMessage(const DeliveredMessage& message) {
+    out_.Write(json{{"event", "message"},
+                    {"game", message.game + 1},
+                    {"time", message.time},
+                    {"sender", message.senderPlayerId},
+                    {"envelope", message.envelope},
+                    {"sent_in_kickoff", message.sentInKickoff},
+                    {"applied", message.applied},
+                    {"stale", message.stale}}
+                   .dump() +
+               '\n');
 }
 
 void EventLog::OnShot(SimulatedMatch&, const KickoffRecord&, const ShotRecord& shot) {
-    out_ << json{{"event", "shot"},
-                 {"kickoff", shot.kickoff},
-                 {"shot", shot.number},
-                 {"end", shot.shot.end > 0 ? "positive_y" : "negative_y"},
-                 {"aim", AimName(shot.shot.aim)},
-                 {"target", Point(shot.shot.target)},
-                 {"start", Point(shot.shot.start)},
-                 {"velocity", Point(shot.shot.velocity)},
-                 {"end_switched_on", shot.endSwitchedOn}}
-                .dump()
-         << '\n';
+    json out = {{"event", "shot"},
+                {"kickoff", shot.kickoff},
+                {"shot", shot.number},
+                {"end", shot.shot.end > 0 ? "positive_y" : "negative_y"},
+                {"aim", AimName(shot.shot.aim)},
+                {"target", Point(shot.shot.target)},
+                {"start", Point(shot.shot.start)},
+                {"velocity", Point(shot.shot.velocity)},
+                {"end_switched_on", shot.endSwitchedOn}};
+    if (shot.shot.aim == Aim::EdgeInside || shot.shot.aim == Aim::EdgeOutside)
+        out["edge"] = EdgeName(shot.shot.edge);
+    out_.Write(out.dump() + '\n');
 }
 
 void EventLog::OnOutcome(SimulatedMatch&, const KickoffRecord&, const ShotRecord& shot) {
@@ -72,30 +120,36 @@ void EventLog::OnOutcome(SimulatedMatch&, const KickoffRecord&, const ShotRecord
                 {"ball", Point(shot.ball)}, {"time", shot.time},
                 {"end_switched_on", shot.endSwitchedOn}};
     if (shot.goalIndex >= 0) out["goal_object"] = shot.goalIndex;
-    out_ << out.dump() << '\n';
+    out_.Write(out.dump() + '\n');
 }
 
 void EventLog::OnViolation(const Violation& violation) {
-    out_ << json{{"event", "violation"}, {"kickoff", violation.kickoff}, {"shot", violation.shot},
-                 {"what", violation.what}}
-                .dump()
-         << '\n';
+    out_.Write(json{{"event", "violation"}, {"kickoff", violation.kickoff}, {"shot", violation.shot},
+                    {"what", violation.what}}
+                   .dump() +
+               '\n');
 }
 
 void EventLog::OnFinish(SimulatedMatch&, const Totals& totals) {
     json outcomes;
-    for (int i = 0; i < 5; ++i) outcomes[OutcomeKey(static_cast<Outcome>(i))] = totals.outcomes[i];
-    out_ << json{{"event", "summary"},
-                 {"kickoffs", totals.kickoffs},
-                 {"shots", totals.shots},
-                 {"outcomes", outcomes},
-                 {"kickoffs_in_disagreement", totals.kickoffsInDisagreement},
-                 {"violations", totals.violations},
-                 {"relay", Relay(totals.relay)},
-                 {"simulated_seconds", totals.simulatedSeconds}}
-                .dump()
-         << '\n';
-    out_.flush();
+    for (int i = 0; i < kOutcomeCount; ++i) outcomes[OutcomeKey(static_cast<Outcome>(i))] = totals.outcomes[i];
+    out_.Write(json{{"event", "summary"},
+                    {"kickoffs", totals.kickoffs},
+                    {"shots", totals.shots},
+                    {"outcomes", outcomes},
+                    {"kickoffs_in_disagreement", totals.kickoffsInDisagreement},
+                    {"disagreements", totals.disagreements},
+                    {"stale_overwrites", totals.staleOverwrites},
+                    {"kickoffs_with_stale", totals.kickoffsWithStale},
+                    {"faults_until", totals.faultsUntil},
+                    {"kickoffs_to_converge", totals.kickoffsToConverge},
+                    {"rule_actions", totals.ruleActions},
+                    {"violations", totals.violations},
+                    {"interrupted", totals.interrupted},
+                    {"relay", Relay(totals.relay)},
+                    {"simulated_seconds", totals.simulatedSeconds}}
+                   .dump() +
+               '\n');
 }
 
 }  // namespace sim

@@ -1,26 +1,33 @@
 #pragma once
-// The run as JSON lines, one object per kickoff, delivery, shot, outcome and violation, and a
-// closing summary, so that others can check a run with their own tools.
-#include <fstream>
+// The run as JSON lines: a header (version, every option, seed), then one object per kickoff,
+// delivered message, shot, outcome and violation, and a closing summary, so that others can check a
+// run with their own tools. The file replaces its target only when Commit is called after the run.
 #include <string>
 
+#include "OutputFile.h"
 #include "RunObserver.h"
+#include "SimOptions.h"
 
 namespace sim {
 
 class EventLog : public RunObserver {
 public:
     // Throws std::runtime_error when the file cannot be written.
-    explicit EventLog(const std::string& path);
+    EventLog(const std::filesystem::path& path, const SimOptions& options);
 
     void OnKickoff(SimulatedMatch& match, const KickoffRecord& kickoff) override;
     void OnShot(SimulatedMatch& match, const KickoffRecord& kickoff, const ShotRecord& shot) override;
     void OnOutcome(SimulatedMatch& match, const KickoffRecord& kickoff, const ShotRecord& shot) override;
+    void OnKickoffEnd(SimulatedMatch& match, const KickoffRecord& kickoff) override;
+    void OnMessage(const DeliveredMessage& message) override;
     void OnViolation(const Violation& violation) override;
     void OnFinish(SimulatedMatch& match, const Totals& totals) override;
 
+    // Puts the file in place; throws like the constructor.
+    void Commit() { out_.Commit(); }
+
 private:
-    std::ofstream out_;
+    OutputFile out_;
 };
 
 }  // namespace sim

@@ -29,9 +29,17 @@ std::optional<Vector> Unproject(const host::CameraPose& pose, Vector2 canvas, Ve
                   static_cast<float>(pose.location.Z + direction[2] * t)};
 }
 
-SightedGoal SightEnd(host::Host& game, int wallY) {
-    const int yaw = wallY > 0 ? 16384 : -16384;
-    const host::CameraPose facing{{0.0f, 0.0f, 1000.0f}, {0, yaw, 0}, 90.0f};
+constexpr int kNearestReadable = 2600;
+constexpr int kFarthestReadable = 1000000;
+// The camera stands at most this far in front of the plane it reads.
+constexpr int kReadingDistance = 5000;
+
+SightedGoal SightEnd(host::Host& game, int end, int backWall) {
+    const int wallY = end * backWall;
+    const int yaw = end > 0 ? 16384 : -16384;
+    // On the plane's side of the centre line, so the other end's plane is behind the camera.
+    const float cameraY = static_cast<float>(end * (backWall - kReadingDistance));
+    const host::CameraPose facing{{0.0f, cameraY, 1000.0f}, {0, yaw, 0}, 90.0f};
     game.view().SetCamera(facing);
     const host::FrameRecord& frame = game.RenderFrame();
 
@@ -60,13 +68,18 @@ SightedGoal SightEnd(host::Host& game, int wallY) {
 
 }  // namespace
 
+bool OutlinesReadable(int backWall) {
+    return backWall >= kNearestReadable && backWall <= kFarthestReadable;
+}
+
 SightedGoals SightGoals(host::Host& game, int backWall) {
     const host::Camera* camera = game.view().camera();
     const std::optional<host::CameraPose> before =
         camera ? std::optional<host::CameraPose>(camera->Pose()) : std::nullopt;
     SightedGoals goals;
-    goals.negativeY = SightEnd(game, -backWall);
-    goals.positiveY = SightEnd(game, backWall);
+    if (!OutlinesReadable(backWall)) return goals;
+    goals.negativeY = SightEnd(game, -1, backWall);
+    goals.positiveY = SightEnd(game, 1, backWall);
     if (before) game.view().SetCamera(*before);
     else game.view().RemoveCamera();
     return goals;

@@ -32,9 +32,14 @@ struct SightedGoals {
     bool operator!=(const SightedGoals& o) const { return !(*this == o); }
 };
 
+// Whether outlines on the planes Y = ±backWall can be read one end at a time: each plane seen from
+// in front with the other one behind the camera, at a distance where floats still place it to the
+// unit, the whole range of spots in view (2600 to 1000000).
+bool OutlinesReadable(int backWall);
+
 // Renders two frames in `game`, one facing each back wall from the centre spot, and reads the
 // outlines drawn on the wall planes Y = -backWall and Y = +backWall. The game's camera is put back
-// as it was. Shows nothing when the game does not draw its goals (flit_post_render off).
+// as it was. Reads nothing where the outlines are not readable. Shows nothing when the game does not draw its goals (flit_post_render off).
 SightedGoals SightGoals(host::Host& game, int backWall);
 
 }  // namespace sim

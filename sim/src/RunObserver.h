@@ -1,6 +1,7 @@
 #pragma once
 // Receives a run's records as they happen: the terminal report, the event file and the pictures
 // are observers.
+#include "DeliveredGoals.h"
 #include "RunRecords.h"
 
 namespace sim {
@@ -11,10 +12,15 @@ class RunObserver {
 public:
     virtual ~RunObserver() = default;
     virtual void OnStart(SimulatedMatch&) {}
+    // After the countdown, as the kickoff's first shot is taken.
     virtual void OnKickoff(SimulatedMatch&, const KickoffRecord&) {}
     virtual void OnShot(SimulatedMatch&, const KickoffRecord&, const ShotRecord&) {}
     // After the outcome is known; the match stands as it was at that moment.
     virtual void OnOutcome(SimulatedMatch&, const KickoffRecord&, const ShotRecord&) {}
+    // Just before the next countdown (or the end of the run).
+    virtual void OnKickoffEnd(SimulatedMatch&, const KickoffRecord&) {}
+    // Every message the relay delivered to a game.
+    virtual void OnMessage(const DeliveredMessage&) {}
     virtual void OnViolation(const Violation&) {}
     virtual void OnFinish(SimulatedMatch&, const Totals&) {}
 };

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "GoalMessages.h"
 #include "GoalSighting.h"
 #include "Shots.h"
 #include "host/network/NetworkLink.h"
@@ -13,11 +14,20 @@ namespace sim {
 struct KickoffRecord {
     int number = 0;            // from 1
     double time = 0.0;         // the match host's clock when the countdown began
-    int deliveryTicks = 0;     // ticks until the relay had nothing left to deliver
-    host::RelayCounters relay; // what the relay did for this kickoff's messages
-    bool sighted = false;      // the games draw their goals, so their spots could be read
-    std::vector<SightedGoals> games;  // index 0: the match host's game
-    bool agree = true;
+    bool faultsOn = false;     // the relay's faults applied to this kickoff's messages
+    // ---- As the first shot is taken (OnKickoff) and at the end of the kickoff (OnKickoffEnd) ----
+    // Per game (index 0: the match host's): what its delivered messages say it holds, and whether
+    // its plugin takes part at all (a local match, or an online match of playlist 24).
+    std::vector<HeldGoals> held;
+    std::vector<bool> takesPart;
+    // ---- At the end of the kickoff only ----
+    host::RelayCounters relay;    // what the relay did while this kickoff lasted
+    int gamesDisagreeing = 0;     // games taking part whose goals differ from the match host's
+    int gamesWithStale = 0;       // games that applied a message from an earlier kickoff over a newer one
+    int staleMessages = 0;
+    bool sighted = false;         // the games draw their goals, so their outlines were read
+    std::vector<SightedGoals> games;  // the outlines each game draws
+    bool agree() const { return gamesDisagreeing == 0; }
 };
 
 enum class Outcome {
@@ -27,6 +37,7 @@ enum class Outcome {
     WallBounce,     // the back wall itself sent the ball back (normal at a switched-off end)
     None,           // nothing at the back wall within the shot's time
 };
+inline constexpr int kOutcomeCount = 5;
 const char* OutcomeName(Outcome outcome);
 const char* OutcomeKey(Outcome outcome);  // for machine-readable output
 
@@ -37,7 +48,7 @@ struct ShotRecord {
     Outcome outcome = Outcome::None;
     Vector ball;           // where the ball was at the outcome
     double time = 0.0;     // the match host's clock at the outcome
-    bool endSwitchedOn = false;  // in the match host's game, as it shows the goals
+    bool endSwitchedOn = false;  // in the match host's game, by its delivered messages
     int goalIndex = -1;    // the goal object scored, if a goal
 };
 
@@ -50,9 +61,19 @@ struct Violation {
 struct Totals {
     int kickoffs = 0;
     int shots = 0;
-    int outcomes[5] = {0, 0, 0, 0, 0};
+    int outcomes[kOutcomeCount] = {0, 0, 0, 0, 0};
     int kickoffsInDisagreement = 0;
+    int disagreements = 0;        // games disagreeing, summed over kickoffs
+    int staleOverwrites = 0;      // stale messages applied over newer ones
+    int kickoffsWithStale = 0;
+    int ruleActions = 0;          // ticks where the ball rule had to score or send the ball back
+    // With --faults-until N (N < kickoffs): kickoffs after N until all games agreed at the end of
+    // one, or -1 if they never did.
+    int faultsUntil = -1;
+    int kickoffsToConverge = -1;
+    int clientsTakingNoPart = 0;  // clients whose plugin does nothing in this match, by design
     int violations = 0;
+    bool interrupted = false;
     host::RelayCounters relay;
     double simulatedSeconds = 0.0;
     double wallSeconds = 0.0;

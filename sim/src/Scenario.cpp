@@ -11,32 +11,19 @@ namespace sim {
 namespace {
 
 constexpr double kShotTimeoutSeconds = 4.0;
-constexpr float kRelocatedHalfWidth = 893.0f;
-constexpr float kRelocatedHalfHeight = 321.0f;
-
-bool StrictlyInside(const SightedGoal& goal, const Vector& ball) {
-    const float x = static_cast<float>(goal.x);
-    const float z = static_cast<float>(goal.z);
-    return goal.drawn && x - kRelocatedHalfWidth < ball.X && ball.X < x + kRelocatedHalfWidth &&
-           z - kRelocatedHalfHeight < ball.Z && ball.Z < z + kRelocatedHalfHeight;
-}
-
-const SightedGoal& GoalAtEnd(const SightedGoals& goals, int end) {
-    return end > 0 ? goals.positiveY : goals.negativeY;
-}
-
-std::string Describe(const Vector& v) {
-    char text[96];
-    std::snprintf(text, sizeof text, "(%.0f, %.0f, %.0f)", static_cast<double>(v.X),
-                  static_cast<double>(v.Y), static_cast<double>(v.Z));
-    return text;
-}
+// The first shot of a kickoff is taken this many ticks after its countdown begins: a relay without
+// faults has delivered by then.
+constexpr int kCountdownTicks = 2;
 
 host::RelayCounters Difference(const host::RelayCounters& after, const host::RelayCounters& before) {
     return {after.sent - before.sent,           after.delivered - before.delivered,
             after.dropped - before.dropped,     after.duplicated - before.duplicated,
             after.reordered - before.reordered, after.delayed - before.delayed};
 }
+
+std::string GoalName(int end) { return end > 0 ? "orange goal (+Y)" : "blue goal (-Y)"; }
+
+std::string SpotText(int x, int z) { return "(" + std::to_string(x) + ", " + std::to_string(z) + ")"; }
 
 }  // namespace
 
@@ -63,21 +50,45 @@ const char* OutcomeKey(Outcome outcome) {
 }
 
 Scenario::Scenario(const SimOptions& options, SimulatedMatch& match)
-    : options_(options), match_(match), planner_(options.seed) {}
+    : options_(options), match_(match), planner_(options.seed), judge_(options.backWall) {
+    match_.delivered().SetMessageListener([this](const DeliveredMessage& message) {
+        for (RunObserver* observer : observers_) observer->OnMessage(message);
+    });
+}
+
+Scenario::~Scenario() { match_.delivered().SetMessageListener(nullptr); }
+
+bool Scenario::Stopping() {
+    if (!totals_.interrupted && stopRequested_ && stopRequested_()) totals_.interrupted = true;
+    return totals_.interrupted;
+}
+
+bool Scenario::Tick() {
+    if (Stopping() || kickoffTicksLeft_ == 0) return false;
+    host::World& world = match_.authority();
+    judge_.BeforeTick(world);
+    match_.Tick();
+    if (kickoffTicksLeft_ > 0) --kickoffTicksLeft_;
+    if (auto wrong = judge_.AfterTick(world, match_.delivered().Held(0)))
+        Report({kickoff_, shot_, *wrong});
+    return true;
+}
 
 Totals Scenario::Run() {
     const auto began = std::chrono::steady_clock::now();
     const double simulatedBefore = match_.game(0).scheduler().Now();
     const host::RelayCounters relayBefore = match_.network().counters();
+    totals_.faultsUntil = options_.faults.Any() && options_.faultsUntil >= 0 &&
+                                  options_.faultsUntil < options_.kickoffs
+                              ? options_.faultsUntil
+                              : -1;
+    for (int game = 1; game < match_.GameCount(); ++game)
+        if (!match_.delivered().Acts(game)) ++totals_.clientsTakingNoPart;
     for (RunObserver* observer : observers_) observer->OnStart(match_);
 
-    for (int number = 1; number <= options_.kickoffs; ++number) {
-        const KickoffRecord kickoff = PlayKickoff(number);
-        const SightedGoals hostGoals = kickoff.sighted ? kickoff.games.front() : SightedGoals{};
-        for (int shot = 1; shot <= options_.shotsPerKickoff; ++shot)
-            if (PlayShot(kickoff, shot, hostGoals)) break;
-    }
+    for (int number = 1; number <= options_.kickoffs && !Stopping(); ++number) PlayKickoff(number);
 
+    totals_.ruleActions = judge_.RuleActions();
     totals_.relay = Difference(match_.network().counters(), relayBefore);
     totals_.simulatedSeconds = match_.game(0).scheduler().Now() - simulatedBefore;
     totals_.wallSeconds =
@@ -86,80 +97,136 @@ Totals Scenario::Run() {
     return totals_;
 }
 
-KickoffRecord Scenario::PlayKickoff(int number) {
+void Scenario::PlayKickoff(int number) {
+    kickoff_ = number;
+    shot_ = 0;
     KickoffRecord record;
     record.number = number;
     record.time = match_.game(0).scheduler().Now();
+    record.faultsOn = options_.FaultsOnAt(number);
+    if (options_.faults.Any() && number == options_.faultsUntil + 1) match_.StopFaults();
     const host::RelayCounters before = match_.network().counters();
-    match_.Kickoff();
-    // Every message waits at least one tick; a delayed one at most the longest delay.
-    record.deliveryTicks = match_.TickUntilDelivered(2, options_.faults.maxDelayTicks + 10);
-    record.relay = Difference(match_.network().counters(), before);
+    kickoffTicksLeft_ = options_.kickoffInterval > 0.0
+                            ? std::llround(options_.kickoffInterval / host::kTickSeconds)
+                            : -1;
+    if (kickoffTicksLeft_ == 0) kickoffTicksLeft_ = 1;
 
-    record.sighted = options_.renderGoals;
+    DeliveredGoals& delivered = match_.delivered();
+    delivered.BeginKickoff(number, before.sent);
+    match_.Kickoff();
+    for (int tick = 0; tick < kCountdownTicks && Tick(); ++tick) {
+    }
+    for (int game = 0; game < match_.GameCount(); ++game) {
+        record.held.push_back(delivered.Held(game));
+        record.takesPart.push_back(delivered.Acts(game));
+    }
+    for (RunObserver* observer : observers_) observer->OnKickoff(match_, record);
+
+    for (int shot = 1; shot <= options_.shotsPerKickoff && !Stopping() && kickoffTicksLeft_ != 0; ++shot)
+        if (PlayShot(record, shot)) break;
+    shot_ = 0;
+    // In a fixed rhythm the next countdown waits for its time, delivered or not.
+    while (kickoffTicksLeft_ > 0 && Tick()) {
+    }
+    if (Stopping()) return;
+
+    record.relay = Difference(match_.network().counters(), before);
+    EndKickoff(record);
+}
+
+void Scenario::EndKickoff(KickoffRecord& record) {
+    DeliveredGoals& delivered = match_.delivered();
+    record.held.clear();
+    record.takesPart.clear();
+    for (int game = 0; game < match_.GameCount(); ++game) {
+        record.held.push_back(delivered.Held(game));
+        record.takesPart.push_back(delivered.Acts(game));
+    }
+    record.gamesDisagreeing = delivered.GamesDisagreeing();
+    const DeliveredGoals::StaleCount stale = delivered.TakeStale();
+    record.gamesWithStale = stale.games;
+    record.staleMessages = stale.messages;
+
+    record.sighted = options_.renderGoals && OutlinesReadable(options_.backWall);
     if (record.sighted) {
         for (int game = 0; game < match_.GameCount(); ++game)
             record.games.push_back(SightGoals(match_.game(game), options_.backWall));
-        for (const SightedGoals& goals : record.games)
-            if (goals != record.games.front()) record.agree = false;
     }
+
     ++totals_.kickoffs;
-    if (!record.agree) ++totals_.kickoffsInDisagreement;
-    for (RunObserver* observer : observers_) observer->OnKickoff(match_, record);
-    if (!record.agree && !options_.faults.Any())
-        Report({number, 0, "the games hold different goals after a delivery without relay faults"});
-    return record;
+    if (!record.agree()) ++totals_.kickoffsInDisagreement;
+    totals_.disagreements += record.gamesDisagreeing;
+    totals_.staleOverwrites += record.staleMessages;
+    if (record.staleMessages > 0) ++totals_.kickoffsWithStale;
+    if (totals_.faultsUntil >= 0 && totals_.kickoffsToConverge < 0 && record.number > totals_.faultsUntil &&
+        record.agree())
+        totals_.kickoffsToConverge = record.number - totals_.faultsUntil;
+    for (RunObserver* observer : observers_) observer->OnKickoffEnd(match_, record);
+    if (record.sighted) CheckOutlines(record);
 }
 
-bool Scenario::EndSwitchedOn(int end, const SightedGoals& hostGoals) const {
-    if (options_.renderGoals) return GoalAtEnd(hostGoals, end).drawn;
-    // Without outlines to read, go by the switches the match host set.
-    return end > 0 ? options_.blueSwitch : options_.orangeSwitch;
+// What a game draws must be what its delivered messages say, where it takes part at all.
+void Scenario::CheckOutlines(const KickoffRecord& record) {
+    for (int game = 0; game < match_.GameCount(); ++game) {
+        const size_t index = static_cast<size_t>(game);
+        const std::string name = "game " + std::to_string(game + 1);
+        for (int end : {-1, 1}) {
+            const SightedGoal& drawn =
+                end > 0 ? record.games[index].positiveY : record.games[index].negativeY;
+            const HeldEnd& held = record.held[index].AtEnd(end);
+            const bool shown = record.takesPart[index] && held.on;
+            std::string wrong;
+            if (drawn.drawn && !shown)
+                wrong = "draws the " + GoalName(end) + " at " + SpotText(drawn.x, drawn.z) + " but " +
+                        (record.takesPart[index] ? "its delivered messages switch it off"
+                                                 : "its plugin takes no part in this match");
+            else if (!drawn.drawn && shown)
+                wrong = "draws no " + GoalName(end) + " but its delivered messages place it at " +
+                        SpotText(held.x, held.z);
+            else if (shown && (drawn.x != held.x || drawn.z != held.z))
+                wrong = "draws the " + GoalName(end) + " at " + SpotText(drawn.x, drawn.z) +
+                        " but its delivered messages place it at " + SpotText(held.x, held.z);
+            if (!wrong.empty()) Report({record.number, 0, name + " " + wrong});
+        }
+    }
 }
 
-bool Scenario::PlayShot(const KickoffRecord& kickoff, int number, const SightedGoals& hostGoals) {
+bool Scenario::PlayShot(const KickoffRecord& kickoff, int number) {
+    shot_ = number;
+    const HeldGoals& hostGoals = match_.delivered().Held(0);
     ShotRecord record;
     record.kickoff = kickoff.number;
     record.number = number;
-    record.shot = planner_.Plan(number - 1, hostGoals, options_.backWall);
-    record.endSwitchedOn = EndSwitchedOn(record.shot.end, hostGoals);
+    record.shot = planner_.Next(hostGoals, options_.backWall);
+    record.endSwitchedOn = hostGoals.AtEnd(record.shot.end).on;
     ++totals_.shots;
     for (RunObserver* observer : observers_) observer->OnShot(match_, kickoff, record);
 
-    record.outcome = Watch(record.shot, hostGoals, record);
+    record.outcome = Watch(record.shot, record);
     ++totals_.outcomes[static_cast<int>(record.outcome)];
     for (RunObserver* observer : observers_) observer->OnOutcome(match_, kickoff, record);
     return record.outcome == Outcome::RelocatedGoal || record.outcome == Outcome::GoalMouthGoal;
 }
 
-Outcome Scenario::Watch(const Shot& shot, const SightedGoals& hostGoals, ShotRecord& record) {
+Outcome Scenario::Watch(const Shot& shot, ShotRecord& record) {
     host::World& world = match_.authority();
     const size_t goalsBefore = world.Goals().size();
     world.PlaceBall(shot.start);
     world.SetBallVelocity(shot.velocity);
     world.ClearEvents();
 
-    const float backWall = static_cast<float>(options_.backWall);
-    const bool switchedOn = EndSwitchedOn(shot.end, hostGoals);
-    const SightedGoal& goal = GoalAtEnd(hostGoals, shot.end);
-    bool passReported = false;
     const int ticks = static_cast<int>(kShotTimeoutSeconds / host::kTickSeconds);
-    for (int tick = 0; tick < ticks; ++tick) {
-        match_.Tick();
+    for (int tick = 0; tick < ticks && Tick(); ++tick) {
         record.time = match_.game(0).scheduler().Now();
-
         if (world.Goals().size() > goalsBefore) {
             const host::GoalRecord& scored = world.Goals()[goalsBefore];
             record.ball = scored.ballLocation;
             record.goalIndex = scored.goalIndex;
-            CheckGoal(record, scored, hostGoals);
             return scored.cause == host::GoalCause::HitGoalEvent ? Outcome::RelocatedGoal
                                                                 : Outcome::GoalMouthGoal;
         }
         for (const host::WorldEvent& event : world.Events()) {
-            const bool pastPlane = shot.end * event.location.Y > backWall;
-            if (event.kind == host::WorldEventKind::VelocitySet && pastPlane &&
-                shot.end * event.velocity.Y < 0.0f) {
+            if (event.kind == host::WorldEventKind::VelocitySet) {
                 record.ball = event.location;
                 return Outcome::SentBack;
             }
@@ -169,35 +236,9 @@ Outcome Scenario::Watch(const Shot& shot, const SightedGoals& hostGoals, ShotRec
             }
         }
         world.ClearEvents();
-
-        const Vector ball = world.BallLocation();
-        if (switchedOn && !passReported && shot.end * ball.Y > host::arena::kBackWallY &&
-            !StrictlyInside(goal, ball)) {
-            passReported = true;
-            Report({record.kickoff, record.number,
-                    "the ball passed the switched-on back wall outside the relocated goal at " +
-                        Describe(ball)});
-        }
     }
     record.ball = world.BallLocation();
     return Outcome::None;
-}
-
-void Scenario::CheckGoal(const ShotRecord& record, const host::GoalRecord& goal,
-                         const SightedGoals& hostGoals) {
-    const int end = goal.goalIndex == 1 ? 1 : -1;
-    const bool switchedOn = EndSwitchedOn(end, hostGoals);
-    const std::string where = Describe(goal.ballLocation);
-    if (switchedOn && goal.cause == host::GoalCause::GoalMouth) {
-        Report({record.kickoff, record.number,
-                "a goal counted in the game's own goal mouth at a switched-on end, ball at " + where});
-    } else if (switchedOn && !StrictlyInside(GoalAtEnd(hostGoals, end), goal.ballLocation)) {
-        Report({record.kickoff, record.number,
-                "a goal counted at a switched-on end outside the relocated goal, ball at " + where});
-    } else if (!switchedOn && goal.cause == host::GoalCause::HitGoalEvent) {
-        Report({record.kickoff, record.number,
-                "a relocated goal scored at a switched-off end, ball at " + where});
-    }
 }
 
 void Scenario::Report(Violation violation) {

@@ -1,8 +1,12 @@
 #pragma once
-// The default scenario: kickoffs, relayed goal spots, shots at the back walls, and the checks that
-// make a run fail.
+// The default scenario: kickoffs in the game's rhythm, relayed goal spots, shots at the back walls,
+// and the checks that make a run fail. What each game must hold comes from the messages the relay
+// delivered to it (DeliveredGoals), never from the plugin: the ball rule is judged against the match
+// host's delivered goals tick by tick, and each game's outlines, when drawn, against its own.
+#include <functional>
 #include <vector>
 
+#include "BallRuleJudge.h"
 #include "RunObserver.h"
 #include "SimulatedMatch.h"
 
@@ -11,25 +15,38 @@ namespace sim {
 class Scenario {
 public:
     Scenario(const SimOptions& options, SimulatedMatch& match);
+    ~Scenario();
+    Scenario(const Scenario&) = delete;
+    Scenario& operator=(const Scenario&) = delete;
 
     void AddObserver(RunObserver* observer) { observers_.push_back(observer); }
-    // Plays every kickoff. Returns the totals; totals.violations > 0 means an invariant broke.
+    // Asked between ticks; once it says yes the run stops at once (Totals::interrupted).
+    void SetStopRequest(std::function<bool()> stopRequested) { stopRequested_ = std::move(stopRequested); }
+    // Plays every kickoff. Returns the totals; totals.violations > 0 means a check broke.
     Totals Run();
 
 private:
-    KickoffRecord PlayKickoff(int number);
+    void PlayKickoff(int number);
+    void EndKickoff(KickoffRecord& record);
     // Returns true when the shot ended in a goal.
-    bool PlayShot(const KickoffRecord& kickoff, int number, const SightedGoals& hostGoals);
-    Outcome Watch(const Shot& shot, const SightedGoals& hostGoals, ShotRecord& record);
-    void CheckGoal(const ShotRecord& record, const host::GoalRecord& goal, const SightedGoals& hostGoals);
+    bool PlayShot(const KickoffRecord& kickoff, int number);
+    Outcome Watch(const Shot& shot, ShotRecord& record);
+    // One tick of the match, judged. False once the run must stop or the kickoff's time is up.
+    bool Tick();
+    bool Stopping();
+    void CheckOutlines(const KickoffRecord& record);
     void Report(Violation violation);
-    bool EndSwitchedOn(int end, const SightedGoals& hostGoals) const;
 
     SimOptions options_;
     SimulatedMatch& match_;
     ShotPlanner planner_;
+    BallRuleJudge judge_;
     std::vector<RunObserver*> observers_;
+    std::function<bool()> stopRequested_;
     Totals totals_;
+    int kickoff_ = 0;
+    int shot_ = 0;
+    long long kickoffTicksLeft_ = -1;  // with a kickoff interval; -1 without
 };
 
 }  // namespace sim

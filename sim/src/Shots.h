@@ -1,43 +1,61 @@
 #pragma once
-// Shots from midfield at the back walls: where they are aimed and how fast the ball must go.
+// Shots at the back walls: where they are aimed and how fast the ball must go.
 #include <cstdint>
 #include <random>
 #include <string>
 
-#include "GoalSighting.h"
+#include "GoalMessages.h"
 #include "quorvel/ValueTypes.h"
 
 namespace sim {
 
 enum class Aim {
-    RelocatedGoal,  // inside the relocated goal the match host shows
+    RelocatedGoal,  // inside the relocated goal the match host holds
     GoalMouth,      // inside the game's own goal mouth, outside the relocated goal
     Wall,           // elsewhere on the back wall
+    EdgeInside,     // a few units inside one edge of the relocated goal
+    EdgeOutside,    // a few units outside one edge of the relocated goal
 };
 const char* AimName(Aim aim);
+
+enum class Edge { Left, Right, Bottom, Top };
+const char* EdgeName(Edge edge);
+
+// How far inside or outside an edge a boundary shot crosses the plane.
+inline constexpr float kEdgeOffset = 4.0f;
 
 struct Shot {
     int end = 1;       // +1: the positive-Y back wall, -1: the negative-Y one
     Aim aim = Aim::Wall;
-    Vector target;     // where the ball's centre crosses Y = end * backWall
+    Edge edge = Edge::Left;  // EdgeInside, EdgeOutside
+    Vector target;     // where the ball's centre is meant to cross the plane
     Vector start;
     Vector velocity;
 };
+
+// The plane shots aim at: the goal plane where the ball can reach it from midfield, else just in
+// front of the arena's back wall.
+float AimPlane(int backWall);
 
 // Draws shots with the simulator's own random engine, so a seed repeats a run's shots.
 class ShotPlanner {
 public:
     explicit ShotPlanner(std::uint32_t seed) : engine_(seed) {}
 
-    // The `index`th shot of a kickoff. Aims cycle: the wall, the goal mouth, the relocated goal. A
-    // relocated goal that the match host does not show (its end is off) becomes the goal mouth.
-    Shot Plan(int index, const SightedGoals& hostGoals, int backWall);
+    // The next shot of the run, against the goals the match host holds. Aims cycle over the run:
+    // the wall, the goal mouth, just outside an edge of the relocated goal, just inside it, and the
+    // relocated goal; the edge moves on at every pair. A relocated goal at a switched-off end is
+    // replaced by the goal mouth.
+    Shot Next(const HeldGoals& hostGoals, int backWall);
 
 private:
     float Uniform(float low, float high);
-    Vector TargetFor(Aim aim, int end, const SightedGoal& goal, int backWall);
+    Vector TargetFor(Aim aim, const HeldEnd& goal, float y);
+    Shot EdgeShot(Shot shot, const HeldEnd& goal, float plane);
 
     std::mt19937 engine_;
+    std::uint64_t count_ = 0;
+    int edgePairs_ = 0;
 };
 
 }  // namespace sim

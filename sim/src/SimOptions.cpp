@@ -2,32 +2,87 @@
 
 #include <CLI/CLI.hpp>
 
+#include "OptionChecks.h"
+
 namespace sim {
+
+namespace {
+
+constexpr std::int64_t kIntLowest = -2147483648LL;
+constexpr std::int64_t kIntHighest = 2147483647LL;
+
+// Named fault presets, after what networking libraries test their transports with.
+void ApplyProfile(CLI::App& app, SimOptions& options) {
+    auto set = [&app](const char* name, auto& field, auto value) {
+        if (app.count(name) > 0) return;  // what the user typed wins over the preset
+        field = value;
+        app.get_option(name)->default_str(std::to_string(value));
+    };
+    if (options.faultProfile == "lossy") {
+        // 20% loss; 4% of messages overtake the one before them, both due on the next tick.
+        set("--loss", options.faults.loss, 0.2);
+        set("--reordering", options.faults.reordering, 0.04);
+    } else if (options.faultProfile == "hostile") {
+        // Half the messages lost, half duplicated, every one delayed by up to a second.
+        set("--loss", options.faults.loss, 0.5);
+        set("--duplication", options.faults.duplication, 0.5);
+        set("--delay", options.faults.delay, 1.0);
+        set("--max-delay", options.faults.maxDelayTicks, 120);
+    }
+}
+
+void RecordValues(const CLI::App& app, SimOptions& options) {
+    for (const CLI::Option* option : app.get_options()) {
+        const std::string name = option->get_name(false, true);
+        if (name == "--help" || name.empty()) continue;
+        std::string value;
+        if (option->count() > 0) {
+            for (const std::string& result : option->results()) value += (value.empty() ? "" : " ") + result;
+            if (option->get_type_size() == 0 && value.empty()) value = "true";
+        } else {
+            value = option->get_default_str();
+        }
+        options.values.emplace_back(name, value);
+    }
+}
+
+}  // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
     CLI::App app{
         "flitpost-sim plays matches in the stand-in host with the Flitpost plugin and the relay\n"
-        "plugin loaded as a player's host loads them, and reports what happened: the goal spots\n"
-        "each game holds at every kickoff, each shot and its outcome, and totals. It exits with\n"
-        "status 1 when an invariant breaks (games that disagree after a fault-free delivery, a\n"
-        "goal counted at a switched-on end outside the relocated goal, a ball that passed a\n"
-        "switched-on back wall outside it).",
+        "plugin loaded as a player's host loads them, and reports what happened: the goals each\n"
+        "game holds at every kickoff, each shot and its outcome, and totals.\n"
+        "The verdict comes from what the relay delivered: the simulator replays the goal-sync\n"
+        "messages each game was handed to know the goals it must hold, judges every tick of the\n"
+        "match host's ball by the goal rule against them and, when outlines are drawn, compares\n"
+        "each game's outlines with them.",
         "flitpost-sim"};
+    app.footer(
+        "Exit status: 0 every check held; 1 a check broke; 2 bad usage or an input/output failure;\n"
+        "130 or 143 interrupted (SIGINT, SIGTERM), after cleaning up.\n"
+        "--seed repeats everything the simulator draws (shots, relay faults). The plugin draws its\n"
+        "goal spots from the operating system's random source, as in the game, so spots differ\n"
+        "from run to run.");
 
     app.add_option("--games", options.games, "Games in the match: the match host's and the clients'")
-        ->check(CLI::Range(1, 16))->capture_default_str();
+        ->check(WholeNumber(1, 16))->capture_default_str();
     app.add_option("--playlist", options.playlistId,
                    "Playlist id of the online match (the plugin acts online only in playlist 24)")
-        ->capture_default_str();
+        ->check(WholeNumber(kIntLowest, kIntHighest))->capture_default_str();
     app.add_option("--kickoffs", options.kickoffs, "Kickoffs to play")
-        ->check(CLI::Range(0, 1000000))->capture_default_str();
+        ->check(WholeNumber(0, 1000000))->capture_default_str();
     app.add_option("--shots", options.shotsPerKickoff,
-                   "Shots per kickoff; a goal through the relocated goal ends the kickoff early")
-        ->check(CLI::Range(0, 1000))->capture_default_str();
+                   "Shots per kickoff; a goal ends the kickoff early")
+        ->check(WholeNumber(0, 1000))->capture_default_str();
+    app.add_option("--kickoff-interval", options.kickoffInterval,
+                   "Simulated seconds from one kickoff countdown to the next, delivered or not; 0: "
+                   "the next countdown once this kickoff's shots are over")
+        ->check(FiniteNumber(0.0, 3600.0))->capture_default_str();
     app.add_option("--seed", options.seed,
-                   "Seed of the simulator's own choices (shots, relay faults); the plugin seeds "
-                   "its goal spots itself")
-        ->capture_default_str();
+                   "Seed of everything the simulator draws (shots, relay faults); the plugin draws "
+                   "its goal spots from the system's random source")
+        ->check(WholeNumber(0, 4294967295LL))->capture_default_str();
     app.add_option("--flit-post-blue", options.blueSwitch,
                    "flit_post_blue in the match host's game: 1 relocates the goal at the positive-Y "
                    "end (\"Move orange's goal\")")
@@ -37,50 +92,67 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
                    "negative-Y end (\"Move blue's goal\")")
         ->capture_default_str();
     app.add_option("--render", options.renderGoals,
-                   "flit_post_render in every game: 1 draws the relocated goals (the simulator reads "
-                   "the spots a game holds from what it draws)")
+                   "flit_post_render in every game: 1 draws the relocated goals, and the simulator "
+                   "checks each game's outlines against its delivered messages")
         ->capture_default_str();
     app.add_option("--line-color", options.lineColor, "flit_post_line_color in every game, #RRGGBBAA")
-        ->capture_default_str();
+        ->check(ColourText())->capture_default_str();
     app.add_option("--back-wall", options.backWall, "flit_post_back in every game")
-        ->capture_default_str();
+        ->check(WholeNumber(kIntLowest, kIntHighest))->capture_default_str();
+    app.add_option("--fault-profile", options.faultProfile,
+                   "Relay fault preset: lossy (20% loss, 4% reordered within 50 ms) or hostile (50% "
+                   "loss, 50% duplication, up to 1 s of delay); fault options given as well win")
+        ->check(CLI::IsMember({"lossy", "hostile"}));
     app.add_option("--loss", options.faults.loss, "Relay: chance that a game never gets a message")
-        ->check(CLI::Range(0.0, 1.0))->capture_default_str();
+        ->check(FiniteNumber(0.0, 1.0))->capture_default_str();
     app.add_option("--duplication", options.faults.duplication,
                    "Relay: chance that a game gets a message twice")
-        ->check(CLI::Range(0.0, 1.0))->capture_default_str();
+        ->check(FiniteNumber(0.0, 1.0))->capture_default_str();
     app.add_option("--reordering", options.faults.reordering,
                    "Relay: chance that a message overtakes the one sent before it")
-        ->check(CLI::Range(0.0, 1.0))->capture_default_str();
+        ->check(FiniteNumber(0.0, 1.0))->capture_default_str();
     app.add_option("--delay", options.faults.delay,
-                   "Relay: chance that a message arrives 1 to --max-delay ticks late")
-        ->check(CLI::Range(0.0, 1.0))->capture_default_str();
+                   "Relay: chance that a message arrives 1 to --max-delay ticks late, maybe after "
+                   "the next kickoff's")
+        ->check(FiniteNumber(0.0, 1.0))->capture_default_str();
     app.add_option("--max-delay", options.faults.maxDelayTicks, "Relay: longest delay, in ticks (1/120 s)")
-        ->check(CLI::Range(1, 1200))->capture_default_str();
+        ->check(WholeNumber(1, 1200))->capture_default_str();
+    app.add_option("--faults-until", options.faultsUntil,
+                   "Relay faults for the first N kickoffs only, then none: shows how many kickoffs "
+                   "the games take to agree again (default: faults throughout)")
+        ->check(WholeNumber(0, 1000000));
     app.add_option("--log-level", options.netcodeLogLevel,
-                   "NETCODE_Log_Level: 0 quiet, 1 relay connection lines, 3 every message")
-        ->capture_default_str();
+                   "NETCODE_Log_Level in every game: 0 quiet, 1 relay connection lines, 3 every message")
+        ->check(WholeNumber(kIntLowest, kIntHighest))->capture_default_str();
     app.add_option("--pictures", options.picturesDir,
                    "Write PNG pictures of what the players see into this folder");
     app.add_option("--picture-kickoffs", options.pictureKickoffs,
                    "With --pictures: how many kickoffs to picture")
-        ->check(CLI::Range(0, 1000))->capture_default_str();
+        ->check(WholeNumber(0, 1000))->capture_default_str();
     app.add_option("--events", options.eventsFile,
-                   "Write every kickoff, delivery, shot and outcome as JSON lines to this file");
+                   "Write a header, every kickoff, delivered message, shot and outcome as JSON lines "
+                   "to this file (replaced only once the run is over)");
     app.add_option("--console", options.showConsole,
-                   "Print a game's host console at the end: N for game N, -1 for all")
-        ->capture_default_str();
+                   "Print a game's host console at the end (its newest lines): N for game N, -1 for all")
+        ->check(WholeNumber(-1, 16))->capture_default_str();
     app.add_flag("--quiet", options.quiet, "Print only the totals");
-    app.add_flag("!--no-progress", options.progress, "No progress lines on standard error");
+    app.add_flag("!--no-progress", options.progress, "No progress on standard error");
     app.add_option("--workdir", options.workDir,
-                   "Folder for the games' host folders (default: a fresh temporary folder)");
+                   "Folder for the games' host folders; it must be new or empty (default: a fresh "
+                   "temporary folder, removed at the end)");
     app.add_flag("--keep-workdir", options.keepWorkDir, "Keep the host folders after the run");
 
     try {
         app.parse(argc, argv);
+    } catch (const CLI::Success& done) {
+        app.exit(done);
+        return kExitHeld;
     } catch (const CLI::ParseError& error) {
-        return app.exit(error);
+        app.exit(error);
+        return kExitUsageOrIo;
     }
+    ApplyProfile(app, options);
+    RecordValues(app, options);
     return std::nullopt;
 }
 

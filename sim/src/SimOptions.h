@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace sim {
 
@@ -29,6 +31,11 @@ struct SimOptions {
     std::string lineColor = "#FFD400FF";
     int backWall = 5015;      // flit_post_back in every game
     RelayFaultRates faults;
+    std::string faultProfile;  // "", "lossy" or "hostile": preset fault rates
+    int faultsUntil = -1;      // faults only for the first N kickoffs; -1: for all of them
+    // Simulated seconds from one kickoff countdown to the next; 0: the game's own rhythm, the
+    // next countdown as soon as this kickoff's shots are over (a goal ends them).
+    double kickoffInterval = 0.0;
     int netcodeLogLevel = 1;  // NETCODE_Log_Level
     std::optional<std::filesystem::path> picturesDir;
     int pictureKickoffs = 1;  // kickoffs whose moments are pictured
@@ -39,10 +46,21 @@ struct SimOptions {
     bool quiet = false;       // only the totals
     std::optional<std::filesystem::path> workDir;  // where the games' host folders go
     bool keepWorkDir = false;
+
+    // Every option by its long name with the value the run uses, in the order of --help.
+    std::vector<std::pair<std::string, std::string>> values;
+
+    bool FaultsOnAt(int kickoff) const { return faults.Any() && (faultsUntil < 0 || kickoff <= faultsUntil); }
 };
 
-// Parses the command line. Returns the exit code to stop with (help, or a usage error), or nothing
-// to go on.
+// Exit statuses of the program.
+inline constexpr int kExitHeld = 0;
+inline constexpr int kExitBroken = 1;
+inline constexpr int kExitUsageOrIo = 2;
+inline constexpr int kExitInterrupted = 130;  // SIGINT; SIGTERM gives 143
+
+// Parses the command line. Returns the exit status to stop with (0 after --help, 2 for any usage
+// error, the message printed), or nothing to go on.
 std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options);
 
 }  // namespace sim

@@ -1,7 +1,5 @@
 #include "SimulatedMatch.h"
 
-#include <algorithm>
-
 namespace sim {
 
 namespace {
@@ -31,7 +29,10 @@ SimulatedMatch::SimulatedMatch(const SimOptions& options, const PluginFiles& plu
     for (int index = 0; index < options.games; ++index) FirstSession(index);
     for (int index = 0; index < options.games; ++index) {
         games_.push_back(MakeHost(index));
+        delivered_.Follow(index, *games_.back());
         games_.back()->Start();
+        // The relay's level variable is not saved, so the setup session's setting is gone.
+        games_.back()->console().Execute("NETCODE_Log_Level " + std::to_string(options.netcodeLogLevel));
     }
     for (int index = 0; index < options.games; ++index) JoinMatch(index);
     // The relay search of the match session finds the relay the plugin loaded at its start.
@@ -39,6 +40,7 @@ SimulatedMatch::SimulatedMatch(const SimOptions& options, const PluginFiles& plu
 }
 
 SimulatedMatch::~SimulatedMatch() {
+    delivered_.ForgetAll();
     // Each host saves and unloads its plugins; the clients go before the match host.
     while (!games_.empty()) games_.pop_back();
 }
@@ -102,17 +104,10 @@ void SimulatedMatch::Kickoff() {
     for (auto& game : games_) game->world().Kickoff(*game);
 }
 
-int SimulatedMatch::TickUntilDelivered(int minimumTicks, int maximumTicks) {
-    int ticks = 0;
-    auto pending = [this] {
-        return std::any_of(games_.begin(), games_.end(),
-                           [](const auto& game) { return game->network().PendingCount() > 0; });
-    };
-    while (ticks < maximumTicks && (ticks < minimumTicks || pending())) {
-        Tick();
-        ++ticks;
-    }
-    return ticks;
+void SimulatedMatch::StopFaults() {
+    host::RelayFaults none;
+    none.seed = network_->faults().seed;
+    network_->SetFaults(none);
 }
 
 }  // namespace sim

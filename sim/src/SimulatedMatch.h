@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "DeliveredGoals.h"
 #include "SimOptions.h"
 #include "host/Host.h"
 #include "host/network/NetworkLink.h"
@@ -37,6 +38,11 @@ public:
     host::Host& game(int index) { return *games_[static_cast<size_t>(index)]; }
     host::World& authority() { return games_.front()->world(); }
     host::MatchNetwork& network() { return *network_; }
+    // What every game was delivered and must hold by it, from each game's start on.
+    DeliveredGoals& delivered() { return delivered_; }
+    const DeliveredGoals& delivered() const { return delivered_; }
+    // From now on the relay delivers every message once, in order, on the next tick.
+    void StopFaults();
 
     // One host tick in every game: the match host's first, then each client with its view of the
     // ball brought up to date.
@@ -44,9 +50,6 @@ public:
     void TickFor(double seconds);
     // The kickoff countdown begins in every game.
     void Kickoff();
-    // Ticks until the relay has nothing waiting for any game (at least `minimumTicks`, at most
-    // `maximumTicks`). Returns the ticks run.
-    int TickUntilDelivered(int minimumTicks, int maximumTicks);
 
 private:
     std::unique_ptr<host::Host> MakeHost(int index) const;
@@ -57,6 +60,7 @@ private:
     host::PackageStore packages_;
     std::filesystem::path workDir_;
     std::shared_ptr<host::MatchNetwork> network_;
+    DeliveredGoals delivered_;  // refers to the games: declared before them, so it goes after them
     std::vector<std::unique_ptr<host::Host>> games_;
 };
 

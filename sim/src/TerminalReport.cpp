@@ -1,107 +1,197 @@
 #include "TerminalReport.h"
 
+#include <unistd.h>
+
+#include <cinttypes>
 #include <string>
 
 #include "SimulatedMatch.h"
+#include "host/world/Arena.h"
 
 namespace sim {
 
 namespace {
 
-std::string SpotText(const SightedGoal& goal) {
-    if (!goal.drawn) return "off";
-    return "(" + std::to_string(goal.x) + ", " + std::to_string(goal.z) + ")";
+using Clock = std::chrono::steady_clock;
+
+std::string HeldText(const HeldEnd& end) {
+    if (!end.on) return "off";
+    return "(" + std::to_string(end.x) + ", " + std::to_string(end.z) + ")";
 }
 
-std::string FaultsText(const RelayFaultRates& faults) {
+std::string FaultsText(const SimOptions& options) {
+    const RelayFaultRates& faults = options.faults;
     if (!faults.Any()) return "no faults";
-    char text[160];
-    std::snprintf(text, sizeof text, "loss %.2f, duplication %.2f, reordering %.2f, delay %.2f (up to %d ticks)",
-                  faults.loss, faults.duplication, faults.reordering, faults.delay, faults.maxDelayTicks);
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "%s%sloss %.2f, duplication %.2f, reordering %.2f, delay %.2f (up to %d ticks)",
+                  options.faultProfile.empty() ? "" : options.faultProfile.c_str(),
+                  options.faultProfile.empty() ? "" : " profile: ", faults.loss, faults.duplication,
+                  faults.reordering, faults.delay, faults.maxDelayTicks);
+    std::string out = text;
+    if (options.faultsUntil >= 0)
+        out += ", for the first " + std::to_string(options.faultsUntil) + " kickoff" +
+               (options.faultsUntil == 1 ? "" : "s");
+    return out;
+}
+
+std::string Seconds(double seconds) {
+    char text[32];
+    if (seconds < 10.0) std::snprintf(text, sizeof text, "%.3f s", seconds);
+    else std::snprintf(text, sizeof text, "%.1f s", seconds);
     return text;
 }
+
+const char* Plural(long long n) { return n == 1 ? "" : "s"; }
 
 }  // namespace
 
 TerminalReport::TerminalReport(const SimOptions& options, std::FILE* out, std::FILE* progress)
     : options_(options), out_(out), progress_(progress) {
-    if (options.progress && options.kickoffs >= 50) progressStep_ = options.kickoffs / 10;
+    liveProgress_ = progress_ != nullptr && ::isatty(::fileno(progress_)) == 1;
 }
 
 void TerminalReport::OnStart(SimulatedMatch& match) {
-    std::fprintf(out_, "Flitpost simulator: %d game%s (the match host's", match.GameCount(),
-                 match.GameCount() == 1 ? "" : "s");
-    if (match.GameCount() > 1)
-        std::fprintf(out_, " and %d online client%s", match.GameCount() - 1,
-                     match.GameCount() == 2 ? "" : "s");
+    began_ = lastProgress_ = Clock::now();
+    const int games = match.GameCount();
+    std::fprintf(out_, "Flitpost simulator: %d game%s (the match host's", games, Plural(games));
+    if (games > 1) std::fprintf(out_, " and %d online client%s", games - 1, Plural(games - 1));
     std::fprintf(out_, "), playlist %d, %d kickoff%s, up to %d shot%s each, seed %u\n",
-                 options_.playlistId, options_.kickoffs, options_.kickoffs == 1 ? "" : "s",
-                 options_.shotsPerKickoff, options_.shotsPerKickoff == 1 ? "" : "s", options_.seed);
-    std::fprintf(out_, "Relay: %s\n", FaultsText(options_.faults).c_str());
+                 options_.playlistId, options_.kickoffs, Plural(options_.kickoffs),
+                 options_.shotsPerKickoff, Plural(options_.shotsPerKickoff), options_.seed);
+    std::fprintf(out_, "Relay: %s\n", FaultsText(options_).c_str());
+    // Printed in 64 bits: the negation of the lowest int does not fit an int.
+    const long long plane = options_.backWall;
     std::fprintf(out_,
                  "Match host's switches: flit_post_blue %d (positive-Y goal), flit_post_orange %d "
-                 "(negative-Y goal); back walls at Y = %+d and %+d\n",
-                 options_.blueSwitch ? 1 : 0, options_.orangeSwitch ? 1 : 0, -options_.backWall,
-                 options_.backWall);
+                 "(negative-Y goal); goal planes at Y = %+lld and %+lld\n",
+                 options_.blueSwitch ? 1 : 0, options_.orangeSwitch ? 1 : 0, -plane, plane);
     if (!options_.renderGoals)
-        std::fprintf(out_, "Outlines are off (--render 0): the spots games hold are not read.\n");
+        std::fprintf(out_, "Outlines are off (--render 0): verdicts come from the delivered messages "
+                           "alone, without comparing what games draw.\n");
+    else if (!OutlinesReadable(options_.backWall))
+        std::fprintf(out_, "Outlines are not compared: planes this near the centre line or this far "
+                           "out cannot be viewed one at a time; verdicts come from the delivered "
+                           "messages alone.\n");
 }
 
-void TerminalReport::OnKickoff(SimulatedMatch& match, const KickoffRecord& kickoff) {
-    if (progressStep_ > 0 && kickoff.number % progressStep_ == 0)
-        std::fprintf(progress_, "... kickoff %d of %d\n", kickoff.number, options_.kickoffs);
-    if (!Detailed()) return;
-    std::fprintf(out_, "\nKickoff %d (t = %.2f s): %llu messages sent, delivered in %d tick%s\n",
-                 kickoff.number, kickoff.time, static_cast<unsigned long long>(kickoff.relay.sent),
-                 kickoff.deliveryTicks, kickoff.deliveryTicks == 1 ? "" : "s");
-    if (!kickoff.sighted) return;
-    std::fprintf(out_, "  %-16s %-22s %-22s\n", "", "blue goal (-Y)", "orange goal (+Y)");
-    for (int game = 0; game < match.GameCount(); ++game) {
-        const SightedGoals& goals = kickoff.games[static_cast<size_t>(game)];
-        const std::string name =
-            "game " + std::to_string(game + 1) + (game == 0 ? " (host)" : "");
-        const bool differs = goals != kickoff.games.front();
-        std::fprintf(out_, "  %-16s %-22s %-22s%s\n", name.c_str(), SpotText(goals.negativeY).c_str(),
-                     SpotText(goals.positiveY).c_str(), differs ? "  <- differs" : "");
+void TerminalReport::Progress(int kickoff) {
+    if (!options_.progress || progress_ == nullptr) return;
+    const auto now = Clock::now();
+    const double sinceLast = std::chrono::duration<double>(now - lastProgress_).count();
+    if (liveProgress_) {
+        if (sinceLast < 0.5) return;
+        lastProgress_ = now;
+        std::fprintf(progress_, "\r... kickoff %d of %d (%.0f s)", kickoff, options_.kickoffs,
+                     std::chrono::duration<double>(now - began_).count());
+        std::fflush(progress_);
+        progressLineOpen_ = true;
+    } else if (sinceLast >= 10.0) {
+        lastProgress_ = now;
+        std::fprintf(progress_, "... kickoff %d of %d\n", kickoff, options_.kickoffs);
     }
-    std::fprintf(out_, "  %s\n", kickoff.agree ? "all games agree" : "GAMES DISAGREE");
+}
+
+void TerminalReport::EndProgressLine() {
+    if (!progressLineOpen_) return;
+    std::fprintf(progress_, "\r\033[K");
+    std::fflush(progress_);
+    progressLineOpen_ = false;
+}
+
+void TerminalReport::OnKickoff(SimulatedMatch&, const KickoffRecord& kickoff) {
+    Progress(kickoff.number);
+    if (!Detailed()) return;
+    std::fprintf(out_, "\nKickoff %d (t = %.2f s)%s\n", kickoff.number, kickoff.time,
+                 kickoff.faultsOn ? ", relay faults on" : "");
 }
 
 void TerminalReport::OnOutcome(SimulatedMatch&, const KickoffRecord&, const ShotRecord& shot) {
     if (!Detailed()) return;
-    std::fprintf(out_, "  shot %d at the %s back wall (%s), aimed at the %s (%.0f, %.0f): %s at (%.0f, %.0f, %.0f)\n",
+    std::string aim = AimName(shot.shot.aim);
+    if (shot.shot.aim == Aim::EdgeInside || shot.shot.aim == Aim::EdgeOutside)
+        aim += std::string(" (") + EdgeName(shot.shot.edge) + ")";
+    std::fprintf(out_, "  shot %d at the %s back wall (%s), aimed %s%s (%.0f, %.0f): %s at (%.0f, %.0f, %.0f)\n",
                  shot.number, shot.shot.end > 0 ? "+Y" : "-Y",
-                 shot.endSwitchedOn ? "switched on" : "switched off", AimName(shot.shot.aim),
-                 static_cast<double>(shot.shot.target.X), static_cast<double>(shot.shot.target.Z),
-                 OutcomeName(shot.outcome), static_cast<double>(shot.ball.X),
-                 static_cast<double>(shot.ball.Y), static_cast<double>(shot.ball.Z));
+                 shot.endSwitchedOn ? "switched on" : "switched off",
+                 shot.shot.aim == Aim::EdgeInside || shot.shot.aim == Aim::EdgeOutside ? "" : "at the ",
+                 aim.c_str(), static_cast<double>(shot.shot.target.X),
+                 static_cast<double>(shot.shot.target.Z), OutcomeName(shot.outcome),
+                 static_cast<double>(shot.ball.X), static_cast<double>(shot.ball.Y),
+                 static_cast<double>(shot.ball.Z));
+}
+
+void TerminalReport::OnKickoffEnd(SimulatedMatch& match, const KickoffRecord& kickoff) {
+    if (!Detailed()) return;
+    std::fprintf(out_, "  relay: %" PRIu64 " sent, %" PRIu64 " delivered; goals held by delivered messages:\n",
+                 kickoff.relay.sent, kickoff.relay.delivered);
+    std::fprintf(out_, "  %-16s %-22s %-22s\n", "", "blue goal (-Y)", "orange goal (+Y)");
+    for (int game = 0; game < match.GameCount(); ++game) {
+        const size_t i = static_cast<size_t>(game);
+        const std::string name = "game " + std::to_string(game + 1) + (game == 0 ? " (host)" : "");
+        std::string note;
+        if (!kickoff.takesPart[i]) note = "  (takes no part)";
+        else if (!kickoff.held[i].SameView(kickoff.held.front())) note = "  <- differs";
+        std::fprintf(out_, "  %-16s %-22s %-22s%s\n", name.c_str(), HeldText(kickoff.held[i].negativeY).c_str(),
+                     HeldText(kickoff.held[i].positiveY).c_str(), note.c_str());
+    }
+    std::fprintf(out_, "  %s", kickoff.agree() ? "all games agree" : "GAMES DISAGREE");
+    if (kickoff.staleMessages > 0)
+        std::fprintf(out_, "; %d game%s applied %d stale message%s over newer ones", kickoff.gamesWithStale,
+                     Plural(kickoff.gamesWithStale), kickoff.staleMessages, Plural(kickoff.staleMessages));
+    std::fprintf(out_, "\n");
 }
 
 void TerminalReport::OnViolation(const Violation& violation) {
+    EndProgressLine();
     std::fprintf(out_, "  BROKEN (kickoff %d%s): %s\n", violation.kickoff,
                  violation.shot > 0 ? (", shot " + std::to_string(violation.shot)).c_str() : "",
                  violation.what.c_str());
 }
 
 void TerminalReport::OnFinish(SimulatedMatch&, const Totals& totals) {
-    std::fprintf(out_, "\nTotals: %d kickoff%s, %d shot%s\n", totals.kickoffs,
-                 totals.kickoffs == 1 ? "" : "s", totals.shots, totals.shots == 1 ? "" : "s");
-    for (int i = 0; i < 5; ++i)
+    EndProgressLine();
+    std::fprintf(out_, "\nTotals: %d kickoff%s, %d shot%s\n", totals.kickoffs, Plural(totals.kickoffs),
+                 totals.shots, Plural(totals.shots));
+    for (int i = 0; i < kOutcomeCount; ++i)
         std::fprintf(out_, "  %-40s %d\n", OutcomeName(static_cast<Outcome>(i)), totals.outcomes[i]);
     std::fprintf(out_, "  %-40s %d\n", "kickoffs where games disagreed", totals.kickoffsInDisagreement);
+    std::fprintf(out_, "  %-40s %d\n", "games disagreeing, summed over kickoffs", totals.disagreements);
+    std::fprintf(out_, "  %-40s %d\n", "stale messages applied over newer ones", totals.staleOverwrites);
+    if (totals.faultsUntil >= 0) {
+        if (totals.kickoffsToConverge > 0)
+            std::fprintf(out_, "  %-40s %d\n", "kickoffs to agree after faults stopped", totals.kickoffsToConverge);
+        else
+            std::fprintf(out_, "  %-40s never\n", "kickoffs to agree after faults stopped");
+    }
     std::fprintf(out_,
-                 "  relay: %llu sent, %llu delivered, %llu dropped, %llu duplicated, %llu reordered, "
-                 "%llu delayed\n",
-                 static_cast<unsigned long long>(totals.relay.sent),
-                 static_cast<unsigned long long>(totals.relay.delivered),
-                 static_cast<unsigned long long>(totals.relay.dropped),
-                 static_cast<unsigned long long>(totals.relay.duplicated),
-                 static_cast<unsigned long long>(totals.relay.reordered),
-                 static_cast<unsigned long long>(totals.relay.delayed));
-    std::fprintf(out_, "  simulated %.1f s in %.2f s of wall time\n", totals.simulatedSeconds,
-                 totals.wallSeconds);
+                 "  relay: %" PRIu64 " sent, %" PRIu64 " delivered, %" PRIu64 " dropped, %" PRIu64
+                 " duplicated, %" PRIu64 " reordered, %" PRIu64 " delayed\n",
+                 totals.relay.sent, totals.relay.delivered, totals.relay.dropped, totals.relay.duplicated,
+                 totals.relay.reordered, totals.relay.delayed);
+    std::fprintf(out_, "  simulated %s in %s of wall time\n", Seconds(totals.simulatedSeconds).c_str(),
+                 Seconds(totals.wallSeconds).c_str());
+
+    // What explains totals a reader might take for faults.
+    const long long plane = options_.backWall;
+    if (static_cast<double>(plane) >= host::arena::kBackWallY)
+        std::fprintf(out_,
+                     "Note: the goal planes (Y = %+lld and %+lld) lie at or behind the arena's back walls "
+                     "(Y = -5120 and +5120): only a ball inside the game's own goal mouth can pass them, "
+                     "so goals there are correct.\n",
+                     -plane, plane);
+    else if (plane <= 0)
+        std::fprintf(out_, "Note: with flit_post_back %lld the ball starts a shot at or past a goal plane, so the "
+                           "plugin acts on it at once.\n", plane);
+    if (totals.clientsTakingNoPart > 0)
+        std::fprintf(out_, "Note: %d client%s take%s no part: the plugin acts in an online match only in "
+                           "playlist 24 (this match is in playlist %d), so %s goals stay off by design.\n",
+                     totals.clientsTakingNoPart, Plural(totals.clientsTakingNoPart),
+                     totals.clientsTakingNoPart == 1 ? "s" : "", options_.playlistId,
+                     totals.clientsTakingNoPart == 1 ? "its" : "their");
+    if (totals.interrupted) std::fprintf(out_, "Interrupted before the last kickoff.\n");
     if (totals.violations == 0) std::fprintf(out_, "All invariants held.\n");
-    else std::fprintf(out_, "%d invariant violation%s.\n", totals.violations, totals.violations == 1 ? "" : "s");
+    else std::fprintf(out_, "%d invariant violation%s.\n", totals.violations, Plural(totals.violations));
 }
 
 }  // namespace sim

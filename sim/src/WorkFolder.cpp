@@ -1,0 +1,53 @@
+#include "WorkFolder.h"
+
+#include <stdlib.h>
+
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace sim {
+
+namespace fs = std::filesystem;
+
+WorkFolder::WorkFolder(const std::optional<fs::path>& chosen, bool keep) : keep_(keep) {
+    if (!chosen) {
+        std::string pattern = (fs::temp_directory_path() / "flitpost-sim-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw fs::filesystem_error("cannot make a temporary folder", fs::path(pattern),
+                                       std::error_code(errno, std::generic_category()));
+        path_ = pattern;
+        created_ = true;
+        return;
+    }
+    path_ = *chosen;
+    std::error_code error;
+    const fs::file_status status = fs::status(path_, error);
+    if (fs::exists(status)) {
+        if (!fs::is_directory(status))
+            throw WorkFolderRefused("--workdir " + path_.string() + " is not a folder");
+        if (!fs::is_empty(path_))
+            throw WorkFolderRefused("--workdir " + path_.string() +
+                                    " is not empty: give a new or empty folder (the simulator "
+                                    "deletes only what it creates)");
+        return;
+    }
+    fs::create_directories(path_);
+    created_ = true;
+}
+
+WorkFolder::~WorkFolder() {
+    if (keep_ || path_.empty()) return;
+    std::error_code ignored;
+    if (created_) {
+        fs::remove_all(path_, ignored);
+        return;
+    }
+    // A folder the user gave, empty at the start: only the host folders made in it go.
+    std::vector<fs::path> ours;
+    for (const auto& entry : fs::directory_iterator(path_, ignored))
+        if (entry.path().filename().string().rfind("game-", 0) == 0) ours.push_back(entry.path());
+    for (const fs::path& folder : ours) fs::remove_all(folder, ignored);
+}
+
+}  // namespace sim

@@ -1,0 +1,32 @@
+#pragma once
+// The folder the games' host folders go into. The simulator deletes only what it created: a fresh
+// temporary folder (the default) goes as a whole; a folder the user names must be new or empty,
+// and only the host folders made in it go. With `keep` nothing is deleted.
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+
+namespace sim {
+
+// A folder the user named that the simulator refuses to use.
+struct WorkFolderRefused : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class WorkFolder {
+public:
+    // Throws WorkFolderRefused, or std::filesystem::filesystem_error when it cannot be made.
+    WorkFolder(const std::optional<std::filesystem::path>& chosen, bool keep);
+    ~WorkFolder();
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    bool keep_;
+    bool created_ = false;  // the folder itself is ours
+};
+
+}  // namespace sim
