@@ -7,40 +7,53 @@
 
 namespace {
 
+bool IsGoalAim(sim::Aim aim) { return aim == sim::Aim::RelocatedGoal || aim == sim::Aim::EdgeInside; }
+
 TEST(ScenarioTest, FaultFreeRunAgreesAtEveryKickoffAndScoresOnlyThroughRelocatedGoals) {
     SimRun run(SmallRun(6));
     const sim::Totals totals = run.Run();
     EXPECT_EQ(totals.violations, 0);
     EXPECT_EQ(totals.kickoffsInDisagreement, 0);
+    EXPECT_GT(totals.ruleActions, 0);
     ASSERT_EQ(run.recorder.kickoffs.size(), 6u);
     for (const sim::KickoffRecord& kickoff : run.recorder.kickoffs) {
         SCOPED_TRACE(kickoff.number);
-        EXPECT_TRUE(kickoff.agree);
+        EXPECT_TRUE(kickoff.agree());
         ASSERT_EQ(kickoff.games.size(), 3u);
-        // Both ends are switched on by default: every game shows both goals, 1786 x 642.
-        for (const sim::SightedGoals& goals : kickoff.games) {
-            for (const sim::SightedGoal* goal : {&goals.negativeY, &goals.positiveY}) {
-                EXPECT_TRUE(goal->drawn);
-                EXPECT_NEAR(goal->width, 1786.0f, 1.0f);
-                EXPECT_NEAR(goal->height, 642.0f, 1.0f);
-                EXPECT_GE(goal->x, -2051);
-                EXPECT_LE(goal->x, 2051);
-                EXPECT_GE(goal->z, 321);
-                EXPECT_LE(goal->z, 1709);
+        ASSERT_EQ(kickoff.held.size(), 3u);
+        // Both ends are switched on by default: every game shows both goals, 1786 x 642, where its
+        // delivered messages put them.
+        for (size_t game = 0; game < 3; ++game) {
+            const sim::SightedGoals& goals = kickoff.games[game];
+            for (int end : {-1, 1}) {
+                const sim::SightedGoal& goal = end > 0 ? goals.positiveY : goals.negativeY;
+                const sim::HeldEnd& held = kickoff.held[game].AtEnd(end);
+                EXPECT_TRUE(goal.drawn);
+                EXPECT_TRUE(held.on);
+                EXPECT_NEAR(goal.width, 1786.0f, 1.0f);
+                EXPECT_NEAR(goal.height, 642.0f, 1.0f);
+                EXPECT_EQ(goal.x, held.x);
+                EXPECT_EQ(goal.z, held.z);
+                EXPECT_GE(held.x, -2051);
+                EXPECT_LE(held.x, 2051);
+                EXPECT_GE(held.z, 321);
+                EXPECT_LE(held.z, 1709);
             }
         }
         EXPECT_EQ(kickoff.relay.sent, 4u) << "bgoal, ogoal, benable, oenable";
         EXPECT_EQ(kickoff.relay.delivered, 12u) << "each to all three games";
     }
-    // With both ends on, shots at the wall and the game's own goal mouth come back, and the third
-    // shot of every kickoff scores through the relocated goal.
+    // With both ends on, shots at the wall, the game's own goal mouth and just outside an edge come
+    // back; shots at the relocated goal and just inside an edge score.
+    bool edges[2] = {false, false};
     for (const sim::ShotRecord& shot : run.recorder.shots) {
         SCOPED_TRACE("kickoff " + std::to_string(shot.kickoff) + " shot " + std::to_string(shot.number));
-        if (shot.shot.aim == sim::Aim::RelocatedGoal)
-            EXPECT_EQ(shot.outcome, sim::Outcome::RelocatedGoal);
-        else
-            EXPECT_EQ(shot.outcome, sim::Outcome::SentBack);
+        EXPECT_EQ(shot.outcome, IsGoalAim(shot.shot.aim) ? sim::Outcome::RelocatedGoal : sim::Outcome::SentBack)
+            << sim::AimName(shot.shot.aim);
+        if (shot.shot.aim == sim::Aim::EdgeInside) edges[0] = true;
+        if (shot.shot.aim == sim::Aim::EdgeOutside) edges[1] = true;
     }
+    EXPECT_TRUE(edges[0] && edges[1]) << "boundary shots on both sides of an edge in every run";
     EXPECT_EQ(totals.outcomes[static_cast<int>(sim::Outcome::RelocatedGoal)], 6);
 }
 
@@ -71,24 +84,50 @@ TEST(ScenarioTest, RelayFaultsCauseReportedDisagreementsNotFailures) {
     const sim::Totals totals = run.Run();
     EXPECT_GT(totals.relay.dropped, 0u);
     EXPECT_GT(totals.kickoffsInDisagreement, 0);
-    EXPECT_EQ(totals.violations, 0) << "disagreement under faults is reported, not a broken invariant";
+    EXPECT_EQ(totals.violations, 0) << "disagreement under faults is reported, not a broken check";
     int disagreements = 0;
-    for (const sim::KickoffRecord& kickoff : run.recorder.kickoffs) disagreements += kickoff.agree ? 0 : 1;
+    for (const sim::KickoffRecord& kickoff : run.recorder.kickoffs) disagreements += kickoff.agree() ? 0 : 1;
     EXPECT_EQ(disagreements, totals.kickoffsInDisagreement);
 }
 
-TEST(ScenarioTest, GoalRuleBeyondTheWallIsCaughtAsABrokenInvariant) {
-    // With the plugin's back-wall plane behind the real wall, the ball can only reach it through
-    // the game's own goal mouth, so it passes a switched-on back wall outside the relocated goal:
-    // the checks must say so.
-    sim::SimOptions options = SmallRun(3);
-    options.backWall = 5200;
-    SimRun run(options);
+// A game whose plugin works with another plane than the one the simulator set: what it does no
+// longer matches its delivered messages, and the checks must say so.
+struct MisbehavingGameCase {
+    const char* name;
+    int game;              // whose flit_post_back is changed behind the simulator's back
+    const char* expected;  // in every violation
+};
+
+class MisbehavingGameTest : public testing::TestWithParam<MisbehavingGameCase> {};
+
+TEST_P(MisbehavingGameTest, IsCaught) {
+    const MisbehavingGameCase& c = GetParam();
+    SimRun run(SmallRun(4));
+    run.match().game(c.game).console().Execute("flit_post_back 4200");
     const sim::Totals totals = run.Run();
     EXPECT_GT(totals.violations, 0);
     ASSERT_FALSE(run.recorder.violations.empty());
     for (const sim::Violation& violation : run.recorder.violations)
-        EXPECT_NE(violation.what.find("switched-on"), std::string::npos) << violation.what;
+        EXPECT_NE(violation.what.find(c.expected), std::string::npos) << violation.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MisbehavingGameTest,
+    testing::Values(MisbehavingGameCase{"MatchHostsBallRule", 0, ""},
+                    MisbehavingGameCase{"ClientsOutlines", 2, "game 3 draws"}),
+    [](const testing::TestParamInfo<MisbehavingGameCase>& info) { return std::string(info.param.name); });
+
+TEST(ScenarioTest, MatchHostsBallRuleOnAnotherPlaneIsJudgedAgainstTheBallNotTheOutlines) {
+    sim::SimOptions options = SmallRun(4);
+    options.renderGoals = false;
+    SimRun run(options);
+    run.match().game(0).console().Execute("flit_post_back 4200");
+    const sim::Totals totals = run.Run();
+    EXPECT_GT(totals.violations, 0) << "no outlines to read, and still caught";
+    bool ballRule = false;
+    for (const sim::Violation& violation : run.recorder.violations)
+        if (violation.shot > 0) ballRule = true;
+    EXPECT_TRUE(ballRule);
 }
 
 }  // namespace

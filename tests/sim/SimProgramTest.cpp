@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"OutlinesOff", "--kickoffs 8 --render 0", 0,
                     {"Outlines are off", "All invariants held."}},
         VerdictCase{"PlaylistWhoseClientsDoNothing", "--kickoffs 4 --playlist 23", 0,
-                    {"2 clients take no part", "playlist 23", "kickoffs where games disagreed     0",
+                    {"2 clients take no part", "playlist 23", "kickoffs where games disagreed           0",
                      "All invariants held."}},
         VerdictCase{"PlaneNearTheCentreLine", "--kickoffs 8 --back-wall 1", 0, {"All invariants held."}},
         VerdictCase{"PlaneOnTheCentreLine", "--kickoffs 8 --back-wall 0", 0,

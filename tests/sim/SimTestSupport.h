@@ -9,7 +9,8 @@
 #include "support/TempFolder.h"
 
 struct RecordingObserver : sim::RunObserver {
-    void OnKickoff(sim::SimulatedMatch&, const sim::KickoffRecord& kickoff) override {
+    // Kickoffs as they ended.
+    void OnKickoffEnd(sim::SimulatedMatch&, const sim::KickoffRecord& kickoff) override {
         kickoffs.push_back(kickoff);
     }
     void OnOutcome(sim::SimulatedMatch&, const sim::KickoffRecord&, const sim::ShotRecord& shot) override {
