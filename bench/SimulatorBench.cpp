@@ -13,7 +13,7 @@ void BM_SimulatedMatchSecond(benchmark::State& state) {
     sim::SimOptions options;
     sim::SimulatedMatch match(options, {FLITPOST_MODULE_PATH, NETCODE_MODULE_PATH}, folder.path());
     match.Kickoff();
-    match.TickUntilDelivered(2, 40);
+    match.TickFor(0.1);  // the kickoff's messages arrive
     host::World& world = match.authority();
     for (auto _ : state) {
         // A long shot across the field that the side walls and floor keep in play for the second.

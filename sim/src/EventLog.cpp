@@ -124,7 +124,10 @@ void EventLog::OnOutcome(SimulatedMatch&, const KickoffRecord&, const ShotRecord
 }
 
 void EventLog::OnViolation(const Violation& violation) {
-    out_.Write(json{{"event", "violation"}, {"kickoff", violation.kickoff}, {"shot", violation.shot},
+    out_.Write(json{{"event", "violation"},
+                    {"kickoff", violation.kickoff},
+                    {"shot", violation.shot},
+                    {"kind", violation.kind == Violation::Kind::Outline ? "outline" : "ball_rule"},
                     {"what", violation.what}}
                    .dump() +
                '\n');
@@ -145,6 +148,7 @@ void EventLog::OnFinish(SimulatedMatch&, const Totals& totals) {
                     {"kickoffs_to_converge", totals.kickoffsToConverge},
                     {"rule_actions", totals.ruleActions},
                     {"violations", totals.violations},
+                    {"outline_mismatches", totals.outlineMismatches},
                     {"interrupted", totals.interrupted},
                     {"relay", Relay(totals.relay)},
                     {"simulated_seconds", totals.simulatedSeconds}}

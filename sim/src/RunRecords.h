@@ -53,9 +53,14 @@ struct ShotRecord {
 };
 
 struct Violation {
+    enum class Kind {
+        BallRule,  // the match host's game did not do what the ball rule asks with its goals
+        Outline,   // a game draws goals other than its delivered messages give it
+    };
     int kickoff = 0;
     int shot = 0;  // 0: not about a shot
     std::string what;
+    Kind kind = Kind::BallRule;
 };
 
 struct Totals {
@@ -73,6 +78,7 @@ struct Totals {
     int kickoffsToConverge = -1;
     int clientsTakingNoPart = 0;  // clients whose plugin does nothing in this match, by design
     int violations = 0;
+    int outlineMismatches = 0;    // the violations that are outlines
     bool interrupted = false;
     host::RelayCounters relay;
     double simulatedSeconds = 0.0;

@@ -186,7 +186,7 @@ void Scenario::CheckOutlines(const KickoffRecord& record) {
             else if (shown && (drawn.x != held.x || drawn.z != held.z))
                 wrong = "draws the " + GoalName(end) + " at " + SpotText(drawn.x, drawn.z) +
                         " but its delivered messages place it at " + SpotText(held.x, held.z);
-            if (!wrong.empty()) Report({record.number, 0, name + " " + wrong});
+            if (!wrong.empty()) Report({record.number, 0, name + " " + wrong, Violation::Kind::Outline});
         }
     }
 }
@@ -243,6 +243,7 @@ Outcome Scenario::Watch(const Shot& shot, ShotRecord& record) {
 
 void Scenario::Report(Violation violation) {
     ++totals_.violations;
+    if (violation.kind == Violation::Kind::Outline) ++totals_.outlineMismatches;
     for (RunObserver* observer : observers_) observer->OnViolation(violation);
 }
 

@@ -37,7 +37,8 @@ std::string FaultsText(const SimOptions& options) {
 
 std::string Seconds(double seconds) {
     char text[32];
-    if (seconds < 10.0) std::snprintf(text, sizeof text, "%.3f s", seconds);
+    if (seconds < 1.0) std::snprintf(text, sizeof text, "%.1f ms", seconds * 1000.0);
+    else if (seconds < 10.0) std::snprintf(text, sizeof text, "%.3f s", seconds);
     else std::snprintf(text, sizeof text, "%.1f s", seconds);
     return text;
 }
@@ -191,7 +192,10 @@ void TerminalReport::OnFinish(SimulatedMatch&, const Totals& totals) {
                      totals.clientsTakingNoPart == 1 ? "its" : "their");
     if (totals.interrupted) std::fprintf(out_, "Interrupted before the last kickoff.\n");
     if (totals.violations == 0) std::fprintf(out_, "All invariants held.\n");
-    else std::fprintf(out_, "%d invariant violation%s.\n", totals.violations, Plural(totals.violations));
+    else
+        std::fprintf(out_, "%d invariant violation%s (%d by the ball rule, %d by what games draw).\n",
+                     totals.violations, Plural(totals.violations),
+                     totals.violations - totals.outlineMismatches, totals.outlineMismatches);
 }
 
 }  // namespace sim

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "src/GoalMessages.h"
@@ -18,6 +19,8 @@ struct ReadCase {
 
 sim::GoalChange Switch(int end, bool on) { return {Kind::Switch, end, on, 0, 0}; }
 sim::GoalChange Spot(int end, int x, int z) { return {Kind::Spot, end, false, x, z}; }
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadGoalMessageTest : public testing::TestWithParam<ReadCase> {};
 

@@ -1,6 +1,7 @@
 // The simulated match and its checks, in-process.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "SimTestSupport.h"
@@ -96,7 +97,9 @@ struct MisbehavingGameCase {
     const char* name;
     int game;              // whose flit_post_back is changed behind the simulator's back
     const char* expected;  // in every violation
+    bool ballRule;         // the ball rule is caught too, not only the outlines
 };
+void PrintTo(const MisbehavingGameCase& c, std::ostream* os) { *os << c.name; }
 
 class MisbehavingGameTest : public testing::TestWithParam<MisbehavingGameCase> {};
 
@@ -107,14 +110,19 @@ TEST_P(MisbehavingGameTest, IsCaught) {
     const sim::Totals totals = run.Run();
     EXPECT_GT(totals.violations, 0);
     ASSERT_FALSE(run.recorder.violations.empty());
-    for (const sim::Violation& violation : run.recorder.violations)
+    int ballRule = 0;
+    for (const sim::Violation& violation : run.recorder.violations) {
         EXPECT_NE(violation.what.find(c.expected), std::string::npos) << violation.what;
+        if (violation.kind == sim::Violation::Kind::BallRule) ++ballRule;
+    }
+    EXPECT_EQ(ballRule > 0, c.ballRule);
+    EXPECT_EQ(totals.outlineMismatches, totals.violations - ballRule);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MisbehavingGameTest,
-    testing::Values(MisbehavingGameCase{"MatchHostsBallRule", 0, ""},
-                    MisbehavingGameCase{"ClientsOutlines", 2, "game 3 draws"}),
+    testing::Values(MisbehavingGameCase{"MatchHostsBallRule", 0, "", true},
+                    MisbehavingGameCase{"ClientsOutlines", 2, "game 3 draws", false}),
     [](const testing::TestParamInfo<MisbehavingGameCase>& info) { return std::string(info.param.name); });
 
 TEST(ScenarioTest, MatchHostsBallRuleOnAnotherPlaneIsJudgedAgainstTheBallNotTheOutlines) {

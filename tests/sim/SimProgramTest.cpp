@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <map>
+#include <ostream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -99,6 +100,8 @@ struct MisuseCase {
     const char* message;
 };
 
+void PrintTo(const MisuseCase& c, std::ostream* os) { *os << c.name; }
+
 class MisuseTest : public testing::TestWithParam<MisuseCase> {};
 
 TEST_P(MisuseTest, SaysWhatIsWrongAndLeavesTheUsersFilesAlone) {
@@ -182,6 +185,8 @@ struct StopCase {
     int status;
 };
 
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+
 class StopTest : public testing::TestWithParam<StopCase> {};
 
 TEST_P(StopTest, RemovesItsTemporaryFolderAndExitsWithTheRightStatus) {
@@ -218,6 +223,8 @@ struct VerdictCase {
     int status;
     std::vector<const char*> lines;
 };
+
+void PrintTo(const VerdictCase& c, std::ostream* os) { *os << c.name; }
 
 class VerdictTest : public testing::TestWithParam<VerdictCase> {};
 
@@ -282,6 +289,8 @@ struct ProfileCase {
     const char* profile;
     std::vector<const char*> relayCounters;  // must be above 0
 };
+
+void PrintTo(const ProfileCase& c, std::ostream* os) { *os << c.name; }
 
 class FaultProfileTest : public testing::TestWithParam<ProfileCase> {};
 
