@@ -177,6 +177,13 @@ TEST(SimProgramTest, RelativeEventsPathIsWrittenWhereTheUserStands) {
     EXPECT_EQ(Contents(folder.path()).size(), 1u) << "no partial file left beside it";
 }
 
+TEST(SimProgramTest, LogLevelReachesTheGamesThatPlay) {
+    const ProgramRun run = RunSim("--kickoffs 1 --quiet --console 1 --log-level 3");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("Receiving message: [Flitpost]["), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Sending NetcodeManager message: [Flitpost]bgoalx"), std::string::npos) << run.output;
+}
+
 // ---- Stopping: the temporary folder goes on every way out, the events file stays as it was -----
 
 struct StopCase {
