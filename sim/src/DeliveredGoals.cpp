@@ -57,6 +57,8 @@ void DeliveredGoals::OnDelivered(int index, const host::RelayDelivery& delivery)
     DeliveredMessage message;
     message.game = index;
     message.time = game.host->scheduler().Now();
+    // Deliveries come at the start of a tick, before the world's step of that tick.
+    message.tick = game.host->world().StepCount() + 1;
     message.senderPlayerId = delivery.senderPlayerId;
     message.envelope = delivery.envelope;
     message.sentInKickoff = KickoffOfSend(delivery.sendIndex);

@@ -22,6 +22,7 @@ namespace sim {
 struct DeliveredMessage {
     int game = 0;              // from 0; 0 is the match host's game
     double time = 0.0;         // the game's clock when it was delivered
+    std::uint64_t tick = 0;    // the game's tick that delivered it, from 1
     int senderPlayerId = -1;   // the sending game's player, -1 none
     std::string envelope;      // as the sender wrote it
     int sentInKickoff = 0;     // 0: before the first kickoff

@@ -90,6 +90,7 @@ void EventLog::OnMessage(const DeliveredMessage& message) {
     out_.Write(json{{"event", "message"},
                     {"game", message.game + 1},
                     {"time", message.time},
+                    {"tick", message.tick},
                     {"sender", message.senderPlayerId},
                     {"envelope", message.envelope},
                     {"sent_in_kickoff", message.sentInKickoff},

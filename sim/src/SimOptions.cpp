@@ -33,12 +33,13 @@ void ApplyProfile(CLI::App& app, SimOptions& options) {
 
 void RecordValues(const CLI::App& app, SimOptions& options) {
     for (const CLI::Option* option : app.get_options()) {
-        const std::string name = option->get_name(false, true);
-        if (name == "--help" || name.empty()) continue;
+        if (option->get_lnames().empty() || option->get_lnames().front() == "help") continue;
+        const std::string name = "--" + option->get_lnames().front();
         std::string value;
-        if (option->count() > 0) {
+        if (option->get_type_size_max() == 0 || option->get_items_expected_max() == 0) {
+            value = option->count() > 0 ? "given" : "not given";
+        } else if (option->count() > 0) {
             for (const std::string& result : option->results()) value += (value.empty() ? "" : " ") + result;
-            if (option->get_type_size() == 0 && value.empty()) value = "true";
         } else {
             value = option->get_default_str();
         }
@@ -102,7 +103,7 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
     app.add_option("--fault-profile", options.faultProfile,
                    "Relay fault preset: lossy (20% loss, 4% reordered within 50 ms) or hostile (50% "
                    "loss, 50% duplication, up to 1 s of delay); fault options given as well win")
-        ->check(CLI::IsMember({"lossy", "hostile"}));
+        ->check(CLI::IsMember({"lossy", "hostile"}))->default_str("none");
     app.add_option("--loss", options.faults.loss, "Relay: chance that a game never gets a message")
         ->check(FiniteNumber(0.0, 1.0))->capture_default_str();
     app.add_option("--duplication", options.faults.duplication,
@@ -119,8 +120,8 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
         ->check(WholeNumber(1, 1200))->capture_default_str();
     app.add_option("--faults-until", options.faultsUntil,
                    "Relay faults for the first N kickoffs only, then none: shows how many kickoffs "
-                   "the games take to agree again (default: faults throughout)")
-        ->check(WholeNumber(0, 1000000));
+                   "the games take to agree again")
+        ->check(WholeNumber(0, 1000000))->default_str("every kickoff");
     app.add_option("--log-level", options.netcodeLogLevel,
                    "NETCODE_Log_Level in every game: 0 quiet, 1 relay connection lines, 3 every message")
         ->check(WholeNumber(kIntLowest, kIntHighest))->capture_default_str();
