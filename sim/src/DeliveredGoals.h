@@ -34,6 +34,11 @@ class DeliveredGoals {
 public:
     using MessageListener = std::function<void(const DeliveredMessage&)>;
 
+    DeliveredGoals() = default;
+    // The games' links call back into this object: it stays where it is.
+    DeliveredGoals(const DeliveredGoals&) = delete;
+    DeliveredGoals& operator=(const DeliveredGoals&) = delete;
+
     // Follows `game`'s deliveries from now on. The host must outlive this object or Forget it.
     void Follow(int index, host::Host& game);
     void ForgetAll();
