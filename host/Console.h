@@ -24,6 +24,8 @@ public:
     const std::vector<std::string>& Lines() const { return lines_; }
     // Every line ever logged, those no longer kept included.
     std::uint64_t TotalLines() const { return totalLines_; }
+    // Forgets the lines kept so far: a fuzz harness frees each input's lines before the next.
+    void ClearLines() { lines_.clear(); }
     // Every command line run, in order.
     const std::vector<std::string>& Commands() const { return commands_; }
     // Also prints each new line to standard output, prefixed with `prefix`.
