@@ -33,10 +33,11 @@ constexpr const char* kGameModeNames[] = {"match host", "online client",
                                           "client of another playlist", "host showing a replay"};
 constexpr std::size_t kGameModeCount = std::size(kGameModes);
 
+// The sender of the well-formed delivery. NoField stays last: it counts the senders.
 enum class Sender { OwnPlayer, OtherPlayer, PlayerWhoLeft, OwnCar, Ball, PlayerOfAnotherGame, Zero, NoField };
-constexpr std::size_t kSenderCount = 8;
+constexpr std::size_t kSenderCount = static_cast<std::size_t>(Sender::NoField) + 1;
 
-// Playlists the plugin does not act in online.
+// A playlist the plugin does not act in online.
 constexpr int kOtherPlaylist = 6;
 
 reference::GoalState CurrentGoalState() {
