@@ -57,11 +57,12 @@ int Play(const sim::SimOptions& options) {
     const sim::WorkFolder workFolder(options.workDir, options.keepWorkDir);
     std::unique_ptr<sim::EventLog> events;
     if (options.eventsFile) events = std::make_unique<sim::EventLog>(*options.eventsFile, options);
-    std::unique_ptr<sim::Pictures> pictures;
-    if (options.picturesDir) pictures = std::make_unique<sim::Pictures>(options, *options.picturesDir);
 
     const sim::PluginFiles plugins{FLITPOST_MODULE_PATH, NETCODE_MODULE_PATH};
     sim::SimulatedMatch match(options, plugins, workFolder.path());
+    // The pictures draw the hosts' settings windows, so they must go before the match does.
+    std::unique_ptr<sim::Pictures> pictures;
+    if (options.picturesDir) pictures = std::make_unique<sim::Pictures>(options, *options.picturesDir);
     sim::Scenario scenario(options, match);
     scenario.SetStopRequest([] { return stopSignal != 0; });
     sim::TerminalReport report(options, stdout, stderr);
