@@ -19,6 +19,7 @@
 #include "src/SimulatedMatch.h"
 #include "src/TerminalReport.h"
 #include "src/WorkFolder.h"
+#include "src/Window.h"
 
 namespace {
 
@@ -70,7 +71,8 @@ int Play(const sim::SimOptions& options) {
     if (events) scenario.AddObserver(events.get());
     if (pictures) scenario.AddObserver(pictures.get());
 
-    const sim::Totals totals = scenario.Run();
+    const sim::Totals totals =
+        options.window ? sim::RunWindow(options, match, scenario) : scenario.Run();
     if (totals.interrupted || stopSignal != 0) return 128 + (stopSignal != 0 ? stopSignal : SIGINT);
     if (options.showConsole != 0) PrintConsoles(match, options.showConsole);
     if (events) events->Commit();
@@ -83,6 +85,7 @@ int Play(const sim::SimOptions& options) {
 int main(int argc, char** argv) {
     sim::SimOptions options;
     if (const auto exitCode = sim::ParseOptions(argc, argv, options)) return *exitCode;
+    if (options.window && !sim::WindowBuiltIn()) return sim::HandOverToWindowProgram(argv);
     CatchStopSignals();
 
     int status = sim::kExitUsageOrIo;

@@ -27,6 +27,8 @@ const Rgba kFieldLine{200, 210, 220, 255};
 const Rgba kBlueWall{40, 90, 200, 70};
 const Rgba kOrangeWall{230, 120, 30, 70};
 const Rgba kWallEdge{150, 160, 175, 255};
+const Rgba kBlueWallEdge{90, 150, 255, 255};
+const Rgba kOrangeWallEdge{255, 150, 60, 255};
 const Rgba kGoalMouth{10, 10, 14, 200};
 const Rgba kGoalMouthEdge{245, 245, 245, 255};
 const Rgba kBall{235, 235, 235, 255};
@@ -112,7 +114,7 @@ Picture DrawArena(const host::CameraPose& pose, Vector2 size, const Vector& ball
     for (int end : {-1, 1}) {
         const float wallY = static_cast<float>(end) * y;
         AddPolygon(picture, camera, {{-x, wallY, 0}, {x, wallY, 0}, {x, wallY, top}, {-x, wallY, top}},
-                   end < 0 ? kBlueWall : kOrangeWall, kWallEdge, 1.5f);
+                   end < 0 ? kBlueWall : kOrangeWall, end < 0 ? kBlueWallEdge : kOrangeWallEdge, 2.5f);
         const float half = arena::kGoalMouthHalfWidth;
         const float high = arena::kGoalMouthHeight;
         AddPolygon(picture, camera,
@@ -134,6 +136,12 @@ Picture DrawArena(const host::CameraPose& pose, Vector2 size, const Vector& ball
         picture.Primitives.push_back(FilledCircle{centre, std::max(radius, 2.0f), kBall});
     }
     return picture;
+}
+
+void AddBallPath(const host::CameraPose& pose, Vector2 size, const std::vector<Vector>& path, Rgba colour,
+                 Picture& picture) {
+    const Camera camera(pose, size);
+    for (size_t i = 1; i < path.size(); ++i) AddSegment(picture, camera, path[i - 1], path[i], colour, 3.0f);
 }
 
 void AddFrameLines(const host::FrameRecord& frame, Picture& picture) {

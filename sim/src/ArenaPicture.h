@@ -1,6 +1,8 @@
 #pragma once
 // What the host draws of the arena for a picture: field outline, back walls, the game's own goal
 // mouths and the ball, seen through a camera, plus the lines a frame's draw callbacks drew.
+#include <vector>
+
 #include "flitpost/render/Picture.h"
 #include "host/view/Camera.h"
 #include "host/view/FrameRecord.h"
@@ -9,6 +11,13 @@ namespace sim {
 
 // The arena seen with `pose` on a canvas of `size`, with the ball at `ball`.
 flitpost::render::Picture DrawArena(const host::CameraPose& pose, Vector2 size, const Vector& ball);
+
+// Adds the ball's path through the world points, in order, as one line of `colour`.
+void AddBallPath(const host::CameraPose& pose, Vector2 size, const std::vector<Vector>& path,
+                 flitpost::render::Rgba colour, flitpost::render::Picture& picture);
+
+// The colour of a drawn ball path.
+inline constexpr flitpost::render::Rgba kBallPathColour{0, 230, 255, 255};
 
 // Adds the lines plugins drew on a frame's canvas, in their colours and widths.
 void AddFrameLines(const host::FrameRecord& frame, flitpost::render::Picture& picture);

@@ -75,9 +75,15 @@ bool Scenario::Tick() {
 }
 
 Totals Scenario::Run() {
-    const auto began = std::chrono::steady_clock::now();
-    const double simulatedBefore = match_.game(0).scheduler().Now();
-    const host::RelayCounters relayBefore = match_.network().counters();
+    Begin();
+    for (int number = 1; number <= options_.kickoffs && !Stopping(); ++number) PlayKickoff(number);
+    return Finish();
+}
+
+void Scenario::Begin() {
+    began_ = std::chrono::steady_clock::now();
+    simulatedBefore_ = match_.game(0).scheduler().Now();
+    relayBefore_ = match_.network().counters();
     totals_.faultsUntil = options_.faults.Any() && options_.faultsUntil >= 0 &&
                                   options_.faultsUntil < options_.kickoffs
                               ? options_.faultsUntil
@@ -85,16 +91,51 @@ Totals Scenario::Run() {
     for (int game = 1; game < match_.GameCount(); ++game)
         if (!match_.delivered().Acts(game)) ++totals_.clientsTakingNoPart;
     for (RunObserver* observer : observers_) observer->OnStart(match_);
+}
 
-    for (int number = 1; number <= options_.kickoffs && !Stopping(); ++number) PlayKickoff(number);
-
+Totals Scenario::Finish() {
     totals_.ruleActions = judge_.RuleActions();
-    totals_.relay = Difference(match_.network().counters(), relayBefore);
-    totals_.simulatedSeconds = match_.game(0).scheduler().Now() - simulatedBefore;
+    totals_.relay = Difference(match_.network().counters(), relayBefore_);
+    totals_.simulatedSeconds = match_.game(0).scheduler().Now() - simulatedBefore_;
     totals_.wallSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began_).count();
     for (RunObserver* observer : observers_) observer->OnFinish(match_, totals_);
     return totals_;
+}
+
+KickoffRecord Scenario::StartKickoff(int number) {
+    kickoff_ = number;
+    shot_ = 0;
+    kickoffTicksLeft_ = -1;
+    KickoffRecord record;
+    record.number = number;
+    record.time = match_.game(0).scheduler().Now();
+    record.faultsOn = options_.FaultsOnAt(number);
+    relayAtKickoff_ = match_.network().counters();
+    DeliveredGoals& delivered = match_.delivered();
+    delivered.BeginKickoff(number, relayAtKickoff_.sent);
+    match_.Kickoff();
+    for (int tick = 0; tick < kCountdownTicks && Tick(); ++tick) {
+    }
+    for (int game = 0; game < match_.GameCount(); ++game) {
+        record.held.push_back(delivered.Held(game));
+        record.takesPart.push_back(delivered.Acts(game));
+    }
+    for (RunObserver* observer : observers_) observer->OnKickoff(match_, record);
+    return record;
+}
+
+ShotRecord Scenario::PlayAimedShot(const KickoffRecord& kickoff, int number, Aim aim, int end) {
+    shot_ = number;
+    const ShotRecord record =
+        Shoot(kickoff, number, planner_.Aimed(aim, end, match_.delivered().Held(0), options_.backWall));
+    shot_ = 0;
+    return record;
+}
+
+void Scenario::FinishKickoff(KickoffRecord& record) {
+    record.relay = Difference(match_.network().counters(), relayAtKickoff_);
+    EndKickoff(record);
 }
 
 void Scenario::PlayKickoff(int number) {
@@ -193,11 +234,17 @@ void Scenario::CheckOutlines(const KickoffRecord& record) {
 
 bool Scenario::PlayShot(const KickoffRecord& kickoff, int number) {
     shot_ = number;
+    const ShotRecord record =
+        Shoot(kickoff, number, planner_.Next(match_.delivered().Held(0), options_.backWall));
+    return record.outcome == Outcome::RelocatedGoal || record.outcome == Outcome::GoalMouthGoal;
+}
+
+ShotRecord Scenario::Shoot(const KickoffRecord& kickoff, int number, const Shot& shot) {
     const HeldGoals& hostGoals = match_.delivered().Held(0);
     ShotRecord record;
     record.kickoff = kickoff.number;
     record.number = number;
-    record.shot = planner_.Next(hostGoals, options_.backWall);
+    record.shot = shot;
     record.endSwitchedOn = hostGoals.AtEnd(record.shot.end).on;
     ++totals_.shots;
     for (RunObserver* observer : observers_) observer->OnShot(match_, kickoff, record);
@@ -205,7 +252,7 @@ bool Scenario::PlayShot(const KickoffRecord& kickoff, int number) {
     record.outcome = Watch(record.shot, record);
     ++totals_.outcomes[static_cast<int>(record.outcome)];
     for (RunObserver* observer : observers_) observer->OnOutcome(match_, kickoff, record);
-    return record.outcome == Outcome::RelocatedGoal || record.outcome == Outcome::GoalMouthGoal;
+    return record;
 }
 
 Outcome Scenario::Watch(const Shot& shot, ShotRecord& record) {

@@ -3,6 +3,7 @@
 // and the checks that make a run fail. What each game must hold comes from the messages the relay
 // delivered to it (DeliveredGoals), never from the plugin: the ball rule is judged against the match
 // host's delivered goals tick by tick, and each game's outlines, when drawn, against its own.
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -25,11 +26,23 @@ public:
     // Plays every kickoff. Returns the totals; totals.violations > 0 means a check broke.
     Totals Run();
 
+    // Step by step, for a driver that decides when to kick off and where to shoot (the live window):
+    // Begin; then kickoffs (StartKickoff ... FinishKickoff), shots and ticks as asked; then Finish for
+    // the totals. Kickoffs keep no rhythm. The checks and the observers are the same as Run's.
+    void Begin();
+    KickoffRecord StartKickoff(int number);
+    ShotRecord PlayAimedShot(const KickoffRecord& kickoff, int number, Aim aim, int end);
+    void FinishKickoff(KickoffRecord& record);
+    // One judged tick; false once the run must stop.
+    bool TickOnce() { return Tick(); }
+    Totals Finish();
+
 private:
     void PlayKickoff(int number);
     void EndKickoff(KickoffRecord& record);
     // Returns true when the shot ended in a goal.
     bool PlayShot(const KickoffRecord& kickoff, int number);
+    ShotRecord Shoot(const KickoffRecord& kickoff, int number, const Shot& shot);
     Outcome Watch(const Shot& shot, ShotRecord& record);
     // One tick of the match, judged. False once the run must stop or the kickoff's time is up.
     bool Tick();
@@ -47,6 +60,10 @@ private:
     int kickoff_ = 0;
     int shot_ = 0;
     long long kickoffTicksLeft_ = -1;  // with a kickoff interval; -1 without
+    std::chrono::steady_clock::time_point began_;
+    double simulatedBefore_ = 0.0;
+    host::RelayCounters relayBefore_;
+    host::RelayCounters relayAtKickoff_;
 };
 
 }  // namespace sim

@@ -126,12 +126,17 @@ Shot ShotPlanner::EdgeShot(Shot shot, const HeldEnd& goal, float plane) {
 }
 
 Shot ShotPlanner::Next(const HeldGoals& hostGoals, int backWall) {
-    Shot shot;
-    shot.end = std::bernoulli_distribution(0.5)(engine_) ? 1 : -1;
-    const HeldEnd& goal = hostGoals.AtEnd(shot.end);
+    const int end = std::bernoulli_distribution(0.5)(engine_) ? 1 : -1;
     static constexpr Aim kCycle[] = {Aim::Wall, Aim::GoalMouth, Aim::EdgeOutside, Aim::EdgeInside,
                                      Aim::RelocatedGoal};
-    shot.aim = kCycle[count_++ % 5];
+    return Aimed(kCycle[count_++ % 5], end, hostGoals, backWall);
+}
+
+Shot ShotPlanner::Aimed(Aim aim, int end, const HeldGoals& hostGoals, int backWall) {
+    Shot shot;
+    shot.end = end > 0 ? 1 : -1;
+    const HeldEnd& goal = hostGoals.AtEnd(shot.end);
+    shot.aim = aim;
     const float plane = AimPlane(backWall);
     if (shot.aim == Aim::EdgeOutside || shot.aim == Aim::EdgeInside) {
         const Shot edgeShot = EdgeShot(shot, goal, plane);

@@ -47,6 +47,9 @@ public:
     // relocated goal; the edge moves on at every pair. A relocated goal at a switched-off end is
     // replaced by the goal mouth.
     Shot Next(const HeldGoals& hostGoals, int backWall);
+    // A shot at the back wall of `end` (+1 or -1) aimed as asked, with the same fallback; edge shots
+    // take the next edge.
+    Shot Aimed(Aim aim, int end, const HeldGoals& hostGoals, int backWall);
 
 private:
     float Uniform(float low, float high);

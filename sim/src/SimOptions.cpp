@@ -125,11 +125,18 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
     app.add_option("--log-level", options.netcodeLogLevel,
                    "NETCODE_Log_Level in every game: 0 quiet, 1 relay connection lines, 3 every message")
         ->check(WholeNumber(kIntLowest, kIntHighest))->capture_default_str();
-    app.add_option("--pictures", options.picturesDir,
+    CLI::Option* pictures = app.add_option("--pictures", options.picturesDir,
                    "Write PNG pictures of what the players see into this folder");
     app.add_option("--picture-kickoffs", options.pictureKickoffs,
                    "With --pictures: how many kickoffs to picture")
         ->check(WholeNumber(0, 1000))->capture_default_str();
+    app.add_flag("--animate", options.animate,
+                 "With --pictures: each pictured shot also as an animated GIF, from the kick to the outcome");
+    app.add_flag("--window", options.window,
+                 "Play live in a window: K kickoff, shots 1 wall, 2 goal mouth, 3 relocated goal, 4 its edge, E other end, "
+                 "Tab next game, C camera, arrows orbit, P pause, Esc close")
+        // The pictures' renderer and the window would both draw the host's settings windows.
+        ->excludes(pictures);
     app.add_option("--events", options.eventsFile,
                    "Write a header, every kickoff, delivered message, shot and outcome as JSON lines "
                    "to this file (replaced only once the run is over)");

@@ -44,6 +44,8 @@ struct SimOptions {
     int showConsole = 0;
     bool progress = true;
     bool quiet = false;       // only the totals
+    bool window = false;      // play live in a window (flitpost-sim-window)
+    bool animate = false;     // with picturesDir: each pictured shot also as an animated GIF
     std::optional<std::filesystem::path> workDir;  // where the games' host folders go
     bool keepWorkDir = false;
 

@@ -93,6 +93,18 @@ void SimulatedMatch::Tick() {
         // What happens to a client's view of the ball is not followed; keep its record short.
         view.ClearEvents();
     }
+    for (const auto& [id, listener] : tickListeners_) listener();
+}
+
+int SimulatedMatch::AddTickListener(std::function<void()> listener) {
+    tickListeners_.emplace_back(nextTickListener_, std::move(listener));
+    return nextTickListener_++;
+}
+
+void SimulatedMatch::RemoveTickListener(int id) {
+    tickListeners_.erase(std::remove_if(tickListeners_.begin(), tickListeners_.end(),
+                                        [id](const auto& entry) { return entry.first == id; }),
+                         tickListeners_.end());
 }
 
 void SimulatedMatch::TickFor(double seconds) {

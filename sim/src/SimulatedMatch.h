@@ -2,6 +2,7 @@
 // One match of several games, each in a stand-in host of its own, joined by the relay: the match
 // host's game runs the match, the others take part in it online.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,10 @@ public:
     // ball brought up to date.
     void Tick();
     void TickFor(double seconds);
+    // Called after every Tick, in the order added: live views and recorders follow the match. A
+    // listener that goes before the match removes itself with the id it was given.
+    int AddTickListener(std::function<void()> listener);
+    void RemoveTickListener(int id);
     // The kickoff countdown begins in every game.
     void Kickoff();
 
@@ -62,6 +67,8 @@ private:
     std::shared_ptr<host::MatchNetwork> network_;
     DeliveredGoals delivered_;  // refers to the games: declared before them, so it goes after them
     std::vector<std::unique_ptr<host::Host>> games_;
+    std::vector<std::pair<int, std::function<void()>>> tickListeners_;
+    int nextTickListener_ = 1;
 };
 
 }  // namespace sim

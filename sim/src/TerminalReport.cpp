@@ -57,9 +57,13 @@ void TerminalReport::OnStart(SimulatedMatch& match) {
     const int games = match.GameCount();
     std::fprintf(out_, "Flitpost simulator: %d game%s (the match host's", games, Plural(games));
     if (games > 1) std::fprintf(out_, " and %d online client%s", games - 1, Plural(games - 1));
-    std::fprintf(out_, "), playlist %d, %d kickoff%s, up to %d shot%s each, seed %u\n",
-                 options_.playlistId, options_.kickoffs, Plural(options_.kickoffs),
-                 options_.shotsPerKickoff, Plural(options_.shotsPerKickoff), options_.seed);
+    if (options_.window)
+        std::fprintf(out_, "), playlist %d, kickoffs and shots as asked in the window, seed %u\n",
+                     options_.playlistId, options_.seed);
+    else
+        std::fprintf(out_, "), playlist %d, %d kickoff%s, up to %d shot%s each, seed %u\n",
+                     options_.playlistId, options_.kickoffs, Plural(options_.kickoffs),
+                     options_.shotsPerKickoff, Plural(options_.shotsPerKickoff), options_.seed);
     std::fprintf(out_, "Relay: %s\n", FaultsText(options_).c_str());
     // Printed in 64 bits: the negation of the lowest int does not fit an int.
     const long long plane = options_.backWall;

@@ -1,0 +1,75 @@
+#include "flitpost/render/CaptionPainter.h"
+
+#include <imgui.h>
+
+namespace flitpost::render {
+
+namespace {
+
+constexpr float kPadding = 8.0f;
+
+class ContextScope {
+public:
+    explicit ContextScope(ImGuiContext* context) : saved_(ImGui::GetCurrentContext()) {
+        ImGui::SetCurrentContext(context);
+    }
+    ~ContextScope() { ImGui::SetCurrentContext(saved_); }
+    ContextScope(const ContextScope&) = delete;
+    ContextScope& operator=(const ContextScope&) = delete;
+
+private:
+    ImGuiContext* saved_;
+};
+
+ImU32 Packed(Rgba8 c) { return IM_COL32(c.R, c.G, c.B, c.A); }
+
+}  // namespace
+
+CaptionPainter::CaptionPainter(Renderer& renderer, float fontPixels) : renderer_(renderer) {
+    ImGuiContext* saved = ImGui::GetCurrentContext();
+    context_ = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    ImFontConfig font;
+    font.SizePixels = fontPixels;
+    io.Fonts->AddFontDefault(&font);
+    lineHeight_ = fontPixels + 2.0f;
+    ImGui::SetCurrentContext(saved);
+    // Before the first frame, so the font texture exists when text is laid out.
+    renderer_.AttachImGui(context_);
+}
+
+CaptionPainter::~CaptionPainter() {
+    renderer_.DetachImGui(context_);
+    ImGui::DestroyContext(context_);
+}
+
+int CaptionPainter::BandTop(int lineCount, int height) const {
+    return height - static_cast<int>(lineCount * lineHeight_ + 2.0f * kPadding);
+}
+
+void CaptionPainter::Paint(const std::vector<std::string>& lines, int width, int height) {
+    if (lines.empty()) return;
+    {
+        ContextScope current(context_);
+        ImGuiIO& io = ImGui::GetIO();
+        io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+        io.DeltaTime = 1.0f / 60.0f;
+        ImGui::NewFrame();
+        ImDrawList* draw = ImGui::GetForegroundDrawList();
+        const float top = static_cast<float>(BandTop(static_cast<int>(lines.size()), height));
+        draw->AddRectFilled(ImVec2(0.0f, top), ImVec2(static_cast<float>(width), static_cast<float>(height)),
+                            Packed(kBandColour));
+        float y = top + kPadding;
+        for (const std::string& line : lines) {
+            draw->AddText(ImVec2(kPadding * 2.0f, y), Packed(kTextColour), line.c_str());
+            y += lineHeight_;
+        }
+        ImGui::Render();
+    }
+    ContextScope current(context_);
+    renderer_.RenderImGui(context_, ImGui::GetDrawData());
+}
+
+}  // namespace flitpost::render

@@ -1,0 +1,309 @@
+#include "WindowDriver.h"
+
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+
+#include <cstdio>
+#include <thread>
+
+#include "DrawListPainter.h"
+#include "src/ArenaPicture.h"
+#include "src/Caption.h"
+#include "src/Pictures.h"
+
+namespace sim::window {
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+// While the window cannot keep up, it still shows the match this often (in the game's seconds).
+constexpr double kSlowestFrameSeconds = 0.1;
+// Behind the game's rate by more than this, the window stops trying to catch up.
+constexpr double kLongestLag = 0.25;
+constexpr size_t kTrailTicks = 90;
+constexpr size_t kOutcomesShown = 6;
+constexpr int kFollowEveryTicks = 12;
+
+std::string HeldText(const SightedGoal& goal) {
+    if (!goal.drawn) return "switched off";
+    return "at (" + std::to_string(goal.x) + ", " + std::to_string(goal.z) + ")";
+}
+
+std::string SwitchValue(host::Host& game, const char* name) {
+    const host::CVar* variable = game.cvars().Find(name);
+    return variable != nullptr ? variable->text() : "?";
+}
+
+}  // namespace
+
+WindowDriver::WindowDriver(const SimOptions& options, SimulatedMatch& match, Scenario& scenario,
+                           LiveWindow& window)
+    : options_(options), match_(match), scenario_(scenario), window_(window) {
+    tickListener_ = match_.AddTickListener([this] { AfterTick(); });
+}
+
+WindowDriver::~WindowDriver() { match_.RemoveTickListener(tickListener_); }
+
+void WindowDriver::Say(const std::string& line) const {
+    std::printf("window: %s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+Totals WindowDriver::Run() {
+    scenario_.Begin();
+    games_.assign(static_cast<size_t>(match_.GameCount()), GameState{});
+    const Vector2 size = window_.FramebufferSize();
+    Say("open, " + std::to_string(size.X) + " x " + std::to_string(size.Y) + ", viewing game 1");
+    FollowGames();
+    clockStart_ = Clock::now();
+    pending_.push_back(Action::Kickoff);
+    while (!window_.CloseRequested()) {
+        HandleInput();
+        if (!pending_.empty()) {
+            const Action action = pending_.front();
+            pending_.pop_front();
+            Perform(action);
+        } else if (paused_) {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::duration<double>(kFrameSeconds));
+        } else {
+            scenario_.TickOnce();
+        }
+    }
+    Say("closed");
+    if (kickoff_) scenario_.FinishKickoff(*kickoff_);
+    return scenario_.Finish();
+}
+
+void WindowDriver::AfterTick() {
+    ++ticks_;
+    simulated_ += host::kTickSeconds;
+    trail_.push_back(match_.authority().BallLocation());
+    if (trail_.size() > kTrailTicks) trail_.pop_front();
+    if (ticks_ % kFollowEveryTicks == 0) FollowGames();
+    // Once closing, whatever is still being played runs to its end without being shown.
+    if (window_.CloseRequested()) return;
+    HandleInput();
+    while (paused_ && !window_.CloseRequested()) {
+        Frame();
+        std::this_thread::sleep_for(std::chrono::duration<double>(kFrameSeconds));
+        HandleInput();
+    }
+    // A frame per 1/60 s of the game's time, fewer while drawing falls behind the game's rate.
+    const double sinceFrame = simulated_ - lastFrameSimulated_;
+    const auto due = clockStart_ + std::chrono::duration_cast<Clock::duration>(
+                                       std::chrono::duration<double>(simulated_));
+    const bool behind = Clock::now() > due + std::chrono::duration_cast<Clock::duration>(
+                                                  std::chrono::duration<double>(kFrameSeconds));
+    if (sinceFrame >= kSlowestFrameSeconds || (sinceFrame >= kFrameSeconds && !behind)) Frame();
+    PaceToGameRate();
+}
+
+void WindowDriver::PaceToGameRate() {
+    const auto due = clockStart_ + std::chrono::duration_cast<Clock::duration>(
+                                       std::chrono::duration<double>(simulated_));
+    const auto now = Clock::now();
+    if (due > now) std::this_thread::sleep_until(due);
+    else if (std::chrono::duration<double>(now - due).count() > kLongestLag)
+        clockStart_ = now - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(simulated_));
+}
+
+void WindowDriver::HandleInput() {
+    window_.PollEvents();
+    while (const std::optional<int> key = window_.TakeKey()) {
+        switch (*key) {
+            case GLFW_KEY_ESCAPE: window_.RequestClose(); break;
+            case GLFW_KEY_K: pending_.push_back(Action::Kickoff); break;
+            case GLFW_KEY_1: pending_.push_back(Action::ShootWall); break;
+            case GLFW_KEY_2: pending_.push_back(Action::ShootGoalMouth); break;
+            case GLFW_KEY_3: pending_.push_back(Action::ShootRelocatedGoal); break;
+            case GLFW_KEY_4: pending_.push_back(Action::ShootEdge); break;
+            case GLFW_KEY_E:
+                targetEnd_ = -targetEnd_;
+                Say("shots go at " + EndName(targetEnd_));
+                break;
+            case GLFW_KEY_P:
+            case GLFW_KEY_SPACE:
+                paused_ = !paused_;
+                if (!paused_)
+                    clockStart_ = Clock::now() - std::chrono::duration_cast<Clock::duration>(
+                                                     std::chrono::duration<double>(simulated_));
+                Say(paused_ ? "paused" : "running");
+                break;
+            case GLFW_KEY_TAB:
+                viewed_ = (viewed_ + 1) % match_.GameCount();
+                Say("viewing game " + std::to_string(viewed_ + 1));
+                break;
+            case GLFW_KEY_C:
+                camera_ = camera_ == CameraMode::Overview ? CameraMode::Orbit
+                          : camera_ == CameraMode::Orbit  ? CameraMode::BehindBall
+                                                          : CameraMode::Overview;
+                break;
+            case GLFW_KEY_LEFT: orbitDegrees_ -= 10.0; break;
+            case GLFW_KEY_RIGHT: orbitDegrees_ += 10.0; break;
+            default: break;
+        }
+    }
+}
+
+void WindowDriver::Perform(Action action) {
+    if (action == Action::Kickoff || !kickoff_ || goalScored_) {
+        if (kickoff_) scenario_.FinishKickoff(*kickoff_);
+        kickoff_ = scenario_.StartKickoff(++kickoffs_);
+        shots_ = 0;
+        goalScored_ = false;
+        if (action == Action::Kickoff) return;
+    }
+    Aim aim = Aim::RelocatedGoal;
+    switch (action) {
+        case Action::ShootWall: aim = Aim::Wall; break;
+        case Action::ShootGoalMouth: aim = Aim::GoalMouth; break;
+        // Just outside an edge, then just inside it; the edge moves on after each pair.
+        case Action::ShootEdge: aim = edgeShots_++ % 2 == 0 ? Aim::EdgeOutside : Aim::EdgeInside; break;
+        default: break;
+    }
+    // Judged against the goals the match host holds now: a switch may have changed since the kickoff.
+    scenario_.PlayAimedShot(*kickoff_, ++shots_, aim, targetEnd_);
+}
+
+void WindowDriver::FollowGames() {
+    for (int index = 0; index < match_.GameCount(); ++index) {
+        host::Host& game = match_.game(index);
+        GameState& state = games_[static_cast<size_t>(index)];
+        const std::string name = "game " + std::to_string(index + 1);
+        for (auto [variable, seen] : {std::pair{"flit_post_blue", &state.blueSwitch},
+                                      std::pair{"flit_post_orange", &state.orangeSwitch}}) {
+            const std::string value = SwitchValue(game, variable);
+            if (value == *seen) continue;
+            Say(name + " " + variable + " " + (seen->empty() ? value : *seen + " -> " + value));
+            *seen = value;
+        }
+        if (!options_.renderGoals) continue;
+        const SightedGoals held = SightGoals(game, options_.backWall);
+        if (state.held && *state.held == held) continue;
+        state.held = held;
+        Say(name + " holds blue's goal (-Y) " + HeldText(held.negativeY) + ", orange's goal (+Y) " +
+            HeldText(held.positiveY));
+    }
+}
+
+host::CameraPose WindowDriver::ViewedPose() const {
+    switch (camera_) {
+        case CameraMode::Overview: return kBothGoalsView;
+        case CameraMode::Orbit: return OrbitPose(orbitDegrees_);
+        case CameraMode::BehindBall: return BehindBallPose(match_.game(viewed_).world().BallLocation(), targetEnd_);
+    }
+    return kBothGoalsView;
+}
+
+void WindowDriver::Frame() {
+    lastFrameSimulated_ = simulated_;
+    window_.BeginFrame();
+    DrawScene();
+    DrawPanel();
+
+    host::SettingsWindow& settings = match_.game(viewed_).settingsWindow();
+    if (!settings.IsOpen()) settings.Open("Flitpost");
+    window_.Attach(settings.context());
+    const Vector2 size = window_.FramebufferSize();
+    settings.SetDisplaySize(static_cast<float>(size.X), static_cast<float>(size.Y));
+    host::SettingsInput input;
+    if (const std::optional<Vector2F> pointer = window_.Pointer()) input.mouse = host::ScreenPoint{pointer->X, pointer->Y};
+    // One press or release per frame, so that a quick click is seen as one.
+    if (const std::optional<bool> button = window_.TakeLeftButton()) leftButton_ = *button;
+    input.leftButton = leftButton_;
+    input.seconds = static_cast<float>(kFrameSeconds);
+    settings.Frame(input);
+    window_.EndFrame(settings.context(), settings.DrawData());
+}
+
+void WindowDriver::DrawScene() {
+    host::Host& game = match_.game(viewed_);
+    game.view().SetCamera(ViewedPose());
+    game.view().SetCanvasSize(window_.FramebufferSize());
+    const host::FrameRecord& frame = game.RenderFrame();
+    flitpost::render::Picture picture = DrawArena(frame.camera, frame.size, game.world().BallLocation());
+    AddBallPath(frame.camera, frame.size, {trail_.begin(), trail_.end()}, kBallPathColour, picture);
+    AddFrameLines(frame, picture);
+    PaintPicture(picture, *ImGui::GetBackgroundDrawList());
+}
+
+void WindowDriver::DrawPanel() {
+    const Vector2 size = window_.FramebufferSize();
+    ImGui::SetNextWindowPos(ImVec2(static_cast<float>(size.X) - 490.0f, 10.0f), ImGuiCond_Always);
+    ImGui::SetNextWindowSize(ImVec2(480.0f, 0.0f), ImGuiCond_Always);
+    ImGui::SetNextWindowBgAlpha(0.8f);
+    ImGui::Begin("Match", nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
+                                       ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings);
+    ImGui::TextWrapped("%s", GameLine(viewed_, match_.GameCount()).c_str());
+    ImGui::Text("Kickoff %d, shot %d, t = %.2f s%s", kickoffs_, shots_, match_.game(0).scheduler().Now(),
+                paused_ ? "  (paused)" : "");
+    ImGui::TextWrapped("Shots go at %s; camera: %s", EndName(targetEnd_).c_str(), CameraModeName(camera_));
+    ImGui::Separator();
+    if (ImGui::BeginTable("games", 4, ImGuiTableFlags_Borders)) {
+        ImGui::TableSetupColumn("game", ImGuiTableColumnFlags_WidthFixed, 60.0f);
+        ImGui::TableSetupColumn("b / o", ImGuiTableColumnFlags_WidthFixed, 45.0f);
+        ImGui::TableSetupColumn("blue's goal (-Y)");
+        ImGui::TableSetupColumn("orange's goal (+Y)");
+        ImGui::TableHeadersRow();
+        for (size_t i = 0; i < games_.size(); ++i) {
+            const GameState& state = games_[i];
+            ImGui::TableNextRow();
+            ImGui::TableNextColumn();
+            ImGui::Text("%zu%s%s", i + 1, i == 0 ? " host" : "", static_cast<int>(i) == viewed_ ? " *" : "");
+            ImGui::TableNextColumn();
+            ImGui::Text("%s / %s", state.blueSwitch.c_str(), state.orangeSwitch.c_str());
+            ImGui::TableNextColumn();
+            ImGui::TextUnformatted(state.held ? HeldText(state.held->negativeY).c_str() : "not read");
+            ImGui::TableNextColumn();
+            ImGui::TextUnformatted(state.held ? HeldText(state.held->positiveY).c_str() : "not read");
+        }
+        ImGui::EndTable();
+    }
+    ImGui::TextWrapped("b / o: flit_post_blue / flit_post_orange in each game's settings. A client's "
+                       "stay as its player left them: its goals follow the match host.");
+    const host::RelayCounters relay = match_.network().counters();
+    ImGui::Text("Relay: %llu sent, %llu delivered, %llu dropped", static_cast<unsigned long long>(relay.sent),
+                static_cast<unsigned long long>(relay.delivered), static_cast<unsigned long long>(relay.dropped));
+    ImGui::Text("       %llu duplicated, %llu reordered, %llu delayed",
+                static_cast<unsigned long long>(relay.duplicated), static_cast<unsigned long long>(relay.reordered),
+                static_cast<unsigned long long>(relay.delayed));
+    if (violations_ > 0) ImGui::TextColored(ImVec4(1.0f, 0.3f, 0.3f, 1.0f), "%d invariant violations", violations_);
+    ImGui::End();
+
+    // Below the field: the last outcomes on the left, the keys on the right.
+    const ImGuiWindowFlags fixed = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
+                                   ImGuiWindowFlags_NoSavedSettings;
+    ImGui::SetNextWindowPos(ImVec2(10.0f, static_cast<float>(size.Y) - 140.0f), ImGuiCond_Always);
+    ImGui::SetNextWindowSize(ImVec2(560.0f, 130.0f), ImGuiCond_Always);
+    ImGui::SetNextWindowBgAlpha(0.8f);
+    ImGui::Begin("Last outcomes (match host's game)", nullptr, fixed);
+    for (const std::string& outcome : outcomes_) ImGui::TextUnformatted(outcome.c_str());
+    ImGui::End();
+    ImGui::SetNextWindowPos(ImVec2(static_cast<float>(size.X) - 490.0f, static_cast<float>(size.Y) - 140.0f),
+                            ImGuiCond_Always);
+    ImGui::SetNextWindowSize(ImVec2(480.0f, 130.0f), ImGuiCond_Always);
+    ImGui::SetNextWindowBgAlpha(0.8f);
+    ImGui::Begin("Keys", nullptr, fixed);
+    ImGui::TextUnformatted("K kickoff        1 shoot at the wall     2 at the goal mouth");
+    ImGui::TextUnformatted("3 at the relocated goal   4 at its edge  E the other end");
+    ImGui::TextUnformatted("Tab next game    C camera    left/right orbit");
+    ImGui::TextUnformatted("P or Space pause                         Esc close");
+    ImGui::TextUnformatted("Mouse: the settings window at the top left");
+    ImGui::End();
+}
+
+void WindowDriver::OnKickoff(SimulatedMatch&, const KickoffRecord&) {}
+
+void WindowDriver::OnOutcome(SimulatedMatch&, const KickoffRecord&, const ShotRecord& shot) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%d.%d %s, %s: %s", shot.kickoff, shot.number,
+                  shot.shot.end > 0 ? "+Y" : "-Y", AimName(shot.shot.aim), OutcomeName(shot.outcome));
+    outcomes_.push_back(text);
+    goalScored_ = shot.outcome == Outcome::RelocatedGoal || shot.outcome == Outcome::GoalMouthGoal;
+    if (outcomes_.size() > kOutcomesShown) outcomes_.pop_front();
+}
+
+void WindowDriver::OnViolation(const Violation&) { ++violations_; }
+
+}  // namespace sim::window

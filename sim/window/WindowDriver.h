@@ -1,0 +1,89 @@
+#pragma once
+// Plays a match live in the window. The user's keys start kickoffs and shots, which the scenario
+// plays with its usual checks and observers; every tick of the match is paced to the game's rate
+// and shown. The viewed game's host settings window takes the real mouse, so its clicks reach the
+// plugin's settings page as a player's would. What changes (a game's switches, the goals a game
+// holds) is written to standard output as "window: ..." lines.
+#include <chrono>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "LiveWindow.h"
+#include "WindowCameras.h"
+#include "src/GoalSighting.h"
+#include "src/RunObserver.h"
+#include "src/Scenario.h"
+#include "src/SimOptions.h"
+#include "src/SimulatedMatch.h"
+
+namespace sim::window {
+
+class WindowDriver : public RunObserver {
+public:
+    WindowDriver(const SimOptions& options, SimulatedMatch& match, Scenario& scenario, LiveWindow& window);
+    ~WindowDriver() override;
+    WindowDriver(const WindowDriver&) = delete;
+    WindowDriver& operator=(const WindowDriver&) = delete;
+
+    // Kicks off once, then plays what the user asks for until the window is closed. Returns the totals.
+    Totals Run();
+
+    void OnKickoff(SimulatedMatch& match, const KickoffRecord& kickoff) override;
+    void OnOutcome(SimulatedMatch& match, const KickoffRecord& kickoff, const ShotRecord& shot) override;
+    void OnViolation(const Violation& violation) override;
+
+private:
+    enum class Action { Kickoff, ShootWall, ShootGoalMouth, ShootRelocatedGoal, ShootEdge };
+
+    // What each game shows, followed so that changes can be reported.
+    struct GameState {
+        std::string blueSwitch;    // flit_post_blue as the game's console has it
+        std::string orangeSwitch;  // flit_post_orange
+        std::optional<SightedGoals> held;
+    };
+
+    void AfterTick();
+    void HandleInput();
+    void Perform(Action action);
+    void FollowGames();
+    void Frame();
+    void DrawScene();
+    void DrawPanel();
+    host::CameraPose ViewedPose() const;
+    void PaceToGameRate();
+    void Say(const std::string& line) const;
+
+    SimOptions options_;
+    SimulatedMatch& match_;
+    Scenario& scenario_;
+    LiveWindow& window_;
+    int tickListener_ = 0;
+
+    std::deque<Action> pending_;
+    bool paused_ = false;
+    int viewed_ = 0;
+    int targetEnd_ = 1;
+    CameraMode camera_ = CameraMode::Overview;
+    double orbitDegrees_ = 0.0;
+    bool leftButton_ = false;
+
+    std::optional<KickoffRecord> kickoff_;
+    int kickoffs_ = 0;
+    int shots_ = 0;
+    bool goalScored_ = false;
+    int edgeShots_ = 0;  // a goal ends the kickoff: the next shot starts a new one
+    std::vector<GameState> games_;
+    std::deque<std::string> outcomes_;
+    std::deque<Vector> trail_;
+    int violations_ = 0;
+    long ticks_ = 0;
+
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point clockStart_;  // when the match's clock, counted from the window's start, was 0
+    double simulated_ = 0.0;
+    double lastFrameSimulated_ = -1.0;
+};
+
+}  // namespace sim::window

@@ -1,0 +1,23 @@
+// flitpost-sim-window: the simulator with the live window built in.
+#include <cstdio>
+
+#include "LiveWindow.h"
+#include "WindowCameras.h"
+#include "WindowDriver.h"
+#include "src/Window.h"
+
+namespace sim {
+
+bool WindowBuiltIn() { return true; }
+
+Totals RunWindow(const SimOptions& options, SimulatedMatch& match, Scenario& scenario) {
+    // Whoever reads the run's lines (a person, a test) sees each as it happens.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    window::LiveWindow liveWindow(window::kWindowWidth, window::kWindowHeight, "Flitpost simulator");
+    window::WindowDriver driver(options, match, scenario, liveWindow);
+    scenario.AddObserver(&driver);
+    // The window lets go of the hosts' settings windows when it closes; the hosts outlive it.
+    return driver.Run();
+}
+
+}  // namespace sim

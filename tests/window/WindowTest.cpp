@@ -1,0 +1,188 @@
+// The live window as a person uses it, on a virtual display of the test's own: click "Move orange's
+// goal" on the match host's settings page with the mouse, see every game take the new switch, shoot
+// at the relocated goal with a key and see it scored, find the outline on the screen, close the
+// window with a key and get the run's summary and exit status.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <signal.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "host/view/Projection.h"
+#include "settings/SettingsPageGame.h"
+#include "src/Pictures.h"
+#include "support/TempFolder.h"
+#include "window/WindowCameras.h"
+
+namespace {
+
+using std::chrono::seconds;
+
+struct Screenshot {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> pixels;  // RGBA rows, top first
+
+    bool Read(const std::string& path) {
+        png_image png{};
+        png.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
+        png.format = PNG_FORMAT_RGBA;
+        width = static_cast<int>(png.width);
+        height = static_cast<int>(png.height);
+        pixels.resize(PNG_IMAGE_SIZE(png));
+        return png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr) != 0;
+    }
+
+    // Whether a pixel within 3 of (x, y) has the line colour #FFD400.
+    bool LineColourNear(float x, float y) const {
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                const int px = static_cast<int>(std::lround(x)) + dx;
+                const int py = static_cast<int>(std::lround(y)) + dy;
+                if (px < 0 || py < 0 || px >= width || py >= height) continue;
+                const unsigned char* c = &pixels[(static_cast<size_t>(py) * width + px) * 4];
+                if (c[0] > 200 && c[1] > 160 && c[1] < 240 && c[2] < 60) return true;
+            }
+        return false;
+    }
+};
+
+// A virtual X display of the test's own, on a number the X server picks as free.
+class VirtualDisplay {
+public:
+    VirtualDisplay()
+        : server_({"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0",
+                   std::to_string(sim::window::kWindowWidth) + "x" + std::to_string(sim::window::kWindowHeight) + "x24",
+                   "-nolisten", "tcp"},
+                  {}) {
+        static const std::regex number("^[0-9]+$");
+        while (const std::optional<std::string> line = server_.WaitForLine("", seconds(20))) {
+            if (std::regex_match(*line, number)) {
+                name_ = ":" + *line;
+                return;
+            }
+        }
+    }
+
+    // Empty when the server did not start.
+    const std::string& name() const { return name_; }
+    pid_t pid() const { return server_.pid(); }
+    std::string Command(const std::string& command) const { return "DISPLAY=" + name_ + " " + command; }
+
+private:
+    ChildProcess server_;
+    std::string name_;
+};
+
+// "... holds blue's goal (-Y) ..., orange's goal (+Y) at (x, z)": the positive-Y spot.
+std::optional<std::pair<int, int>> PositiveYSpot(const std::string& line) {
+    static const std::regex spot(R"(orange's goal \(\+Y\) at \((-?[0-9]+), (-?[0-9]+)\))");
+    std::smatch match;
+    if (!std::regex_search(line, match, spot)) return std::nullopt;
+    return std::pair{std::stoi(match[1]), std::stoi(match[2])};
+}
+
+// Where "Move orange's goal" stands on the match host's page in a window of the simulator's size:
+// the host's settings window lays the page out the same way in every game.
+std::optional<host::ScreenPoint> WhereTheSwitchIs() {
+    SettingsPageGame page("window-layout");
+    if (!page.ready()) return std::nullopt;
+    page.window().SetDisplaySize(static_cast<float>(sim::window::kWindowWidth),
+                                 static_cast<float>(sim::window::kWindowHeight));
+    page.window().Idle(3);
+    const std::optional<host::ScreenRect> label = page.Where("Move orange's goal");
+    if (!label) return std::nullopt;
+    return label->Centre();
+}
+
+TEST(WindowTest, MouseSwitchReachesEveryGameAndAShotAtTheMovedGoalScoresOnScreen) {
+    const std::optional<host::ScreenPoint> switchAt = WhereTheSwitchIs();
+    ASSERT_TRUE(switchAt.has_value()) << "the settings page did not show \"Move orange's goal\"";
+
+    pid_t displayPid = 0;
+    pid_t simPid = 0;
+    {
+        VirtualDisplay display;
+        ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+        displayPid = display.pid();
+        TempFolder folder("window");
+        // The X server's OpenGL driver is unloaded when the window closes, so LeakSanitizer reports its
+        // allocations from an unknown module; the window program's own leaks are not told apart from
+        // them, and the simulator's are checked by the other tests.
+        ChildProcess sim({FLITPOST_SIM_PATH, "--window", "--no-progress", "--flit-post-blue", "0"},
+                         {{"DISPLAY", display.name()}, {"LP_NUM_THREADS", "0"}, {"ASAN_OPTIONS", "detect_leaks=0"}});
+        ASSERT_TRUE(sim.started());
+        simPid = sim.pid();
+        // The first kickoff has been delivered: every game holds blue's goal, none orange's.
+        for (int game = 1; game <= 3; ++game) {
+            const std::string holds = "window: game " + std::to_string(game) + " holds blue's goal (-Y) at";
+            ASSERT_TRUE(sim.WaitForLine(holds, seconds(120))) << sim.output();
+        }
+
+        const std::string click = "xdotool search --sync --name 'Flitpost simulator' windowfocus --sync mousemove --window %1 " +
+                                  std::to_string(std::lround(switchAt->x)) + " " +
+                                  std::to_string(std::lround(switchAt->y)) + " sleep 0.3 click 1";
+        ASSERT_EQ(RunCommand(display.Command(click)), 0);
+        EXPECT_TRUE(sim.WaitForLine("window: game 1 flit_post_blue 0 -> 1", seconds(30))) << sim.output();
+
+        std::optional<std::pair<int, int>> spot;
+        for (int game = 1; game <= 3; ++game) {
+            SCOPED_TRACE(game);
+            const std::optional<std::string> held =
+                sim.WaitForLine("window: game " + std::to_string(game) + " holds", seconds(30));
+            ASSERT_TRUE(held.has_value()) << sim.output();
+            const std::optional<std::pair<int, int>> heldSpot = PositiveYSpot(*held);
+            ASSERT_TRUE(heldSpot.has_value()) << *held;
+            if (spot) EXPECT_EQ(*heldSpot, *spot) << "the games hold different goals";
+            spot = heldSpot;
+        }
+        // A client's own switch stays as its player left it.
+        EXPECT_EQ(sim.output().find("game 2 flit_post_blue 0 -> 1"), std::string::npos);
+
+        ASSERT_EQ(RunCommand(display.Command("xdotool key 3")), 0);
+        const std::optional<std::string> shot = sim.WaitForLine("aimed at the relocated goal", seconds(60));
+        ASSERT_TRUE(shot.has_value()) << sim.output();
+        EXPECT_NE(shot->find("at the +Y back wall (switched on)"), std::string::npos) << *shot;
+        EXPECT_NE(shot->find("scored through the relocated goal"), std::string::npos) << *shot;
+
+        const std::string picture = (folder.path() / "screen.png").string();
+        ASSERT_EQ(RunCommand(display.Command("import -window root " + picture)), 0);
+        Screenshot screen;
+        ASSERT_TRUE(screen.Read(picture));
+        const host::PinholeProjection projection(sim::kBothGoalsView,
+                                                 {sim::window::kWindowWidth, sim::window::kWindowHeight});
+        const float x = static_cast<float>(spot->first);
+        const float z = static_cast<float>(spot->second);
+        const float wallY = 5015.0f;
+        // A quarter of the way along each edge of the moved goal.
+        const Vector onEdges[] = {{x - 446.0f, wallY, z + 321.0f},
+                                  {x + 893.0f, wallY, z + 160.0f},
+                                  {x + 446.0f, wallY, z - 321.0f},
+                                  {x - 893.0f, wallY, z - 160.0f}};
+        for (const Vector& point : onEdges) {
+            const Vector2F at = projection.Project(point);
+            EXPECT_TRUE(screen.LineColourNear(at.X, at.Y)) << "no outline at " << at.X << ", " << at.Y;
+        }
+
+        ASSERT_EQ(RunCommand(display.Command("xdotool key Escape")), 0);
+        EXPECT_EQ(sim.WaitForExit(seconds(60)), 0) << sim.output();
+        EXPECT_NE(sim.output().find("All invariants held."), std::string::npos) << sim.output();
+    }
+    // Nothing the test started is left running.
+    for (const pid_t started : {displayPid, simPid}) {
+        errno = 0;
+        EXPECT_EQ(kill(started, 0), -1) << "process " << started << " still runs";
+        EXPECT_EQ(errno, ESRCH);
+    }
+}
+
+}  // namespace
