@@ -181,6 +181,7 @@ TEST_F(PictureRunTest, EveryPictureHasACaptionBandWithTextAndTheSceneAboveItHasN
 
 TEST_F(PictureRunTest, ShotPictureShowsTheBallsPathWhereTheBallWent) {
     ASSERT_FALSE(tracks_->shots.empty());
+    int probed = 0;
     for (size_t i = 0; i < tracks_->shots.size(); ++i) {
         const sim::ShotRecord& shot = tracks_->shots[i];
         SCOPED_TRACE("shot " + std::to_string(shot.number));
@@ -189,7 +190,9 @@ TEST_F(PictureRunTest, ShotPictureShowsTheBallsPathWhereTheBallWent) {
         ASSERT_EQ(image.width, sim::kPictureSize.X);
         const host::PinholeProjection projection(sim::ShotView(shot.shot.end), sim::kPictureSize);
         const std::vector<Vector>& path = tracks_->paths[i];
-        ASSERT_GT(path.size(), 8u);
+        // Edge shots start just in front of the wall: too short a path to probe along.
+        if (path.size() <= 8u) continue;
+        ++probed;
         const Rgba8 cyan{static_cast<int>(sim::kBallPathColour.R), static_cast<int>(sim::kBallPathColour.G),
                          static_cast<int>(sim::kBallPathColour.B), 255};
         for (const double along : {0.3, 0.5, 0.7}) {
@@ -207,6 +210,7 @@ TEST_F(PictureRunTest, ShotPictureShowsTheBallsPathWhereTheBallWent) {
             EXPECT_TRUE(found) << along << " of the way, at " << at.X << ", " << at.Y;
         }
     }
+    EXPECT_GT(probed, 0) << "no shot from midfield to probe";
 }
 
 TEST_F(PictureRunTest, EachShotsAnimationDecodesWithAFrameEveryFewTicksOfTheShot) {
