@@ -11,9 +11,12 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 
 #include "src/EventLog.h"
+#if FLITPOST_HAS_PICTURES
 #include "src/Pictures.h"
+#endif
 #include "src/Scenario.h"
 #include "src/SimOptions.h"
 #include "src/SimulatedMatch.h"
@@ -29,11 +32,17 @@ volatile std::sig_atomic_t stopSignal = 0;
 extern "C" void RequestStop(int signal) { stopSignal = signal; }
 
 void CatchStopSignals() {
+#if defined(_WIN32)
+    // Windows has no sigaction; its C runtime delivers Ctrl+C as SIGINT to this handler.
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+#else
     struct sigaction action {};
     action.sa_handler = RequestStop;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+#endif
 }
 
 void PrintConsoles(sim::SimulatedMatch& match, int which) {
@@ -57,8 +66,12 @@ int Play(const sim::SimOptions& options) {
     const sim::WorkFolder workFolder(options.workDir, options.keepWorkDir);
     std::unique_ptr<sim::EventLog> events;
     if (options.eventsFile) events = std::make_unique<sim::EventLog>(*options.eventsFile, options);
+#if FLITPOST_HAS_PICTURES
     std::unique_ptr<sim::Pictures> pictures;
     if (options.picturesDir) pictures = std::make_unique<sim::Pictures>(options, *options.picturesDir);
+#else
+    if (options.picturesDir) return Fail("--pictures: this build has no pictures (they need EGL)");
+#endif
 
     const sim::PluginFiles plugins{FLITPOST_MODULE_PATH, NETCODE_MODULE_PATH};
     sim::SimulatedMatch match(options, plugins, workFolder.path());
@@ -67,7 +80,9 @@ int Play(const sim::SimOptions& options) {
     sim::TerminalReport report(options, stdout, stderr);
     scenario.AddObserver(&report);
     if (events) scenario.AddObserver(events.get());
+#if FLITPOST_HAS_PICTURES
     if (pictures) scenario.AddObserver(pictures.get());
+#endif
 
     const sim::Totals totals = scenario.Run();
     if (totals.interrupted || stopSignal != 0) return 128 + (stopSignal != 0 ? stopSignal : SIGINT);
