@@ -42,6 +42,7 @@ endfunction()
 # the simulator use); nothing of a static library linked in is exported: neither the C and C++
 # runtimes (each file has its own copy) nor its private Dear ImGui.
 function(flitpost_host_library target)
+  set_target_properties(${target} PROPERTIES PREFIX "")
   target_link_options(${target} PRIVATE "LINKER:--export-all-symbols" "LINKER:--exclude-libs,ALL")
 endfunction()
 
