@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/Host.h"
 #include "host/platform/PluginLibrary.h"
 #include "support/TempFolder.h"
 
@@ -90,6 +91,27 @@ TEST_F(PluginLibrarySystemTest, AFileThatIsNotALibraryIsRefusedWithItsReason) {
         EXPECT_NE(std::string(error.what()).find("cannot open library: "), std::string::npos) << error.what();
     }
     EXPECT_EQ(ModuleOpenAt(text), nullptr);
+}
+
+// A host folder whose name is beyond ASCII (Windows keeps such paths in wide characters): the plugin
+// loads from it, its settings are saved there and read back at the next start, and console lines
+// name the folder in UTF-8 on every platform.
+TEST(HostFolderTest, ANameBeyondAsciiServesLikeAnyOther) {
+    TempFolder parent("wide");
+    const std::filesystem::path folder = parent.path() / std::filesystem::u8path(u8"Spielst\u00e4nde-\u00f8-\u65e5");
+    {
+        host::Host game(host::HostOptions{folder, "wide"});
+        game.InstallPluginFile(FLITPOST_MODULE_PATH, "Flitpost");
+        ASSERT_TRUE(game.LoadPlugin("Flitpost")) << game.console().Lines().back();
+        game.console().Execute("flit_post_back 5100");
+        EXPECT_FALSE(game.LoadPlugin("Missing"));
+        EXPECT_EQ(game.console().Lines().back(),
+                  "plugin load Missing failed: no file " + (folder / "plugins" / "Missing.dll").u8string());
+    }
+    host::Host restarted(host::HostOptions{folder, "again"});
+    restarted.Start();
+    ASSERT_TRUE(restarted.plugins().IsLoaded("Flitpost"));
+    EXPECT_EQ(restarted.cvars().Find("flit_post_back")->text(), "5100");
 }
 
 }  // namespace
