@@ -88,7 +88,7 @@ int Play(const sim::SimOptions& options) {
     if (totals.interrupted || stopSignal != 0) return 128 + (stopSignal != 0 ? stopSignal : SIGINT);
     if (options.showConsole != 0) PrintConsoles(match, options.showConsole);
     if (events) events->Commit();
-    if (options.keepWorkDir) std::fprintf(stderr, "Host folders kept in %s\n", workFolder.path().c_str());
+    if (options.keepWorkDir) std::fprintf(stderr, "Host folders kept in %s\n", workFolder.path().string().c_str());
     return totals.violations > 0 ? sim::kExitBroken : sim::kExitHeld;
 }
 
