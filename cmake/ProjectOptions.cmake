@@ -1,29 +1,20 @@
-# Compiler settings shared by every target of ours.
+# Compiler settings shared by every target of ours, and the platform's own build rules.
 
 # Warnings as errors for our own code; third-party code is never compiled here.
 function(flitpost_strict target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
 endfunction()
 
-# A plugin library: only what it marks for export is visible, and no symbol of it may be merged
-# process-wide, so that every game's copy of the library keeps state of its own.
-function(flitpost_plugin_visibility target)
-  set_target_properties(${target} PROPERTIES
-    CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE -fno-gnu-unique)
-  endif()
-endfunction()
-
-# A loadable plugin module: plugins/NAME.dll in a host folder is a copy of this file. `export_map`
-# is a linker version script naming everything the module exports; all else stays local, the
-# static libraries linked in (Dear ImGui) included.
-function(flitpost_plugin_module target export_map)
-  set_target_properties(${target} PROPERTIES PREFIX "" LINK_DEPENDS ${export_map})
-  flitpost_plugin_visibility(${target})
-  # -Bsymbolic: the library's own references bind to its own definitions, never to a same-named
-  # symbol of the host library (the plugin bases' members exist in both).
-  target_link_options(${target} PRIVATE "LINKER:--exclude-libs,ALL" "LINKER:--version-script=${export_map}"
-                      "LINKER:-Bsymbolic")
-endfunction()
+# What differs between the platforms lives in a folder named for the platform. Each defines:
+#   flitpost_plugin_visibility(TARGET)        only what the code marks for export is visible
+#   flitpost_plugin_module(TARGET EXPORTS)    a loadable plugin library exporting only what the
+#                                             file EXPORTS.map (Linux) or EXPORTS.def (Windows) lists
+#   flitpost_host_library(TARGET)             the host library's linking (loader, exported symbols)
+#   flitpost_link_imgui_privately(TARGET)     a copy of Dear ImGui inside TARGET, exported by nothing
+# and the target imgui::imgui (Dear ImGui 1.86), GoogleTest's GTest:: targets where needed, and
+# FLITPOST_HAS_PICTURES (headless pictures through EGL).
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/windows/Platform.cmake)
+else()
+  include(${CMAKE_CURRENT_LIST_DIR}/linux/Platform.cmake)
+endif()

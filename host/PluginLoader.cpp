@@ -8,6 +8,19 @@
 
 namespace host {
 
+namespace {
+
+// Plugin names compare without regard to ASCII case: on Windows "flitpost" opens the same file,
+// and so the same module, as "Flitpost", and two slots must never share one module's plugin object.
+bool SamePluginName(const std::string& a, const std::string& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
+}
+
+}  // namespace
+
 PluginLoader::PluginLoader(Host& host) : host_(host) {}
 
 PluginLoader::~PluginLoader() { UnloadAll(); }
@@ -19,7 +32,7 @@ std::uint64_t PluginLoader::NewOwnerId() {
 
 const PluginLoader::Slot* PluginLoader::Find(const std::string& name) const {
     for (const auto& slot : slots_)
-        if (slot->name == name) return slot.get();
+        if (SamePluginName(slot->name, name)) return slot.get();
     return nullptr;
 }
 
@@ -33,12 +46,14 @@ std::vector<std::string> PluginLoader::LoadedNames() const {
 
 bool PluginLoader::Load(const std::string& name) {
     Console& console = host_.console();
-    if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "." ||
+    // A separator or a drive (":") would let the name reach outside the plugins folder.
+    if (name.empty() || name.find_first_of("/\\:") != std::string::npos || name == "." ||
         name == "..") {
         console.Log("plugin load failed: \"" + name + "\" is not a plugin name");
         return false;
     }
-    if (IsLoaded(name) || std::find(loading_.begin(), loading_.end(), name) != loading_.end()) {
+    const auto isName = [&name](const std::string& other) { return SamePluginName(other, name); };
+    if (IsLoaded(name) || std::any_of(loading_.begin(), loading_.end(), isName)) {
         console.Log("plugin load " + name + ": already loaded");
         return false;
     }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "PluginLibrary.h"
+#include "platform/PluginLibrary.h"
 #include "quorvel/plugin/LoadedPlugin.h"
 #include "quorvel/plugin/PluginSettingsWindow.h"
 

@@ -11,9 +11,12 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 
 #include "src/EventLog.h"
+#if FLITPOST_HAS_PICTURES
 #include "src/Pictures.h"
+#endif
 #include "src/Scenario.h"
 #include "src/SimOptions.h"
 #include "src/SimulatedMatch.h"
@@ -30,11 +33,17 @@ volatile std::sig_atomic_t stopSignal = 0;
 extern "C" void RequestStop(int signal) { stopSignal = signal; }
 
 void CatchStopSignals() {
+#if defined(_WIN32)
+    // Windows has no sigaction; its C runtime delivers Ctrl+C as SIGINT to this handler.
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+#else
     struct sigaction action {};
     action.sa_handler = RequestStop;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+#endif
 }
 
 void PrintConsoles(sim::SimulatedMatch& match, int which) {
@@ -58,25 +67,32 @@ int Play(const sim::SimOptions& options) {
     const sim::WorkFolder workFolder(options.workDir, options.keepWorkDir);
     std::unique_ptr<sim::EventLog> events;
     if (options.eventsFile) events = std::make_unique<sim::EventLog>(*options.eventsFile, options);
+#if !FLITPOST_HAS_PICTURES
+    if (options.picturesDir) return Fail("--pictures: this build has no pictures (they need EGL)");
+#endif
 
     const sim::PluginFiles plugins{FLITPOST_MODULE_PATH, NETCODE_MODULE_PATH};
     sim::SimulatedMatch match(options, plugins, workFolder.path());
     // The pictures draw the hosts' settings windows, so they must go before the match does.
+#if FLITPOST_HAS_PICTURES
     std::unique_ptr<sim::Pictures> pictures;
     if (options.picturesDir) pictures = std::make_unique<sim::Pictures>(options, *options.picturesDir);
+#endif
     sim::Scenario scenario(options, match);
     scenario.SetStopRequest([] { return stopSignal != 0; });
     sim::TerminalReport report(options, stdout, stderr);
     scenario.AddObserver(&report);
     if (events) scenario.AddObserver(events.get());
+#if FLITPOST_HAS_PICTURES
     if (pictures) scenario.AddObserver(pictures.get());
+#endif
 
     const sim::Totals totals =
         options.window ? sim::RunWindow(options, match, scenario) : scenario.Run();
     if (totals.interrupted || stopSignal != 0) return 128 + (stopSignal != 0 ? stopSignal : SIGINT);
     if (options.showConsole != 0) PrintConsoles(match, options.showConsole);
     if (events) events->Commit();
-    if (options.keepWorkDir) std::fprintf(stderr, "Host folders kept in %s\n", workFolder.path().c_str());
+    if (options.keepWorkDir) std::fprintf(stderr, "Host folders kept in %s\n", workFolder.path().string().c_str());
     return totals.violations > 0 ? sim::kExitBroken : sim::kExitHeld;
 }
 

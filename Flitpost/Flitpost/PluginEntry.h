@@ -1,12 +1,8 @@
 #pragma once
-// The library's exported entry points, under their plain names.
-#include <memory>
+// The library's exported entry points (the registration record `exports`, `getPlugin`,
+// `deleteMe`), declared once for every plugin library, and the plugin's identity.
+#include "FlitpostVersion.h"
+#include "quorvel/plugin/PluginDeclaration.h"
 
-#include "quorvel/plugin/PluginExportRecord.h"
-#include "quorvel/plugin/QuorvelPlugin.h"
-
-#define FLITPOST_EXPORT extern "C" __attribute__((visibility("default")))
-
-FLITPOST_EXPORT const PluginExportRecord exports;
-FLITPOST_EXPORT std::shared_ptr<Quorvel::Plugin::QuorvelPlugin>* getPlugin();
-FLITPOST_EXPORT void deleteMe();
+// The display name: the registration record's title and the settings page's.
+inline constexpr char kPluginTitle[] = "Flit Post";

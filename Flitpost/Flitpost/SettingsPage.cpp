@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include "Flitpost.h"
+#include "PluginEntry.h"
 #include "SettingsCredits.h"
 
 namespace {
@@ -75,6 +76,6 @@ void Flitpost::RenderSettings() {
     ImGui::TextUnformatted(settings_credits::kAuthorContact);
 }
 
-std::string Flitpost::GetPluginTitle() { return "Flit Post"; }
+std::string Flitpost::GetPluginTitle() { return kPluginTitle; }
 
 void Flitpost::AttachImGuiContext(ImGuiContext* context) { ImGui::SetCurrentContext(context); }

@@ -40,6 +40,10 @@ void AddPackageInstallCommand(Console& console, const PackageStore& store,
         // An installer replaces whatever stands at the target, a broken link included.
         std::error_code error;
         std::filesystem::create_directories(pluginsFolder, error);
+        // Windows refuses to delete a read-only file: make it writable first.
+        std::filesystem::permissions(target, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add | std::filesystem::perm_options::nofollow,
+                                     error);
         std::filesystem::remove(target, error);
         error.clear();
         std::filesystem::copy_file(package->second, target, error);

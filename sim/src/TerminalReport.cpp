@@ -1,6 +1,10 @@
 #include "TerminalReport.h"
 
+#if defined(_WIN32)
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cinttypes>
 #include <string>
@@ -49,7 +53,11 @@ const char* Plural(long long n) { return n == 1 ? "" : "s"; }
 
 TerminalReport::TerminalReport(const SimOptions& options, std::FILE* out, std::FILE* progress)
     : options_(options), out_(out), progress_(progress) {
+#if defined(_WIN32)
+    liveProgress_ = progress_ != nullptr && ::_isatty(::_fileno(progress_)) != 0;
+#else
     liveProgress_ = progress_ != nullptr && ::isatty(::fileno(progress_)) == 1;
+#endif
 }
 
 void TerminalReport::OnStart(SimulatedMatch& match) {

@@ -1,6 +1,9 @@
 #include "WorkFolder.h"
 
 #include <stdlib.h>
+#if defined(_WIN32)
+#include <process.h>
+#endif
 
 #include <string>
 #include <system_error>
@@ -12,6 +15,21 @@ namespace fs = std::filesystem;
 
 WorkFolder::WorkFolder(const std::optional<fs::path>& chosen, bool keep) : keep_(keep) {
     if (!chosen) {
+#if defined(_WIN32)
+        // No mkdtemp: names of this process are tried until create_directory makes a new folder
+        // (it makes none where one exists).
+        for (int attempt = 0;; ++attempt) {
+            const fs::path candidate = fs::temp_directory_path() /
+                                       ("flitpost-sim-" + std::to_string(::_getpid()) + "-" + std::to_string(attempt));
+            std::error_code error;
+            if (fs::create_directory(candidate, error)) {
+                path_ = candidate;
+                created_ = true;
+                return;
+            }
+            if (error || attempt > 1000) throw fs::filesystem_error("cannot make a temporary folder", candidate, error);
+        }
+#else
         std::string pattern = (fs::temp_directory_path() / "flitpost-sim-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
             throw fs::filesystem_error("cannot make a temporary folder", fs::path(pattern),
@@ -19,6 +37,7 @@ WorkFolder::WorkFolder(const std::optional<fs::path>& chosen, bool keep) : keep_
         path_ = pattern;
         created_ = true;
         return;
+#endif
     }
     path_ = *chosen;
     std::error_code error;

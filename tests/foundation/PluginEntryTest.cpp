@@ -1,6 +1,5 @@
 // The plugin library's registration record and the lifetime of its one plugin object, through the
 // library opened as the host opens it.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,7 +8,7 @@
 #include <string>
 
 #include "host/Host.h"
-#include "host/PluginLibrary.h"
+#include "host/platform/PluginLibrary.h"
 #include "support/TempFolder.h"
 #include "support/TestGame.h"
 

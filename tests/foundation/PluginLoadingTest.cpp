@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/PluginLibrary.h"
+#include "host/platform/PluginLibrary.h"
 #include "support/TestGame.h"
 
 namespace {
@@ -49,8 +49,21 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"NoRecord", PROBE_NO_RECORD_PATH, "Probe", "no \"exports\" registration record"},
         RefusedCase{"OtherRevision", PROBE_OLD_REVISION_PATH, "Probe", "interface revision 94"},
         RefusedCase{"NoFile", nullptr, "Missing", "no file"},
-        RefusedCase{"PathInName", nullptr, "../Flitpost", "is not a plugin name"}),
+        RefusedCase{"PathInName", nullptr, "../Flitpost", "is not a plugin name"},
+        RefusedCase{"BackslashPathInName", nullptr, "..\\Flitpost", "is not a plugin name"},
+        RefusedCase{"DriveInName", nullptr, "C:Flitpost", "is not a plugin name"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// On Windows another case of the name opens the same file and so the same module: it must not get a
+// second slot sharing the first one's plugin object. The rule is the same on every platform.
+TEST(PluginLoadingTest, TheNameInAnotherCaseIsAlreadyLoaded) {
+    TestGame game("case");
+    ASSERT_TRUE(game.LoadFlitpost());
+    EXPECT_FALSE(game.host().LoadPlugin("FLITPOST"));
+    EXPECT_EQ(game.Log().back(), "plugin load FLITPOST: already loaded");
+    EXPECT_EQ(game.host().plugins().LoadedList()->size(), 1u);
+    EXPECT_TRUE(game.host().plugins().IsLoaded("flitpost"));
+}
 
 TEST(PluginLoadingTest, LoadedPluginIsListedWithItsRecordAndSettingsPage) {
     TestGame game("listed");

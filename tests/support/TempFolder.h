@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
+#include "host/platform/ProcessId.h"
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
 class TempFolder {
@@ -11,7 +11,7 @@ public:
     explicit TempFolder(const std::string& label = "test") {
         static std::atomic<int> counter{0};
         path_ = std::filesystem::temp_directory_path() /
-                ("flitpost-" + label + "-" + std::to_string(getpid()) + "-" +
+                ("flitpost-" + label + "-" + std::to_string(host::platform::ProcessId()) + "-" +
                  std::to_string(counter++));
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "RelayGame.h"
-#include "host/PluginLibrary.h"
+#include "host/platform/PluginLibrary.h"
 
 namespace {
 

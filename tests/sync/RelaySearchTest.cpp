@@ -53,8 +53,11 @@ TEST_P(RelaySearchTest, AsksTheHostThenConnects) {
     game.host().InstallPluginFile(FLITPOST_MODULE_PATH, "Flitpost");
     if (c.file == RelayFile::Installed) game.InstallRelay();
     // A file-existence test on this path fails with an error other than "absent".
-    if (c.file == RelayFile::LinkLoop)
-        std::filesystem::create_symlink(game.RelayFile(), game.RelayFile());
+    if (c.file == RelayFile::LinkLoop) {
+        std::error_code error;
+        std::filesystem::create_symlink(game.RelayFile(), game.RelayFile(), error);
+        if (error) GTEST_SKIP() << "this system cannot make symbolic links: " << error.message();
+    }
     if (c.loadedFirst) {
         ASSERT_TRUE(game.LoadRelay());
     }

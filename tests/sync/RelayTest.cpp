@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -232,14 +233,38 @@ INSTANTIATE_TEST_SUITE_P(Store, PackageInstallTest,
                                                        "qpm_install: \"\" is not a package id"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PackageInstallReplaceTest, InstalledRelayLoadsAndReplacesABrokenFile) {
+// What a failed or interrupted earlier install can leave at the target.
+enum class LeftAtTarget { DanglingLink, ReadOnlyGarbage };
+
+struct ReplaceCase {
+    const char* name;
+    LeftAtTarget left;
+};
+
+class PackageInstallReplaceTest : public ::testing::TestWithParam<ReplaceCase> {};
+
+TEST_P(PackageInstallReplaceTest, InstalledRelayLoadsAndReplacesABrokenFile) {
     RelayGame game{"replace"};
-    std::filesystem::create_symlink("missing-target", game.RelayFile());
+    if (GetParam().left == LeftAtTarget::DanglingLink) {
+        std::error_code error;
+        std::filesystem::create_symlink("missing-target", game.RelayFile(), error);
+        if (error) GTEST_SKIP() << "this system cannot make symbolic links: " << error.message();
+    } else {
+        std::ofstream(game.RelayFile(), std::ios::binary) << "not a library";
+        // Windows refuses to delete a read-only file; Linux does not look at the file's mode.
+        std::filesystem::permissions(game.RelayFile(), std::filesystem::perms::owner_read,
+                                     std::filesystem::perm_options::replace);
+    }
     game.host().console().Execute("qpm_install 166");
     game.host().console().Execute("plugin load NetcodePlugin");
-    ASSERT_TRUE(game.host().plugins().IsLoaded("NetcodePlugin"));
+    ASSERT_TRUE(game.host().plugins().IsLoaded("NetcodePlugin")) << game.Log().back();
     EXPECT_EQ(std::string(game.host().plugins().Library("NetcodePlugin")->record().typeName),
               "NetcodePlugin");
 }
+
+INSTANTIATE_TEST_SUITE_P(Leftovers, PackageInstallReplaceTest,
+                         ::testing::Values(ReplaceCase{"DanglingLink", LeftAtTarget::DanglingLink},
+                                           ReplaceCase{"ReadOnlyGarbage", LeftAtTarget::ReadOnlyGarbage}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,8 +5,7 @@
 #include <string>
 
 #include "quorvel/Quorvel.h"
-
-#define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
+#include "quorvel/plugin/PluginDeclaration.h"
 
 namespace {
 
@@ -30,19 +29,14 @@ public:
     std::shared_ptr<int> bound = std::make_shared<int>(0);
 };
 
-std::shared_ptr<Quorvel::Plugin::QuorvelPlugin> instance;
-
 }  // namespace
 
-PROBE_EXPORT std::shared_ptr<Quorvel::Plugin::QuorvelPlugin>* getPlugin() {
-    if (!instance) instance = std::make_shared<ProbePlugin>();
-    return &instance;
-}
-
-PROBE_EXPORT void deleteMe() { instance.reset(); }
+QUORVEL_PLUGIN_ENTRY_POINTS(ProbePlugin)
 
 #ifndef PROBE_NO_RECORD
-PROBE_EXPORT const PluginExportRecord exports = {
-    PROBE_REVISION, 0, __FILE__, "ProbePlugin", "Probe", "1.0", 1, 0, &getPlugin, &deleteMe,
-};
+QUORVEL_PLUGIN_RECORD(Quorvel::Plugin::PluginInfo{}
+                          .Revision(PROBE_REVISION)
+                          .TypeName("ProbePlugin")
+                          .Title("Probe")
+                          .Version("1.0"));
 #endif

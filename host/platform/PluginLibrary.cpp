@@ -1,20 +1,15 @@
+// Opening a plugin library and checking its registration record, the same on every platform.
 #include "PluginLibrary.h"
-
-#include <dlfcn.h>
 
 #include <stdexcept>
 
 namespace host {
 
 PluginLibrary::PluginLibrary(const std::filesystem::path& file) : file_(file) {
-    // RTLD_LOCAL: each game opens its own copy of a plugin file, and the copies must not share
-    // module state through the global symbol scope.
-    handle_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle_ == nullptr) {
-        const char* error = dlerror();
-        throw std::runtime_error(std::string("cannot open library: ") + (error ? error : "unknown"));
-    }
-    record_ = static_cast<const PluginExportRecord*>(dlsym(handle_, "exports"));
+    std::string error;
+    handle_ = platform::OpenLibrary(file, error);
+    if (handle_ == nullptr) throw std::runtime_error("cannot open library: " + error);
+    record_ = static_cast<const PluginExportRecord*>(platform::FindSymbol(handle_, "exports"));
     std::string problem;
     if (record_ == nullptr) {
         problem = "the library has no \"exports\" registration record";
@@ -26,16 +21,16 @@ PluginLibrary::PluginLibrary(const std::filesystem::path& file) : file_(file) {
         problem = "the registration record is incomplete";
     }
     if (!problem.empty()) {
-        dlclose(handle_);
+        platform::CloseLibrary(handle_);
         handle_ = nullptr;
         throw std::runtime_error(problem);
     }
 }
 
 PluginLibrary::~PluginLibrary() {
-    if (handle_ != nullptr) dlclose(handle_);
+    if (handle_ != nullptr) platform::CloseLibrary(handle_);
 }
 
-void* PluginLibrary::Symbol(const char* name) const { return dlsym(handle_, name); }
+void* PluginLibrary::Symbol(const char* name) const { return platform::FindSymbol(handle_, name); }
 
 }  // namespace host

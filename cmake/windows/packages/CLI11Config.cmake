@@ -1,0 +1,1 @@
+# The target is made by cmake/windows/HeaderOnlyLibraries.cmake.
