@@ -112,7 +112,7 @@ void Host::Tick(double seconds) {
 void Host::AdvanceClock(double seconds) {
     const double target = scheduler_.Now() + seconds;
     // A little slack so that float steps land on the target instead of one tick past it.
-    while (scheduler_.Now() + 1e-9 < target) Tick(kTickSeconds);
+    while (scheduler_.Now() + Scheduler::kClockSlack < target) Tick(kTickSeconds);
 }
 
 bool Host::UnloadPlugin(const std::string& name) {

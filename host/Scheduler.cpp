@@ -25,9 +25,12 @@ void Scheduler::Advance(double seconds, std::uintptr_t hostHandle) {
             GameWrapper game(hostHandle, item.owner);
             item.callback(&game);
         });
-    // Timers are kept in due order, so the due ones are at the front.
+    // Timers are kept in due order, so the due ones are at the front. The clock is a sum of tick
+    // lengths that are not exact in binary (1/120 s), so it may fall a hair short of a time it has
+    // reached: within a nanosecond counts as reached, or a timer set for every 2 s would run one
+    // tick late each time and drift.
     timers_.DeliverOnce(
-        {"timer"}, [this](const Timer& timer) { return timer.due <= now_; },
+        {"timer"}, [this](const Timer& timer) { return timer.due <= now_ + kClockSlack; },
         [hostHandle](const Timer& timer) {
             GameWrapper game(hostHandle, timer.owner);
             timer.callback(&game);

@@ -14,6 +14,9 @@ class Scheduler {
 public:
     explicit Scheduler(PluginBoundary& boundary) : timers_(boundary), deferred_(boundary) {}
 
+    // How far short of a time the clock may be and still count as having reached it.
+    static constexpr double kClockSlack = 1e-9;
+
     double Now() const { return now_; }
 
     void AddTimeout(std::uint64_t owner, double delaySeconds, GameWrapper::GameCallback callback);
