@@ -16,11 +16,7 @@ namespace {
 class SettingsMirrorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        plugin_state::backWallLocation = 5015;
-        plugin_state::renderGoals = false;
-        plugin_state::numSlices = 10;
-        plugin_state::lineWidth = 4;
-        plugin_state::lineColor = {};
+        plugin_state::SetValues(plugin_state::kInitialValues);
         plugin = std::make_unique<InProcessFlitpost>(game, true);
     }
 

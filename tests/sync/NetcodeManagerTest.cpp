@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "RelayGame.h"
+#include "support/TestGame.h"
 #include "netcode/NetcodeManager.h"
 
 namespace {
@@ -60,7 +60,7 @@ protected:
     }
     void Receive(const std::string& text) { game.Var("NETCODE_Message_In")->SetText(text); }
 
-    RelayGame game{"manager"};
+    TestGame game{"manager", RelayPackage::Offered};
     ManagerFixture client{game.host()};
 };
 
@@ -145,7 +145,7 @@ TEST_F(ConnectedManagerTest, OwnMessageComesBackOnALaterTick) {
 }
 
 TEST(UnconnectedManagerTest, SendBeforeConnectionIsDroppedWithALine) {
-    RelayGame game{"unconnected", /*offerRelay=*/false};
+    TestGame game{"unconnected"};
     ManagerFixture client{game.host()};
     client.Create();  // the relay is missing: the search goes on
     ASSERT_TRUE(game.LoadRelay());
@@ -193,7 +193,7 @@ bool HasPrefixedLine(const std::vector<std::string>& lines, char prefix,
 
 TEST_P(LogLevelTest, ShowsTheLinesOfItsLevel) {
     const LevelCase& c = GetParam();
-    RelayGame game{"levels"};
+    TestGame game{"levels", RelayPackage::Offered};
     ASSERT_TRUE(game.LoadRelay());
     game.Set("NETCODE_Log_Level", c.level);
     game.world().StartLocalMatch();
@@ -259,8 +259,8 @@ class ForgedSenderTest : public ::testing::TestWithParam<SenderCase> {};
 
 TEST_P(ForgedSenderTest, OnlyALivePlayerOfTheMatchIsNamed) {
     const SenderCase& c = GetParam();
-    RelayGame game{"forged"};
-    RelayGame other{"elsewhere"};
+    TestGame game{"forged", RelayPackage::Offered};
+    TestGame other{"elsewhere", RelayPackage::Offered};
     ASSERT_TRUE(game.LoadRelay());
     game.Set("NETCODE_Log_Level", "3");
     game.StartLocalMatch(7, {8});
