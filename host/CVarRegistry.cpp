@@ -147,11 +147,9 @@ bool CVar::SetText(const std::string& text) {
         AfterChange(oldText);
         return true;
     }
+    // An integer numeral outside the 32-bit range is kept as text (a variable may carry any text,
+    // a relayed message say) and its integer view is held to the nearer end of the range.
     const NumberReading reading = ReadNumber(text);
-    if (reading.integerOutOfRange) {
-        Refuse(text, "is outside the integer range -2147483648 to 2147483647");
-        return false;
-    }
     const std::string oldText = text_;
     if (const auto color = ParseColorText(text)) color_ = *color;
     ApplyNumber(reading, text);

@@ -30,9 +30,9 @@ struct CVarServices {
 // One settings variable. Its value is kept as text, as a number, as an integer and as a colour,
 // all updated together, so every view of it reads what was last set. A value is taken whole or
 // refused whole (with a console line, nothing changed, no listener called):
-//   - a variable whose default is a colour ("#RRGGBB" or "#RRGGBBAA") takes only colour texts;
-//   - an integer numeral outside the 32-bit range (say "2147483648") is refused; every integer
-//     inside it reads back exactly through the integer view.
+//   - a variable whose default is a colour ("#RRGGBB" or "#RRGGBBAA") takes only colour texts.
+// Every integer of the 32-bit range reads back exactly through the integer view; an integer
+// numeral outside it keeps its text and reads as the nearer end of the range.
 // Anything else is read as the host reads settings: "true"/"false", else the leading number
 // (blanks skipped), else 0; a number that is not an integer reads as an integer truncated toward
 // zero and held to the 32-bit range.

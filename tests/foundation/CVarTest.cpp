@@ -195,7 +195,6 @@ TEST_P(RefusedValueTest, LeavesTextAndEveryViewAsTheyWere) {
 }
 
 constexpr const char* kNotAColour = "is not a colour (#RRGGBB or #RRGGBBAA)";
-constexpr const char* kOutOfRange = "is outside the integer range -2147483648 to 2147483647";
 
 INSTANTIATE_TEST_SUITE_P(
     Values, RefusedValueTest,
@@ -204,10 +203,20 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"EmptyColour", "#000000FF", "#336699FF", "", kNotAColour},
         RefusedCase{"NumberForAColour", "#000000FF", "#336699FF", "5", kNotAColour},
         RefusedCase{"ColourWithoutHash", "#000000FF", "#336699FF", "00FF00FF", kNotAColour},
-        RefusedCase{"ColourTooLong", "#000000FF", "#336699FF", "#00FF00FF00", kNotAColour},
-        RefusedCase{"JustAboveTheIntegerRange", "10", "5", "2147483648", kOutOfRange},
-        RefusedCase{"JustBelowTheIntegerRange", "10", "5", "-2147483649", kOutOfRange},
-        RefusedCase{"BeyondSixtyFourBits", "10", "5", "99999999999999999999", kOutOfRange}),
+        RefusedCase{"ColourTooLong", "#000000FF", "#336699FF", "#00FF00FF00", kNotAColour}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Outside the 32-bit range the text stays as typed (a variable may carry any text, a relayed
+// message say) and the integer view reads the nearer end of the range.
+TEST_F(CVarTest, IntegersOutsideTheRangeKeepTheirTextAndReadAsTheNearerEnd) {
+    CVarWrapper var = cvars->registerCvar("count", "10");
+    for (const auto& [text, asInt] : {std::pair<const char*, int>{"2147483648", 2147483647},
+                                      {"-2147483649", -2147483647 - 1},
+                                      {"99999999999999999999", 2147483647}}) {
+        var.setValue(std::string(text));
+        EXPECT_EQ(var.getStringValue(), text);
+        EXPECT_EQ(var.getIntValue(), asInt) << text;
+    }
+}
 
 }  // namespace
