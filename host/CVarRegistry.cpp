@@ -1,32 +1,36 @@
 #include "CVarRegistry.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 
+#include "Console.h"
+
 namespace host {
 
 namespace {
 
-// The leading number of a text, as the host reads settings: blanks skipped, a float, else 0.
-float ParseNumber(const std::string& text) {
-    if (text == "true") return 1.0f;
-    if (text == "false") return 0.0f;
-    char* end = nullptr;
-    const float value = std::strtof(text.c_str(), &end);
-    if (end == text.c_str() || std::isnan(value)) return 0.0f;
-    return value;
-}
+constexpr long long kIntMin = std::numeric_limits<std::int32_t>::min();
+constexpr long long kIntMax = std::numeric_limits<std::int32_t>::max();
 
-std::string FormatNumber(float value) {
-    if (std::nearbyint(value) == value && std::fabs(value) < 2147483648.0f) {
+std::string FormatNumber(double value) {
+    if (std::nearbyint(value) == value && std::fabs(value) < 2147483648.0) {
         return std::to_string(static_cast<long long>(value));
     }
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(value));
+    std::snprintf(buffer, sizeof buffer, "%g", value);
     return buffer;
+}
+
+// A number's integer view: truncated toward zero, held to the 32-bit range (NaN reads as 0).
+std::int32_t TruncateToInt(double value) {
+    if (std::isnan(value)) return 0;
+    if (value <= static_cast<double>(kIntMin)) return std::numeric_limits<std::int32_t>::min();
+    if (value >= static_cast<double>(kIntMax)) return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(value);
 }
 
 int HexDigit(char c) {
@@ -62,9 +66,11 @@ std::string FormatColorText(LinearColor color) {
     return buffer;
 }
 
-CVar::CVar(std::string name, std::string defaultValue, std::string description, bool searchable,
-           CVarBound min, CVarBound max, bool save, std::uint64_t owner)
-    : name_(std::move(name)),
+CVar::CVar(CVarServices services, std::string name, std::string defaultValue,
+           std::string description, bool searchable, CVarBound min, CVarBound max, bool save,
+           std::uint64_t owner)
+    : services_(services),
+      name_(std::move(name)),
       defaultValue_(std::move(defaultValue)),
       description_(std::move(description)),
       searchable_(searchable),
@@ -72,54 +78,102 @@ CVar::CVar(std::string name, std::string defaultValue, std::string description, 
       max_(max),
       save_(save),
       owner_(owner),
+      listeners_(services.boundary),
       entry_(ObjectKind::CVar, this) {
-    // The default goes in as the first value without telling anybody: nobody listens yet.
+    // The default goes in as the first value without telling anybody: nobody listens yet. It is the
+    // registering plugin's own word, so it is taken as it comes (an out-of-range integer is held
+    // to the range).
     const auto color = ParseColorText(defaultValue_);
+    holdsColor_ = color.has_value();
     color_ = color.value_or(LinearColor{});
-    ApplyNumber(ParseNumber(defaultValue_), defaultValue_);
+    ApplyNumber(ReadNumber(defaultValue_), defaultValue_);
 }
 
-int CVar::intValue() const {
-    if (!(number_ > -2147483648.0f)) return std::numeric_limits<int>::min();
-    if (!(number_ < 2147483648.0f)) return std::numeric_limits<int>::max();
-    return static_cast<int>(number_);
+CVar::NumberReading CVar::ReadNumber(const std::string& text) {
+    NumberReading reading;
+    if (text == "true" || text == "false") {
+        reading.number = text == "true" ? 1.0 : 0.0;
+        reading.integer = text == "true" ? 1 : 0;
+        return reading;
+    }
+    const char* begin = text.c_str();
+    char* numberEnd = nullptr;
+    const double number = std::strtod(begin, &numberEnd);
+    if (numberEnd == begin || std::isnan(number)) {
+        reading.integer = 0;
+        return reading;
+    }
+    reading.number = number;
+    // An integer numeral is read as an integer, so that no digit is lost to the float.
+    char* integerEnd = nullptr;
+    errno = 0;
+    const long long integer = std::strtoll(begin, &integerEnd, 10);
+    if (integerEnd == numberEnd) {
+        if (errno == ERANGE || integer < kIntMin || integer > kIntMax) reading.integerOutOfRange = true;
+        else reading.integer = integer;
+    }
+    return reading;
 }
 
-void CVar::ApplyNumber(float number, const std::string& text) {
-    float clamped = number;
+void CVar::ApplyNumber(const NumberReading& reading, const std::string& text) {
+    double clamped = reading.number;
     if (min_.enabled && clamped < min_.value) clamped = min_.value;
     if (max_.enabled && clamped > max_.value) clamped = max_.value;
     number_ = clamped;
-    text_ = clamped == number ? text : FormatNumber(clamped);
+    if (clamped != reading.number) {
+        integer_ = TruncateToInt(clamped);
+        text_ = FormatNumber(clamped);
+        return;
+    }
+    integer_ = reading.integer ? static_cast<std::int32_t>(*reading.integer) : TruncateToInt(clamped);
+    text_ = text;
 }
 
-void CVar::SetText(const std::string& text) {
+void CVar::Refuse(const std::string& text, const char* reason) {
+    services_.console.Log(name_ + ": \"" + text + "\" " + reason + "; the value stays \"" + text_ +
+                          "\"");
+}
+
+bool CVar::SetText(const std::string& text) {
+    if (holdsColor_) {
+        const auto color = ParseColorText(text);
+        if (!color) {
+            Refuse(text, "is not a colour (#RRGGBB or #RRGGBBAA)");
+            return false;
+        }
+        const std::string oldText = text_;
+        color_ = *color;
+        ApplyNumber(ReadNumber(text), text);
+        AfterChange(oldText);
+        return true;
+    }
+    // An integer numeral outside the 32-bit range is kept as text (a variable may carry any text,
+    // a relayed message say) and its integer view is held to the nearer end of the range.
+    const NumberReading reading = ReadNumber(text);
     const std::string oldText = text_;
     if (const auto color = ParseColorText(text)) color_ = *color;
-    ApplyNumber(ParseNumber(text), text);
+    ApplyNumber(reading, text);
     AfterChange(oldText);
+    return true;
 }
 
 void CVar::SetColor(LinearColor color) {
     const std::string oldText = text_;
     color_ = color;
     const std::string text = FormatColorText(color);
-    ApplyNumber(ParseNumber(text), text);
+    ApplyNumber(ReadNumber(text), text);
     AfterChange(oldText);
 }
 
 void CVar::AfterChange(const std::string& oldText) {
     for (Binding& binding : bindings_) *binding.target = intValue();
-    // Listeners added while these run are called from the next change on; removed ones are skipped.
-    const size_t count = listeners_.size();
-    for (size_t i = 0; i < count && i < listeners_.size(); ++i) {
-        const std::shared_ptr<Listener> listener = listeners_[i];
-        if (listener->alive) listener->callback(oldText, CVarWrapper(handle(), listener->owner));
-    }
+    listeners_.Deliver({"listener of", &name_}, [&](const Listener& listener) {
+        listener.callback(oldText, CVarWrapper(handle(), listener.owner));
+    });
 }
 
 void CVar::AddListener(std::uint64_t owner, CVarWrapper::ChangeListener listener) {
-    listeners_.push_back(std::make_shared<Listener>(Listener{owner, std::move(listener)}));
+    listeners_.Add({owner, std::move(listener)});
 }
 
 void CVar::AddBinding(std::uint64_t owner, std::shared_ptr<int> target) {
@@ -129,16 +183,7 @@ void CVar::AddBinding(std::uint64_t owner, std::shared_ptr<int> target) {
 }
 
 void CVar::DropOwner(std::uint64_t owner) {
-    for (auto& listener : listeners_) {
-        if (listener->owner == owner) {
-            listener->alive = false;
-            // The callable's code may live in a library that is about to be closed: destroy it now.
-            listener->callback = nullptr;
-        }
-    }
-    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
-                                    [](const auto& listener) { return !listener->alive; }),
-                     listeners_.end());
+    listeners_.DropOwner(owner);
     bindings_.erase(std::remove_if(bindings_.begin(), bindings_.end(),
                                    [owner](const Binding& b) { return b.owner == owner; }),
                     bindings_.end());
@@ -153,6 +198,7 @@ void CVar::Redefine(std::string defaultValue, std::string description, bool sear
     max_ = max;
     save_ = save;
     owner_ = owner;
+    holdsColor_ = ParseColorText(defaultValue_).has_value();
 }
 
 CVar& CVarRegistry::Register(const std::string& name, const std::string& defaultValue,
@@ -162,8 +208,8 @@ CVar& CVarRegistry::Register(const std::string& name, const std::string& default
         existing->Redefine(defaultValue, description, searchable, min, max, save, owner);
         return *existing;
     }
-    vars_.push_back(std::make_unique<CVar>(name, defaultValue, description, searchable, min, max,
-                                           save, owner));
+    vars_.push_back(std::make_unique<CVar>(services_, name, defaultValue, description, searchable,
+                                           min, max, save, owner));
     byName_[name] = vars_.back().get();
     return *vars_.back();
 }

@@ -7,22 +7,40 @@
 #include <string>
 #include <vector>
 
+#include "CallbackList.h"
 #include "ObjectTable.h"
 #include "quorvel/CVarWrapper.h"
 
 namespace host {
+
+class Console;
 
 struct CVarBound {
     bool enabled = false;
     float value = 0.0f;
 };
 
-// One settings variable. Its value is kept as text, as a number and as a colour, all updated
-// together, so every view of it reads what was last set.
+// What a variable needs of its game: where its listeners' calls go through, and where it writes
+// why it refused a value.
+struct CVarServices {
+    PluginBoundary& boundary;
+    Console& console;
+};
+
+// One settings variable. Its value is kept as text, as a number, as an integer and as a colour,
+// all updated together, so every view of it reads what was last set. A value is taken whole or
+// refused whole (with a console line, nothing changed, no listener called):
+//   - a variable whose default is a colour ("#RRGGBB" or "#RRGGBBAA") takes only colour texts.
+// Every integer of the 32-bit range reads back exactly through the integer view; an integer
+// numeral outside it keeps its text and reads as the nearer end of the range.
+// Anything else is read as the host reads settings: "true"/"false", else the leading number
+// (blanks skipped), else 0; a number that is not an integer reads as an integer truncated toward
+// zero and held to the 32-bit range.
 class CVar {
 public:
-    CVar(std::string name, std::string defaultValue, std::string description, bool searchable,
-         CVarBound min, CVarBound max, bool save, std::uint64_t owner);
+    CVar(CVarServices services, std::string name, std::string defaultValue,
+         std::string description, bool searchable, CVarBound min, CVarBound max, bool save,
+         std::uint64_t owner);
 
     const std::string& name() const { return name_; }
     const std::string& defaultValue() const { return defaultValue_; }
@@ -35,11 +53,13 @@ public:
     std::uintptr_t handle() const { return entry_.handle(); }
 
     const std::string& text() const { return text_; }
-    float number() const { return number_; }
-    int intValue() const;
+    float number() const { return static_cast<float>(number_); }
+    int intValue() const { return integer_; }
     LinearColor color() const { return color_; }
+    bool holdsColor() const { return holdsColor_; }
 
-    void SetText(const std::string& text);
+    // False, with a console line, when the value is refused.
+    bool SetText(const std::string& text);
     void SetColor(LinearColor color);
 
     void AddListener(std::uint64_t owner, CVarWrapper::ChangeListener listener);
@@ -54,16 +74,23 @@ private:
     struct Listener {
         std::uint64_t owner;
         CVarWrapper::ChangeListener callback;
-        bool alive = true;
     };
     struct Binding {
         std::uint64_t owner;
         std::shared_ptr<int> target;
     };
 
-    void ApplyNumber(float number, const std::string& text);
+    struct NumberReading {
+        double number = 0.0;
+        std::optional<long long> integer;  // set when the leading number is an integer numeral
+        bool integerOutOfRange = false;
+    };
+    static NumberReading ReadNumber(const std::string& text);
+    void ApplyNumber(const NumberReading& reading, const std::string& text);
+    void Refuse(const std::string& text, const char* reason);
     void AfterChange(const std::string& oldText);
 
+    CVarServices services_;
     std::string name_;
     std::string defaultValue_;
     std::string description_;
@@ -73,11 +100,13 @@ private:
     bool save_;
     std::uint64_t owner_;
 
+    bool holdsColor_ = false;
     std::string text_;
-    float number_ = 0.0f;
+    double number_ = 0.0;
+    std::int32_t integer_ = 0;
     LinearColor color_{};
 
-    std::vector<std::shared_ptr<Listener>> listeners_;
+    CallbackList<Listener> listeners_;
     std::vector<Binding> bindings_;
     TableEntry entry_;
 };
@@ -85,6 +114,8 @@ private:
 // All settings variables of one game.
 class CVarRegistry {
 public:
+    explicit CVarRegistry(CVarServices services) : services_(services) {}
+
     CVar& Register(const std::string& name, const std::string& defaultValue,
                    const std::string& description, bool searchable, CVarBound min, CVarBound max,
                    bool save, std::uint64_t owner);
@@ -97,6 +128,7 @@ public:
     std::vector<CVar*> All();
 
 private:
+    CVarServices services_;
     std::deque<std::unique_ptr<CVar>> vars_;
     std::map<std::string, CVar*> byName_;
 };

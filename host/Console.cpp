@@ -38,6 +38,7 @@ void Console::AddCommand(const std::string& name, CommandHandler handler) {
 }
 
 void Console::Execute(const std::string& line) {
+    const CallbackScope running(boundary_);
     commands_.push_back(line);
     const auto [name, arguments] = SplitFirstWord(line);
     if (name.empty()) return;

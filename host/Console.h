@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "PluginBoundary.h"
+
 namespace host {
 
 // The host console: the log every plugin writes to, and the commands it understands.
@@ -18,6 +20,10 @@ public:
     // A console keeps the newest lines only, as a real one does, so that a long session stays
     // small: at least kScrollbackLines of them, never more than twice that.
     static constexpr size_t kScrollbackLines = 4000;
+
+    // A line run here may reach plugin code (a set runs listeners, "plugin load" runs onLoad), so
+    // the whole line counts as plugin code running.
+    explicit Console(PluginBoundary& boundary) : boundary_(boundary) {}
 
     void Log(const std::string& line);
     // The lines kept, oldest first.
@@ -39,6 +45,7 @@ public:
     void Execute(const std::string& line);
 
 private:
+    PluginBoundary& boundary_;
     std::vector<std::string> lines_;
     std::uint64_t totalLines_ = 0;
     std::vector<std::string> commands_;

@@ -3,22 +3,25 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
+#include "CallbackList.h"
 #include "quorvel/GameWrapper.h"
 
 namespace host {
 
-// Game-function hooks of one game. A hook added while an event is being delivered is called from the
-// next delivery on; a hook removed during delivery is not called again.
+// Game-function hooks of one game, delivered as every plugin callback is (CallbackList.h): a hook
+// added while an event is being delivered is called from the next delivery on; a hook removed
+// during delivery is not called again.
 class EventHooks {
 public:
+    explicit EventHooks(PluginBoundary& boundary) : boundary_(boundary) {}
+
     void Add(const std::string& eventName, std::uint64_t owner, GameWrapper::EventCallback callback);
     void AddWithCaller(const std::string& eventName, std::uint64_t owner,
                        GameWrapper::CallerEventCallback callback);
     void DropOwner(std::uint64_t owner);
 
-    // Runs the hooks of `eventName`, the plain ones first, in the order they were added.
+    // Runs the hooks of `eventName` in the order they were added, plain and caller hooks alike.
     void Fire(const std::string& eventName, std::uintptr_t caller = 0, void* params = nullptr);
     size_t CountFor(const std::string& eventName) const;
 
@@ -27,9 +30,14 @@ private:
         std::uint64_t owner;
         GameWrapper::EventCallback plain;
         GameWrapper::CallerEventCallback withCaller;
-        bool alive = true;
     };
-    std::unordered_map<std::string, std::vector<std::shared_ptr<Hook>>> hooks_;
+    using HookList = CallbackList<Hook>;
+    HookList& ListFor(const std::string& eventName);
+
+    PluginBoundary& boundary_;
+    // Lists are never erased, and the map's nodes stay put when it grows: a list being delivered
+    // survives hooks added meanwhile for new events.
+    std::unordered_map<std::string, std::unique_ptr<HookList>> hooks_;
 };
 
 }  // namespace host

@@ -8,9 +8,18 @@ namespace host {
 Host::Host(HostOptions options)
     : options_(std::move(options)),
       settingsWindow_(*this),
+      console_(boundary_),
+      cvars_({boundary_, console_}),
+      hooks_(boundary_),
+      scheduler_(boundary_),
       plugins_(*this),
+      drawables_(boundary_),
       entry_(ObjectKind::Host, this),
       pluginManagerEntry_(ObjectKind::PluginManager, this) {
+    boundary_.SetIdleWork([this] { FinishPendingUnloads(); });
+    boundary_.SetReporter([this](std::uint64_t owner, const std::string& event, const std::string& what) {
+        ReportThrowingCallback(owner, event, what);
+    });
     std::filesystem::create_directories(PluginsFolder());
     if (options_.echoConsole) console_.EchoTo("[" + options_.name + "] ");
     RegisterCommands();
@@ -85,41 +94,39 @@ void Host::Shutdown() {
     started_ = false;
 }
 
-void Host::RunForOwner(std::uint64_t owner, const GameWrapper::GameCallback& callback) {
-    GameWrapper game(handle(), owner);
-    ++callbackDepth_;
-    callback(&game);
-    --callbackDepth_;
+void Host::ReportThrowingCallback(std::uint64_t owner, const std::string& event,
+                                  const std::string& what) {
+    const std::string name = plugins_.NameOf(owner);
+    console_.Log("Plugin " + (name.empty() ? "with owner id " + std::to_string(owner) : name) +
+                 " threw in its " + event + ": " + what);
 }
 
 void Host::Tick(double seconds) {
-    ++callbackDepth_;
-    scheduler_.Advance(seconds, [this](std::uint64_t owner, const GameWrapper::GameCallback& cb) {
-        RunForOwner(owner, cb);
-    });
-    hooks_.Fire(kTickEvent);
+    const CallbackScope running(boundary_);
+    static const std::string tickEvent = kTickEvent;
+    scheduler_.Advance(seconds, handle());
+    hooks_.Fire(tickEvent);
     world_.Step(*this, seconds);
-    --callbackDepth_;
-    FinishPendingUnloads();
 }
 
 void Host::AdvanceClock(double seconds) {
     const double target = scheduler_.Now() + seconds;
     // A little slack so that float steps land on the target instead of one tick past it.
-    while (scheduler_.Now() + 1e-9 < target) Tick(kTickSeconds);
+    while (scheduler_.Now() + Scheduler::kClockSlack < target) Tick(kTickSeconds);
 }
 
 bool Host::UnloadPlugin(const std::string& name) {
-    // A plugin's code may be on the stack: finish the unload once the tick is over.
-    if (callbackDepth_ > 0) {
+    // A plugin's code may be on the stack: finish the unload once the outermost call is over.
+    if (boundary_.PluginCodeRunning()) {
         pendingUnloads_.push_back(name);
+        boundary_.RequestIdleWork();
         return true;
     }
     return plugins_.Unload(name);
 }
 
 void Host::FinishPendingUnloads() {
-    while (callbackDepth_ == 0 && !pendingUnloads_.empty()) {
+    while (!boundary_.PluginCodeRunning() && !pendingUnloads_.empty()) {
         const std::string name = pendingUnloads_.front();
         pendingUnloads_.erase(pendingUnloads_.begin());
         plugins_.Unload(name);
@@ -142,36 +149,27 @@ std::shared_ptr<GameWrapper> Host::MakeGameWrapper(std::uint64_t owner) const {
 }
 
 void Host::FireEvent(const std::string& eventName, std::uintptr_t caller, void* params) {
-    ++callbackDepth_;
     hooks_.Fire(eventName, caller, params);
-    --callbackDepth_;
-    FinishPendingUnloads();
 }
 
 void Host::AddDrawable(std::uint64_t owner, GameWrapper::DrawCallback callback) {
-    drawables_.push_back({owner, std::move(callback)});
+    drawables_.Add({owner, std::move(callback)});
 }
 
 const FrameRecord& Host::RenderFrame() {
-    const CanvasWrapper canvas(view_.BeginFrame());
-    ++callbackDepth_;
-    // Index-based with the count taken up front, and each callback copied before it runs: a
-    // callback may register another one, which moves the list.
-    const size_t count = drawables_.size();
-    for (size_t i = 0; i < count && i < drawables_.size(); ++i) {
-        const GameWrapper::DrawCallback callback = drawables_[i].callback;
-        callback(canvas);
+    {
+        // The frame closes before an unload asked for during it happens.
+        const CallbackScope running(boundary_);
+        const CanvasWrapper canvas(view_.BeginFrame());
+        drawables_.Deliver({"draw callback"},
+                           [&canvas](const Drawable& drawable) { drawable.callback(canvas); });
+        view_.EndFrame();
     }
-    --callbackDepth_;
-    view_.EndFrame();
-    FinishPendingUnloads();
     return view_.LastFrame();
 }
 
 void Host::DropOwner(std::uint64_t owner) {
-    drawables_.erase(std::remove_if(drawables_.begin(), drawables_.end(),
-                                    [owner](const Drawable& d) { return d.owner == owner; }),
-                     drawables_.end());
+    drawables_.DropOwner(owner);
     hooks_.DropOwner(owner);
     cvars_.DropOwner(owner);
     scheduler_.DropOwner(owner);

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "CVarRegistry.h"
+#include "CallbackList.h"
 #include "Console.h"
 #include "EventHooks.h"
 #include "ObjectTable.h"
+#include "PluginBoundary.h"
 #include "PluginLoader.h"
 #include "Scheduler.h"
 #include "network/NetworkLink.h"
@@ -63,8 +65,11 @@ public:
     // Copies a plugin library into plugins/NAME.dll, as an installer would.
     void InstallPluginFile(const std::filesystem::path& library, const std::string& name);
     bool LoadPlugin(const std::string& name) { return plugins_.Load(name); }
+    // Unloads at once when no plugin code runs; otherwise (asked for from inside a callback, a
+    // settings page, a console line...) when the outermost call into plugin code has returned.
     bool UnloadPlugin(const std::string& name);
 
+    PluginBoundary& boundary() { return boundary_; }
     Console& console() { return console_; }
     CVarRegistry& cvars() { return cvars_; }
     EventHooks& hooks() { return hooks_; }
@@ -98,32 +103,16 @@ public:
     // Drops every hook, listener, timer and draw callback that `owner` registered.
     void DropOwner(std::uint64_t owner);
 
-    // Marks a stretch in which the host runs plugin code outside its own callbacks (a settings
-    // page, say): a plugin unloaded meanwhile is unloaded when the outermost stretch ends.
-    class CallbackScope {
-    public:
-        explicit CallbackScope(Host& host) : host_(host) { ++host_.callbackDepth_; }
-        ~CallbackScope() {
-            --host_.callbackDepth_;
-            host_.FinishPendingUnloads();
-        }
-        CallbackScope(const CallbackScope&) = delete;
-        CallbackScope& operator=(const CallbackScope&) = delete;
-
-    private:
-        Host& host_;
-    };
-
-    // Runs a plugin's callable on its behalf.
-    void RunForOwner(std::uint64_t owner, const GameWrapper::GameCallback& callback);
-
 private:
     void RegisterCommands();
     void ApplyConfig();
     void SaveConfig();
     void FinishPendingUnloads();
+    void ReportThrowingCallback(std::uint64_t owner, const std::string& event, const std::string& what);
 
     HostOptions options_;
+    // First in, last out: everything below delivers plugin callbacks through it.
+    PluginBoundary boundary_;
     World world_;
     View view_;
     SettingsWindow settingsWindow_;
@@ -137,9 +126,8 @@ private:
         std::uint64_t owner;
         GameWrapper::DrawCallback callback;
     };
-    std::vector<Drawable> drawables_;
+    CallbackList<Drawable> drawables_;
     std::vector<std::string> pendingUnloads_;
-    int callbackDepth_ = 0;
     bool started_ = false;
     TableEntry entry_;
     TableEntry pluginManagerEntry_;

@@ -44,16 +44,48 @@ std::vector<std::string> PluginLoader::LoadedNames() const {
     return names;
 }
 
+namespace {
+
+// The name becomes part of a file path, so it must name a file in the plugins folder and nothing
+// else: a separator, a drive (":") or "..", or a NUL that would cut the path short, must not change
+// which file is opened.
+bool IsPluginName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return c == '/' || c == '\\' || c == ':' || byte < 0x20 || byte == 0x7F;
+    });
+}
+
+// Shows control characters as \xNN, so the refusal line stays one readable line.
+std::string Printable(const std::string& name) {
+    std::string shown;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            shown += c;
+            continue;
+        }
+        static const char digits[] = "0123456789ABCDEF";
+        shown += "\\x";
+        shown += digits[byte >> 4];
+        shown += digits[byte & 0xF];
+    }
+    return shown;
+}
+
+}  // namespace
+
 bool PluginLoader::Load(const std::string& name) {
+    // onLoad is plugin code; an unload it asks for waits until the load is complete.
+    const CallbackScope running(host_.boundary());
     Console& console = host_.console();
-    // A separator or a drive (":") would let the name reach outside the plugins folder.
-    if (name.empty() || name.find_first_of("/\\:") != std::string::npos || name == "." ||
-        name == "..") {
-        console.Log("plugin load failed: \"" + name + "\" is not a plugin name");
+    if (!IsPluginName(name)) {
+        console.Log("plugin load failed: \"" + Printable(name) + "\" is not a plugin name");
         return false;
     }
-    const auto isName = [&name](const std::string& other) { return SamePluginName(other, name); };
-    if (IsLoaded(name) || std::any_of(loading_.begin(), loading_.end(), isName)) {
+    const auto isLoading = [&](const auto& loading) { return SamePluginName(loading.first, name); };
+    if (IsLoaded(name) || std::any_of(loading_.begin(), loading_.end(), isLoading)) {
         console.Log("plugin load " + name + ": already loaded");
         return false;
     }
@@ -73,7 +105,7 @@ bool PluginLoader::Load(const std::string& name) {
         return false;
     }
     slot->owner = NewOwnerId();
-    loading_.push_back(name);
+    loading_.emplace_back(name, slot->owner);
 
     std::shared_ptr<Quorvel::Plugin::QuorvelPlugin> instance;
     try {
@@ -89,12 +121,12 @@ bool PluginLoader::Load(const std::string& name) {
         instance->onLoad();
     } catch (const std::exception& e) {
         console.Log("plugin load " + name + " failed in onLoad: " + e.what());
-        loading_.erase(std::find(loading_.begin(), loading_.end(), name));
+        loading_.erase(std::find_if(loading_.begin(), loading_.end(), isLoading));
         instance.reset();
         TearDown(*slot, false);
         return false;
     }
-    loading_.erase(std::find(loading_.begin(), loading_.end(), name));
+    loading_.erase(std::find_if(loading_.begin(), loading_.end(), isLoading));
     loaded_.push_back(slot->entry);
     slots_.push_back(std::move(slot));
     console.Log("Loaded plugin " + name);
@@ -102,16 +134,28 @@ bool PluginLoader::Load(const std::string& name) {
 }
 
 void PluginLoader::TearDown(Slot& slot, bool callOnUnload) {
-    if (callOnUnload && slot.entry && slot.entry->instance) slot.entry->instance->onUnload();
+    // Never while the plugin's own code runs: unloads asked for meanwhile wait (Host::UnloadPlugin).
+    // Its onUnload and destruction are plugin code: a failure there is reported and the teardown
+    // goes on, for the library is closed either way.
+    PluginBoundary& boundary = host_.boundary();
+    const CallbackScope running(boundary);
+    if (callOnUnload && slot.entry && slot.entry->instance) {
+        Quorvel::Plugin::QuorvelPlugin* instance = slot.entry->instance.get();
+        boundary.Call(slot.owner, {"onUnload"}, [instance] { instance->onUnload(); });
+    }
     // The plugin removes nothing itself; everything it registered goes before its code does.
     host_.DropOwner(slot.owner);
-    if (slot.library) slot.library->Destroy();
-    if (slot.entry) slot.entry->instance.reset();
+    boundary.Call(slot.owner, {"deleteMe"}, [&slot] {
+        if (slot.library) slot.library->Destroy();
+        if (slot.entry) slot.entry->instance.reset();
+    });
     slot.entry.reset();
     slot.library.reset();
 }
 
 bool PluginLoader::Unload(const std::string& name) {
+    // Unloads asked for during this one (from onUnload, say) follow once it is complete.
+    const CallbackScope running(host_.boundary());
     const auto it = std::find_if(slots_.begin(), slots_.end(),
                                  [&](const auto& slot) { return slot->name == name; });
     if (it == slots_.end()) {
@@ -121,7 +165,9 @@ bool PluginLoader::Unload(const std::string& name) {
     std::unique_ptr<Slot> slot = std::move(*it);
     slots_.erase(it);
     loaded_.erase(std::remove(loaded_.begin(), loaded_.end(), slot->entry), loaded_.end());
+    unloading_.emplace_back(name, slot->owner);
     TearDown(*slot, true);
+    unloading_.pop_back();
     host_.console().Log("Unloaded plugin " + name);
     return true;
 }
@@ -137,6 +183,15 @@ Quorvel::Plugin::QuorvelPlugin* PluginLoader::Instance(const std::string& name) 
 
 Quorvel::Plugin::PluginSettingsWindow* PluginLoader::SettingsWindow(const std::string& name) const {
     return dynamic_cast<Quorvel::Plugin::PluginSettingsWindow*>(Instance(name));
+}
+
+std::string PluginLoader::NameOf(std::uint64_t owner) const {
+    for (const auto& slot : slots_)
+        if (slot->owner == owner) return slot->name;
+    for (const auto* list : {&loading_, &unloading_})
+        for (const auto& [name, listedOwner] : *list)
+            if (listedOwner == owner) return name;
+    return {};
 }
 
 std::uint64_t PluginLoader::OwnerOf(const std::string& name) const {

@@ -21,7 +21,8 @@ public:
     explicit PluginLoader(Host& host);
     ~PluginLoader();
 
-    // Logs a readable line and returns false when the plugin cannot be loaded.
+    // Logs a readable line and returns false when the plugin cannot be loaded. A name is a file
+    // name without extension: no path separator, no control character, not "." or "..".
     bool Load(const std::string& name);
     bool Unload(const std::string& name);
     void UnloadAll();
@@ -33,6 +34,8 @@ public:
     Quorvel::Plugin::PluginSettingsWindow* SettingsWindow(const std::string& name) const;
     Quorvel::Plugin::QuorvelPlugin* Instance(const std::string& name) const;
     std::uint64_t OwnerOf(const std::string& name) const;
+    // The name of the loaded (or loading) plugin with that owner id; empty when there is none.
+    std::string NameOf(std::uint64_t owner) const;
     const PluginLibrary* Library(const std::string& name) const;
 
     // A fresh owner id, unique in the process.
@@ -51,7 +54,9 @@ private:
     Host& host_;
     std::vector<std::unique_ptr<Slot>> slots_;
     std::vector<std::shared_ptr<Quorvel::Plugin::LoadedPlugin>> loaded_;
-    std::vector<std::string> loading_;
+    // Plugins being loaded or unloaded, with their owner ids: they are in no slot meanwhile.
+    std::vector<std::pair<std::string, std::uint64_t>> loading_;
+    std::vector<std::pair<std::string, std::uint64_t>> unloading_;
 };
 
 }  // namespace host

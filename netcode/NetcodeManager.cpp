@@ -19,6 +19,21 @@ constexpr float kRetrySeconds = 2.0f;
 // Numbers the relay search's attempts. It belongs to the library, not to one manager.
 int loadAttempts = 0;
 
+// The sender handle is the relay's word for another player's game, and a host's handles may be
+// addresses: before anything is called on it, it must be found, by value, among the players of
+// the match this game is in.
+bool IsLivePlayerOfMatch(const GameWrapper& game, const PriWrapper& sender) {
+    if (sender.memory_address == 0) return false;
+    const ServerWrapper match =
+        game.IsInOnlineGame() ? game.GetOnlineGame() : game.GetGameEventAsServer();
+    if (!match) return false;
+    const ArrayWrapper<PriWrapper> players = match.GetPRIs();
+    const int count = players.Count();
+    for (int i = 0; i < count; ++i)
+        if (players.Get(i).memory_address == sender.memory_address) return true;
+    return false;
+}
+
 }  // namespace
 
 NetcodeManager::NetcodeManager(std::shared_ptr<CVarManagerWrapper> cvarHost_,
@@ -141,7 +156,7 @@ void NetcodeManager::LogParsedMessage(ParsedMessage message) {
     // Building the block costs more than the rest of a receive; skip it when nobody sees it.
     if (LogLevel() <= 2) return;
     std::string name = "NULL";
-    if (!message.sender.IsNull()) {
+    if (IsLivePlayerOfMatch(*gameHost, message.sender) && !message.sender.IsNull()) {
         const GameStringWrapper playerName = message.sender.GetPlayerName();
         if (!playerName.IsNull()) name = playerName.ToString();
     }

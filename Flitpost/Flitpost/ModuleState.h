@@ -26,4 +26,30 @@ extern Vector blueGoalLocation;
 extern bool orangeGoalEnabled;
 extern Vector orangeGoalLocation;
 
+// The module variables above (all but moduleCvars) as one value. A new module variable gets a
+// field here, its initial value in kInitialValues, and a line in each of the two functions below;
+// the definitions and every reset take their values from here.
+struct Values {
+    std::int32_t backWallLocation;
+    bool renderGoals;
+    std::int32_t numSlices;
+    std::int32_t lineWidth;
+    LinearColor lineColor;
+    bool blueGoalEnabled;
+    Vector blueGoalLocation;
+    bool orangeGoalEnabled;
+    Vector orangeGoalLocation;
+};
+
+// What every module variable holds when the library is loaded. The colour is all zero, not the
+// registered default "#000000FF": nothing is mirrored until the host reports a change.
+inline constexpr Values kInitialValues{
+    5015, false, 10, 4, LinearColor{0.0f, 0.0f, 0.0f, 0.0f}, false, Vector{}, false, Vector{},
+};
+
+Values CurrentValues();
+// Puts every module variable to `values`: for tests that run the plugin linked in and start from a
+// known state (the library itself starts at kInitialValues without a call).
+void SetValues(const Values& values);
+
 }  // namespace plugin_state

@@ -154,6 +154,8 @@ void SettingsWindow::Frame(const SettingsInput& input) {
 
     screen_.reset();
     page_ = SettingsPageReport{};
+    // The page is plugin code: a plugin unloaded meanwhile goes once the frame is complete.
+    const CallbackScope running(host_.boundary());
     ImGui::NewFrame();
     DrawPage();
     ImGui::Render();
@@ -186,11 +188,8 @@ void SettingsWindow::DrawPage() {
         const ImVec2 itemMaxBefore = ImGui::GetItemRectMax();
         page_.cursorBefore = ToPoint(ImGui::GetCursorScreenPos());
 
-        {
-            // A change the page makes may unload a plugin; not while the page's code runs.
-            const Host::CallbackScope running(host_);
-            page->RenderSettings();
-        }
+        host_.boundary().Call(host_.plugins().OwnerOf(pluginName_), {"settings page"},
+                              [page] { page->RenderSettings(); });
         page_.rendered = true;
 
         page_.cursorAfter = ToPoint(ImGui::GetCursorScreenPos());

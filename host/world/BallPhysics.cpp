@@ -31,11 +31,12 @@ ContactResult ResolveContacts(BallState& ball) {
     Vector& v = ball.velocity;
 
     // Back walls: outside the goal mouth the wall sends the ball back; inside it the ball goes on
-    // into the goal, and counts once it is wholly behind the line.
+    // into the goal, and counts once it is wholly behind the line while still moving outward (a
+    // ball sent back from there, by a plugin say, is on its way out of the goal, not into it).
     const int end = at.Y > 0.0f ? 1 : 0;
     const float outward = end == 1 ? 1.0f : -1.0f;
     const float depth = at.Y * outward;  // distance from the centre line towards this end's wall
-    if (depth >= kGoalLineCrossedY && InsideGoalMouth(at)) {
+    if (depth >= kGoalLineCrossedY && v.Y * outward > 0.0f && InsideGoalMouth(at)) {
         result = {ContactKind::GoalMouth, end};
         return result;
     }

@@ -17,7 +17,8 @@ enum class ContactKind {
     None,
     Wall,       // floor, ceiling or a side wall sent the ball back
     BackWall,   // a back wall outside the game's own goal mouth sent it back
-    GoalMouth,  // the ball went wholly behind a back wall inside the goal mouth: a goal there
+    GoalMouth,  // the ball, moving outward, went wholly behind a back wall inside the goal mouth:
+                // a goal there
 };
 
 struct ContactResult {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,96 @@ TEST_F(CVarTest, DroppingAnOwnerSilencesItsListenersAndBindings) {
     EXPECT_EQ(mineCalls, 0);
     EXPECT_EQ(*bound, 0);
     EXPECT_EQ(otherCalls, 1);
+}
+
+// ---- Values taken whole or refused whole ----------------------------------------------------------
+
+// Every integer of the 32-bit range reads back exactly, through every integer view.
+class IntegerRangeTest : public CVarTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(IntegerRangeTest, ReadsBackExactly) {
+    const std::string text = GetParam();
+    CVarWrapper var = cvars->registerCvar("count", "10");
+    auto bound = std::make_shared<int>(0);
+    var.bindTo(bound);
+    int heard = 0;
+    var.addOnValueChanged([&](std::string, CVarWrapper changed) { heard = changed.getIntValue(); });
+
+    game.console().Execute("count " + text);
+    const int expected = std::stoi(text);
+    EXPECT_EQ(var.getIntValue(), expected);
+    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(*bound, expected);
+    EXPECT_EQ(var.getStringValue(), text);
+
+    var.setValue(expected);
+    EXPECT_EQ(var.getIntValue(), expected);
+    EXPECT_EQ(var.getStringValue(), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Integers, IntegerRangeTest,
+                         ::testing::Values("123456789", "16777217", "2147483646", "2147483647",
+                                           "-2147483648", "-16777217"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             if (name[0] == '-') name = "Minus" + name.substr(1);
+                             return name;
+                         });
+
+struct RefusedCase {
+    const char* name;
+    const char* registeredDefault;
+    const char* before;  // set first, and kept
+    const char* refused;
+    const char* reason;  // part of the console line
+};
+
+class RefusedValueTest : public CVarTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedValueTest, LeavesTextAndEveryViewAsTheyWere) {
+    const RefusedCase& c = GetParam();
+    CVarWrapper var = cvars->registerCvar("setting", c.registeredDefault);
+    var.setValue(std::string(c.before));
+    const std::string text = var.getStringValue();
+    const int asInt = var.getIntValue();
+    const float asFloat = var.getFloatValue();
+    const LinearColor colour = var.getColorValue();
+    int listenerCalls = 0;
+    var.addOnValueChanged([&](std::string, CVarWrapper) { ++listenerCalls; });
+
+    var.setValue(std::string(c.refused));
+    EXPECT_EQ(var.getStringValue(), text);
+    EXPECT_EQ(var.getIntValue(), asInt);
+    EXPECT_EQ(var.getFloatValue(), asFloat);
+    EXPECT_EQ(var.getColorValue(), colour);
+    EXPECT_EQ(listenerCalls, 0);
+    EXPECT_EQ(game.console().Lines().back(), std::string("setting: \"") + c.refused + "\" " +
+                                                 c.reason + "; the value stays \"" + text + "\"");
+}
+
+constexpr const char* kNotAColour = "is not a colour (#RRGGBB or #RRGGBBAA)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, RefusedValueTest,
+    ::testing::Values(
+        RefusedCase{"ColourWithNonHexDigits", "#000000FF", "#336699FF", "#GGGGGG", kNotAColour},
+        RefusedCase{"EmptyColour", "#000000FF", "#336699FF", "", kNotAColour},
+        RefusedCase{"NumberForAColour", "#000000FF", "#336699FF", "5", kNotAColour},
+        RefusedCase{"ColourWithoutHash", "#000000FF", "#336699FF", "00FF00FF", kNotAColour},
+        RefusedCase{"ColourTooLong", "#000000FF", "#336699FF", "#00FF00FF00", kNotAColour}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Outside the 32-bit range the text stays as typed (a variable may carry any text, a relayed
+// message say) and the integer view reads the nearer end of the range.
+TEST_F(CVarTest, IntegersOutsideTheRangeKeepTheirTextAndReadAsTheNearerEnd) {
+    CVarWrapper var = cvars->registerCvar("count", "10");
+    for (const auto& [text, asInt] : {std::pair<const char*, int>{"2147483648", 2147483647},
+                                      {"-2147483649", -2147483647 - 1},
+                                      {"99999999999999999999", 2147483647}}) {
+        var.setValue(std::string(text));
+        EXPECT_EQ(var.getStringValue(), text);
+        EXPECT_EQ(var.getIntValue(), asInt) << text;
+    }
 }
 
 }  // namespace

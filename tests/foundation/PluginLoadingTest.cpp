@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,35 @@ TEST(PluginLoadingTest, TheNameInAnotherCaseIsAlreadyLoaded) {
     EXPECT_EQ(game.host().plugins().LoadedList()->size(), 1u);
     EXPECT_TRUE(game.host().plugins().IsLoaded("flitpost"));
 }
+
+// A control character in a name must not change which file is opened: a NUL would cut the path
+// short at plugins/Flitpost, and the file of an installed plugin lies right there.
+struct ControlNameCase {
+    const char* name;
+    std::string pluginName;
+    const char* shown;  // how the refusal line shows the name
+};
+
+class ControlCharacterNameTest : public ::testing::TestWithParam<ControlNameCase> {};
+
+TEST_P(ControlCharacterNameTest, IsRefusedThroughTheConsole) {
+    const ControlNameCase& c = GetParam();
+    TestGame game("control-name");
+    game.host().InstallPluginFile(kFlitpostModule, "Flitpost");
+    std::filesystem::copy_file(kFlitpostModule, game.host().PluginsFolder() / "Flitpost");
+
+    game.host().console().Execute("plugin load " + c.pluginName);
+    EXPECT_TRUE(game.host().plugins().LoadedList()->empty());
+    EXPECT_EQ(game.Log().back(),
+              std::string("plugin load failed: \"") + c.shown + "\" is not a plugin name");
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ControlCharacterNameTest,
+                         ::testing::Values(ControlNameCase{"Nul", std::string("Flitpost\0x", 10), "Flitpost\\x00x"},
+                                           ControlNameCase{"NulAtTheEnd", std::string("Flitpost\0", 9), "Flitpost\\x00"},
+                                           ControlNameCase{"Escape", "Flit\x1bpost", "Flit\\x1Bpost"},
+                                           ControlNameCase{"Delete", "Flitpost\x7f", "Flitpost\\x7F"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PluginLoadingTest, LoadedPluginIsListedWithItsRecordAndSettingsPage) {
     TestGame game("listed");

@@ -16,11 +16,7 @@ namespace {
 class SettingsMirrorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        plugin_state::backWallLocation = 5015;
-        plugin_state::renderGoals = false;
-        plugin_state::numSlices = 10;
-        plugin_state::lineWidth = 4;
-        plugin_state::lineColor = {};
+        plugin_state::SetValues(plugin_state::kInitialValues);
         plugin = std::make_unique<InProcessFlitpost>(game, true);
     }
 
@@ -53,6 +49,15 @@ INSTANTIATE_TEST_SUITE_P(
         MirrorCase{"SlicesZero", "flit_post_num_slices", "0", [] { return plugin_state::numSlices == 0; }},
         MirrorCase{"SlicesHuge", "flit_post_num_slices", "2000000000", [] { return plugin_state::numSlices == 2000000000; }},
         MirrorCase{"WidthNegative", "flit_post_line_width", "-4", [] { return plugin_state::lineWidth == -4; }},
+        // Integers a float cannot hold reach the plugin unchanged.
+        MirrorCase{"SlicesBeyondFloatDigits", "flit_post_num_slices", "123456789",
+                   [] { return plugin_state::numSlices == 123456789; }},
+        MirrorCase{"BackWallJustPastFloatDigits", "flit_post_back", "16777217",
+                   [] { return plugin_state::backWallLocation == 16777217; }},
+        MirrorCase{"WidthBelowTheLargest", "flit_post_line_width", "2147483646",
+                   [] { return plugin_state::lineWidth == 2147483646; }},
+        MirrorCase{"BackWallLowest", "flit_post_back", "-2147483648",
+                   [] { return plugin_state::backWallLocation == -2147483647 - 1; }},
         MirrorCase{"Colour", "flit_post_line_color", "#336699FF",
                    [] { return plugin_state::lineColor == LinearColor{51, 102, 153, 255}; }}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -149,6 +149,30 @@ TEST(GoalOutlineTest, CappedSlicesAreOneUnitApartFromBottomToTop) {
     EXPECT_TRUE(DrawnBetween(lines[644], drawing.Project(-893, 1320), drawing.Project(893, 1320)));
 }
 
+// Each slice's height is the one before plus the step, in single precision, not the bottom plus
+// k steps: the two differ in the last bits, and the lines sit where the added-up heights put them.
+// A camera 100 units from the wall with a 10 degree view magnifies about 110 pixels per unit, so
+// the difference shows on screen; it looks at the fourth slice of seven of a goal at Z 777.7.
+TEST(GoalOutlineTest, SliceHeightsAreAddedUpStepByStep) {
+    constexpr float kZ = 777.7f;
+    constexpr int kSlices = 7;
+    const float bottom = kZ - 321.0f;
+    const float step = ((kZ + 321.0f) - bottom) / static_cast<float>(kSlices);
+    float addedUp = bottom + step;
+    for (int k = 1; k < 4; ++k) addedUp = addedUp + step;
+    const float recomputed = bottom + 4.0f * step;
+    const host::CameraPose closeUp{{0, kWallY - 100, addedUp}, {0, 16384, 0}, 10.0f};
+    const OutlineSettings settings(kSlices, 4);
+    OutlineDrawing drawing(closeUp);
+    ASSERT_NE(drawing.Project(0, addedUp).Y, drawing.Project(0, recomputed).Y)
+        << "the fixture must tell the two heights apart";
+
+    const std::vector<host::DrawnLine> lines = drawing.Draw(0.0f, kZ);
+    ASSERT_EQ(lines.size(), 1u) << "only the fourth slice is in view";
+    EXPECT_EQ(lines[0].start.Y, drawing.Project(0, addedUp).Y);
+    EXPECT_EQ(lines[0].end.Y, drawing.Project(0, addedUp).Y);
+}
+
 struct WidthCase {
     std::string name;
     friend void PrintTo(const WidthCase& c, std::ostream* out) { *out << c.name; }

@@ -171,6 +171,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {0, -120, 86.25f},
                  {20100, 3900, -5943.75f},
                  Ends{{100, -100, 56.25f}, {100, -100, 56.25f}},
+                 1e-4f},
+        // Nearly the same line the other way, its far end moved so that now the start is
+        // equally far from both crossings in single precision (reversed, the crossings are
+        // computed from the other end and the first line's tie falls apart). The start's tie
+        // goes to the left plane's crossing; the end is nearer the top plane's. The two differ
+        // by 0.002 units, 0.02 px here.
+        ClipCase{"EqualDistanceTieAtTheStartGoesToTheHigherIndexedPlane",
+                 {20080, 3900, -5941},
+                 {0, -120, 86.25f},
+                 Ends{{99.984375f, -99.9831543f, 56.2382812f}, {99.9824219f, -99.9833984f, 56.2387695f}},
                  1e-4f}),
     [](const auto& info) { return info.param.name; });
 

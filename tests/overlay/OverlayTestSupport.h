@@ -9,13 +9,7 @@
 
 #include "host/view/View.h"
 #include "quorvel/ValueTypes.h"
-
-inline std::ostream& operator<<(std::ostream& out, const Vector& v) {
-    return out << "(" << v.X << ", " << v.Y << ", " << v.Z << ")";
-}
-inline std::ostream& operator<<(std::ostream& out, const Vector2F& v) {
-    return out << "(" << v.X << ", " << v.Y << ")";
-}
+#include "support/Printers.h"
 
 inline constexpr host::CameraPose kReferencePose{{0.0f, 0.0f, 0.0f}, {0, 0, 0}, 90.0f};
 inline constexpr float kNear = 50.0f;

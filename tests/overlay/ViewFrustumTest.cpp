@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "Overlay/CameraRotation.h"
@@ -333,6 +334,23 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaleCase{"NearTheTopEdge", {1000, 0, 500}, {1000, 0, 400}},
                       ScaleCase{"AboveTheView", {1000, 0, 900}, {1000, 0, 800}}),
     [](const auto& info) { return info.param.name; });
+
+// "The larger of the scale and 0": a point whose projection is not finite has a NaN scale, and
+// that gives 0 too (a plain maximum would pass the NaN on as the line's width).
+TEST(ScreenScaleAtTest, NonFiniteProjectionGivesZero) {
+    ReferenceView reference;
+    const ViewFrustum frustum = ReferenceFrustum(reference.view);
+    host::ScopedFrame frame(reference.view);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const Vector point : {Vector{nan, 0, 0}, Vector{1000, nan, 0}, Vector{inf, 0, 0}}) {
+        const Vector2F projected = frame.canvas().ProjectF(point);
+        ASSERT_FALSE(std::isfinite(projected.X) && std::isfinite(projected.Y)) << point;
+        const float scale = ScreenScaleAt(frame.canvas(), frustum,
+                                          CameraWrapper(reference.view.CameraHandle()), point);
+        EXPECT_EQ(scale, 0.0f) << point;
+    }
+}
 
 TEST(ScreenScaleAtTest, DegenerateProjectionGivesZero) {
     // Without a camera the host projects every point to (0, 0).

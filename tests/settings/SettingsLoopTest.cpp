@@ -14,8 +14,6 @@
 
 namespace {
 
-inline constexpr const char* kRelayModule = NETCODE_MODULE_PATH;
-
 // One player's game of a two-player match, with the relay and Flitpost loaded by its host.
 class MatchGame {
 public:

@@ -9,7 +9,8 @@
 namespace {
 
 TEST(ConsoleScrollbackTest, KeepsTheNewestLinesAndCountsThemAll) {
-    host::Console console;
+    host::PluginBoundary boundary;
+    host::Console console{boundary};
     const size_t logged = 5 * host::Console::kScrollbackLines + 7;
     for (size_t i = 0; i < logged; ++i) {
         console.Log("line " + std::to_string(i));

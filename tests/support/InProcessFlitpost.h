@@ -9,14 +9,8 @@
 #include "Flitpost/ModuleState.h"
 #include "host/Host.h"
 
-// Puts every module variable the ball rule and goal placement read back to its initial value.
-inline void ResetGoalState() {
-    plugin_state::backWallLocation = 5015;
-    plugin_state::blueGoalEnabled = false;
-    plugin_state::orangeGoalEnabled = false;
-    plugin_state::blueGoalLocation = {};
-    plugin_state::orangeGoalLocation = {};
-}
+// Puts every module variable back to the value it has when the library is loaded.
+inline void ResetGoalState() { plugin_state::SetValues(plugin_state::kInitialValues); }
 
 class InProcessFlitpost {
 public:

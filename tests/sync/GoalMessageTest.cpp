@@ -6,20 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "LinkedFlitpost.h"
-#include "RelayGame.h"
+#include "GoalStateSupport.h"
+#include "support/TestGame.h"
 
 namespace {
 
 constexpr int kLocalPlayer = 1;
 constexpr int kOtherPlayer = 2;
 
-void Deliver(RelayGame& game, const std::string& content, std::uintptr_t sender) {
+void Deliver(TestGame& game, const std::string& content, std::uintptr_t sender) {
     game.Var("NETCODE_Message_In")->SetText("[Flitpost][" + std::to_string(sender) + "]" + content);
 }
 
 // The lines logged from `from` on.
-std::vector<std::string> LinesSince(RelayGame& game, size_t from) {
+std::vector<std::string> LinesSince(TestGame& game, size_t from) {
     return {game.Log().begin() + static_cast<std::ptrdiff_t>(from), game.Log().end()};
 }
 
@@ -62,12 +62,12 @@ protected:
         SetStartingGoalState();
         ASSERT_TRUE(game.LoadRelay());
         game.StartLocalMatch(kLocalPlayer, {kOtherPlayer});
-        plugin = std::make_unique<LinkedFlitpost>(game.host());
+        plugin = std::make_unique<InProcessFlitpost>(game.host(), true);
     }
     void TearDown() override { plugin.reset(); }
 
-    RelayGame game{"content"};
-    std::unique_ptr<LinkedFlitpost> plugin;
+    TestGame game{"content", RelayPackage::Offered};
+    std::unique_ptr<InProcessFlitpost> plugin;
 };
 
 TEST_P(ContentTest, AppliesOrRejects) {
@@ -151,8 +151,8 @@ class SenderTest : public ::testing::TestWithParam<SenderCase> {
 protected:
     void SetUp() override { SetStartingGoalState(); }
 
-    RelayGame game{"sender"};
-    RelayGame elsewhere{"elsewhere"};
+    TestGame game{"sender", RelayPackage::Offered};
+    TestGame elsewhere{"elsewhere", RelayPackage::Offered};
 };
 
 TEST_P(SenderTest, OnlyTrustedSendersChangeTheGoals) {
@@ -206,7 +206,7 @@ TEST_P(SenderTest, OnlyTrustedSendersChangeTheGoals) {
             handle = elsewhere.world().PlayerHandle(kLocalPlayer);
             break;
     }
-    LinkedFlitpost plugin(game.host());
+    InProcessFlitpost plugin(game.host(), true);
     const size_t before = game.Log().size();
 
     Deliver(game, "benable1", handle);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "LinkedFlitpost.h"
-#include "RelayGame.h"
+#include "GoalStateSupport.h"
+#include "support/TestGame.h"
 
 namespace {
 
@@ -35,12 +35,12 @@ protected:
                 sent.push_back(cvar.getStringValue());
             });
         }
-        plugin = std::make_unique<LinkedFlitpost>(game.host());
+        plugin = std::make_unique<InProcessFlitpost>(game.host(), true);
     }
     void Kickoff() { game.world().Kickoff(game.host()); }
 
-    RelayGame game{"senders"};
-    std::unique_ptr<LinkedFlitpost> plugin;
+    TestGame game{"senders", RelayPackage::Offered};
+    std::unique_ptr<InProcessFlitpost> plugin;
     std::vector<std::string> sent;
 };
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "RelayGame.h"
+#include "support/TestGame.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ protected:
         matchHost.StartLocalMatch(1, {2, 3});
         clientTwo.JoinOnlineMatch(2, {1, 3}, 24);
         clientThree.JoinOnlineMatch(3, {1, 2}, 24);
-        for (RelayGame* game : Games()) {
+        for (TestGame* game : Games()) {
             game->host().network().Join(network);
             ASSERT_TRUE(game->LoadRelay());
             game->host().InstallPluginFile(FLITPOST_MODULE_PATH, "Flitpost");
@@ -48,24 +48,24 @@ protected:
         });
     }
 
-    std::vector<RelayGame*> Games() { return {&matchHost, &clientTwo, &clientThree}; }
+    std::vector<TestGame*> Games() { return {&matchHost, &clientTwo, &clientThree}; }
     void TickAll(int ticks = 2) {
         for (int i = 0; i < ticks; ++i)
-            for (RelayGame* game : Games()) game->host().Tick();
+            for (TestGame* game : Games()) game->host().Tick();
     }
     void Kickoff() {
         matchHost.world().Kickoff(matchHost.host());
         TickAll();
     }
 
-    static Lines Look(RelayGame& game, int yaw) {
+    static Lines Look(TestGame& game, int yaw) {
         game.host().view().SetCamera({{0.0f, 0.0f, 300.0f}, {0, yaw, 0}, 90.0f});
         Lines lines;
         for (const host::DrawnLine& line : game.host().RenderFrame().lines)
             lines.push_back({line.start.X, line.start.Y, line.end.X, line.end.Y});
         return lines;
     }
-    static EndViews Views(RelayGame& game) { return {Look(game, 16384), Look(game, -16384)}; }
+    static EndViews Views(TestGame& game) { return {Look(game, 16384), Look(game, -16384)}; }
 
     // The spot the match host sent last with `prefix` ("bgoalx" or "ogoalx").
     Spot LastSpotSent(const std::string& prefix) const {
@@ -92,9 +92,9 @@ protected:
     }
 
     std::shared_ptr<host::MatchNetwork> network = std::make_shared<host::MatchNetwork>();
-    RelayGame matchHost{"match-host"};
-    RelayGame clientTwo{"client-two"};
-    RelayGame clientThree{"client-three"};
+    TestGame matchHost{"match-host", RelayPackage::Offered};
+    TestGame clientTwo{"client-two", RelayPackage::Offered};
+    TestGame clientThree{"client-three", RelayPackage::Offered};
     std::vector<std::string> sentByHost;
 };
 
@@ -130,7 +130,7 @@ TEST_F(ThreeGameMatchTest, OnlyTheMatchHostsSwitchesReachTheGames) {
     // Switched off in the match host's game: off everywhere.
     matchHost.Set("flit_post_orange", "0");
     TickAll();
-    for (RelayGame* game : Games()) {
+    for (TestGame* game : Games()) {
         EXPECT_TRUE(Look(*game, -16384).empty()) << game->host().name();
         EXPECT_FALSE(Look(*game, 16384).empty()) << game->host().name();
     }
@@ -141,7 +141,7 @@ TEST_F(ThreeGameMatchTest, OnlyTheMatchHostsSwitchesReachTheGames) {
     clientTwo.Set("flit_post_orange", "1");
     TickAll();
     EXPECT_EQ(sentByHost.size(), sent);
-    for (RelayGame* game : Games()) EXPECT_TRUE(Views(*game) == hostViews) << game->host().name();
+    for (TestGame* game : Games()) EXPECT_TRUE(Views(*game) == hostViews) << game->host().name();
 }
 
 TEST_F(ThreeGameMatchTest, AClientsForgedMessagesCannotMoveTheHostsGoals) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "RelayGame.h"
+#include "support/TestGame.h"
 #include "host/platform/PluginLibrary.h"
 
 namespace {
@@ -45,7 +45,7 @@ private:
 };
 
 TEST(LivenessTest, DestroyedPluginLeavesTimerAndListenerThatDoNothing) {
-    RelayGame game{"liveness", /*offerRelay=*/false};
+    TestGame game{"liveness"};
     game.host().InstallPluginFile(FLITPOST_MODULE_PATH, "Flitpost");
     UnmanagedPlugins plugins(game.host(), game.host().PluginsFolder() / "Flitpost.dll");
 
@@ -77,7 +77,7 @@ struct UnloadCase {
 class UnloadTest : public ::testing::TestWithParam<UnloadCase> {};
 
 TEST_P(UnloadTest, ClockAndMessagesAfterAnUnloadAreClean) {
-    RelayGame game{"unload", /*offerRelay=*/false};
+    TestGame game{"unload"};
     game.host().InstallPluginFile(FLITPOST_MODULE_PATH, "Flitpost");
     if (GetParam().pending == Pending::Listener) {
         ASSERT_TRUE(game.LoadRelay());

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "RelayGame.h"
+#include "support/TestGame.h"
 #include "netcode/NetcodeManager.h"
 
 namespace {
@@ -60,7 +60,7 @@ protected:
     }
     void Receive(const std::string& text) { game.Var("NETCODE_Message_In")->SetText(text); }
 
-    RelayGame game{"manager"};
+    TestGame game{"manager", RelayPackage::Offered};
     ManagerFixture client{game.host()};
 };
 
@@ -145,7 +145,7 @@ TEST_F(ConnectedManagerTest, OwnMessageComesBackOnALaterTick) {
 }
 
 TEST(UnconnectedManagerTest, SendBeforeConnectionIsDroppedWithALine) {
-    RelayGame game{"unconnected", /*offerRelay=*/false};
+    TestGame game{"unconnected"};
     ManagerFixture client{game.host()};
     client.Create();  // the relay is missing: the search goes on
     ASSERT_TRUE(game.LoadRelay());
@@ -193,7 +193,7 @@ bool HasPrefixedLine(const std::vector<std::string>& lines, char prefix,
 
 TEST_P(LogLevelTest, ShowsTheLinesOfItsLevel) {
     const LevelCase& c = GetParam();
-    RelayGame game{"levels"};
+    TestGame game{"levels", RelayPackage::Offered};
     ASSERT_TRUE(game.LoadRelay());
     game.Set("NETCODE_Log_Level", c.level);
     game.world().StartLocalMatch();
@@ -246,5 +246,59 @@ TEST_F(ConnectedManagerTest, UnnamedOrUnknownSenderIsLoggedAsNull) {
                       [&](const std::string& line) { return std::regex_match(line, parsedNull); }),
         2);
 }
+
+// The sender field comes from another player's game. Only a live player of this game's match is
+// named; any other handle, however real elsewhere, is logged as "NULL" without being asked its name.
+struct SenderCase {
+    const char* name;
+    std::uintptr_t (*sender)(host::World& here, host::World& elsewhere);
+    const char* logged;
+};
+
+class ForgedSenderTest : public ::testing::TestWithParam<SenderCase> {};
+
+TEST_P(ForgedSenderTest, OnlyALivePlayerOfTheMatchIsNamed) {
+    const SenderCase& c = GetParam();
+    TestGame game{"forged", RelayPackage::Offered};
+    TestGame other{"elsewhere", RelayPackage::Offered};
+    ASSERT_TRUE(game.LoadRelay());
+    game.Set("NETCODE_Log_Level", "3");
+    game.StartLocalMatch(7, {8});
+    other.StartLocalMatch(9);
+    ManagerFixture client{game.host()};
+    client.Create();
+
+    const std::uintptr_t sender = c.sender(game.world(), other.world());
+    game.Var("NETCODE_Message_In")->SetText("[Flitpost][" + std::to_string(sender) + "]benable1");
+
+    const std::regex parsed("\\(C: [0-9]+\\)   Parsed message:\nPluginClassName: Flitpost\nSender: " +
+                            std::string(c.logged) + "\nMessageContent: benable1");
+    EXPECT_TRUE(std::any_of(game.Log().begin(), game.Log().end(),
+                            [&](const std::string& line) { return std::regex_match(line, parsed); }))
+        << game.Log().back();
+    // The handle itself reaches the handler unchanged; the handler checks it for itself.
+    ASSERT_EQ(client.received.size(), 1u);
+    EXPECT_EQ(client.received[0].sender, sender);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Senders, ForgedSenderTest,
+    ::testing::Values(
+        SenderCase{"PlayerOfTheMatch", [](host::World& here, host::World&) { return here.PlayerHandle(8); },
+                   "Player 8"},
+        SenderCase{"PlayerOfAnotherGame",
+                   [](host::World&, host::World& elsewhere) { return elsewhere.PlayerHandle(9); }, "NULL"},
+        SenderCase{"PlayerWhoLeft",
+                   [](host::World& here, host::World&) {
+                       const std::uintptr_t handle = here.PlayerHandle(8);
+                       here.RemovePlayer(8);
+                       return handle;
+                   },
+                   "NULL"},
+        SenderCase{"CarOfAPlayer", [](host::World& here, host::World&) { return here.CarHandle(7); }, "NULL"},
+        SenderCase{"TheMatchItself", [](host::World& here, host::World&) { return here.MatchHandle(); }, "NULL"},
+        SenderCase{"MadeUpNumber", [](host::World&, host::World&) { return std::uintptr_t{0x7fff12345678}; },
+                   "NULL"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "RelayGame.h"
+#include "support/TestGame.h"
 
 namespace {
 
@@ -18,14 +18,14 @@ const char* const kLoopFailed =
 const char* const kLoad = "plugin load NetcodePlugin";
 const char* const kInstall = "qpm_install 166";
 
-std::vector<std::string> RelayCommands(RelayGame& game) {
+std::vector<std::string> RelayCommands(TestGame& game) {
     std::vector<std::string> commands;
     for (const std::string& line : game.host().console().Commands())
         if (line == kLoad || line == kInstall) commands.push_back(line);
     return commands;
 }
 
-size_t CountReadyLines(RelayGame& game) {
+size_t CountReadyLines(TestGame& game) {
     const std::regex ready(
         R"(\(A: [0-9]+\)   NetcodeManager has successfully detected that NetcodePlugin is loaded\. Ready to go\.)");
     return static_cast<size_t>(
@@ -49,7 +49,7 @@ class RelaySearchTest : public ::testing::TestWithParam<SearchCase> {};
 
 TEST_P(RelaySearchTest, AsksTheHostThenConnects) {
     const SearchCase& c = GetParam();
-    RelayGame game{"search", c.offered};
+    TestGame game{"search", c.offered ? RelayPackage::Offered : RelayPackage::NotOffered};
     game.host().InstallPluginFile(FLITPOST_MODULE_PATH, "Flitpost");
     if (c.file == RelayFile::Installed) game.InstallRelay();
     // A file-existence test on this path fails with an error other than "absent".
@@ -105,12 +105,38 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RelaySearchRefusedTest, EveryAttemptIssuesItsCommandUntilTheRelayIsListed) {
     // The file is there but loading it is refused every time (another plugin holds the name).
-    RelayGame game{"refused", false};
+    TestGame game{"refused"};
     game.host().InstallPluginFile(FLITPOST_MODULE_PATH, "Flitpost");
     std::filesystem::create_directories(game.RelayFile());
     ASSERT_TRUE(game.host().LoadPlugin("Flitpost"));
     game.host().AdvanceClock(60.0);
     EXPECT_EQ(RelayCommands(game), std::vector<std::string>(19, kLoad));
+}
+
+// The attempts follow the host's clock two seconds apart: the first at load (t = 0), the k-th at
+// t = 2k, each within the host tick in which it falls due, nineteen in all.
+TEST(RelaySearchTimingTest, AttemptsComeEveryTwoSecondsOfHostTime) {
+    TestGame game{"timing"};
+    std::vector<double> attemptTimes;
+    size_t commandsSeen = 0;
+    const auto noteNewCommands = [&] {
+        const std::vector<std::string> commands = RelayCommands(game);
+        for (; commandsSeen < commands.size(); ++commandsSeen)
+            attemptTimes.push_back(game.host().scheduler().Now());
+    };
+    ASSERT_TRUE(game.LoadFlitpost());
+    noteNewCommands();
+    // The tick event fires after the tick's timers ran, at the tick's time.
+    game.host().hooks().Add(host::kTickEvent, host::PluginLoader::NewOwnerId(),
+                            [&](const std::string&) { noteNewCommands(); });
+    game.host().AdvanceClock(60.0);
+
+    ASSERT_EQ(attemptTimes.size(), 19u);
+    for (size_t k = 0; k < attemptTimes.size(); ++k) {
+        const double due = 2.0 * static_cast<double>(k);
+        EXPECT_GE(attemptTimes[k], due - 1e-9) << "attempt " << k;
+        EXPECT_LT(attemptTimes[k], due + host::kTickSeconds) << "attempt " << k;
+    }
 }
 
 // ---- A relay that lacks one of its variables
@@ -127,7 +153,7 @@ class MissingVariableTest : public ::testing::TestWithParam<MissingCase> {};
 
 TEST_P(MissingVariableTest, StaysUnconnectedForGood) {
     const MissingCase& c = GetParam();
-    RelayGame game{"missing", false};
+    TestGame game{"missing"};
     game.host().InstallPluginFile(FLITPOST_MODULE_PATH, "Flitpost");
     game.world().StartLocalMatch();
     // Listed as loaded under the relay's class name, with only some of its variables.

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "RelayGame.h"
+#include "support/TestGame.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ public:
     void Send(const std::string& envelope) { game.Var("NETCODE_Message_Out")->SetText(envelope); }
     std::string Handle(int playerId) { return std::to_string(game.world().PlayerHandle(playerId)); }
 
-    RelayGame game;
+    TestGame game{"game", RelayPackage::Offered};
     std::vector<std::string> received;
 };
 
@@ -123,7 +123,7 @@ TEST(LoneGameTest, ARelayOnItsOwnHandsMessagesBack) {
 }
 
 TEST(LoneGameTest, AGameWithoutPlayerSendsAsZero) {
-    RelayGame game{"playerless"};
+    TestGame game{"playerless", RelayPackage::Offered};
     ASSERT_TRUE(game.LoadRelay());
     std::vector<std::string> received;
     game.Var("NETCODE_Message_In")->AddListener(0, [&](std::string, CVarWrapper cvar) {
@@ -215,7 +215,7 @@ class PackageInstallTest : public ::testing::TestWithParam<InstallCase> {};
 
 TEST_P(PackageInstallTest, InstallsOnlyKnownPackagesWithoutLoadingThem) {
     const InstallCase& c = GetParam();
-    RelayGame game{"store"};
+    TestGame game{"store", RelayPackage::Offered};
     game.host().console().Execute(c.command);
     EXPECT_EQ(std::filesystem::is_regular_file(game.RelayFile()), c.installs);
     EXPECT_FALSE(game.host().plugins().IsLoaded("NetcodePlugin"));
@@ -244,7 +244,7 @@ struct ReplaceCase {
 class PackageInstallReplaceTest : public ::testing::TestWithParam<ReplaceCase> {};
 
 TEST_P(PackageInstallReplaceTest, InstalledRelayLoadsAndReplacesABrokenFile) {
-    RelayGame game{"replace"};
+    TestGame game{"replace", RelayPackage::Offered};
     if (GetParam().left == LeftAtTarget::DanglingLink) {
         std::error_code error;
         std::filesystem::create_symlink("missing-target", game.RelayFile(), error);

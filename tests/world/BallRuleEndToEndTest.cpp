@@ -24,7 +24,7 @@ struct ShotCase {
 
 void PrintTo(const ShotCase& c, std::ostream* out) { *out << c.name; }
 
-class ShotTest : public ::testing::TestWithParam<ShotCase> {
+class BallRuleGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetGoalState();
@@ -42,6 +42,8 @@ protected:
     host::Host game{{folder.path(), "shot"}};
     InProcessFlitpost plugin{game, true};
 };
+
+class ShotTest : public BallRuleGameTest, public ::testing::WithParamInterface<ShotCase> {};
 
 TEST_P(ShotTest, EndsAsTheRuleSays) {
     const ShotCase& c = GetParam();
@@ -83,5 +85,26 @@ INSTANTIATE_TEST_SUITE_P(
         ShotCase{"AtGameGoalOfSwitchedOffEndScoresThere", {0.0f, -3500.0f, 93.0f}, {0.0f, -2500.0f, 0.0f}, true, 0,
                  host::GoalCause::GoalMouth, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// So fast that one step takes the ball from before the relocated goal's plane to wholly behind
+// the game's own goal line: the plugin sends it back, and the game must not count the ball that
+// is already on its way back. The start is moved through one step's length so that every depth
+// behind the plane is met.
+TEST_F(BallRuleGameTest, FastShotAtTheGameGoalOfASwitchedOnEndNeverCounts) {
+    constexpr float kSpeed = 30000.0f;  // 250 units per tick
+    host::World& world = game.world();
+    for (float start = 3500.0f; start < 3750.0f; start += 10.0f) {
+        SCOPED_TRACE("starting at Y = " + std::to_string(start));
+        world.PlaceBall({0.0f, start, 93.0f});
+        world.SetBallVelocity({0.0f, kSpeed, 0.0f});
+        int tick = 0;
+        while (world.BallVelocity().Y > 0.0f && tick++ < 60) game.Tick();
+        ASSERT_LT(world.BallVelocity().Y, 0.0f) << "the plugin sent it back";
+        game.Tick();
+        game.Tick();
+        EXPECT_TRUE(world.Goals().empty());
+        EXPECT_LT(world.BallLocation().Y, 5015.0f);
+    }
+}
 
 }  // namespace

@@ -249,7 +249,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MouthCase{"RollingIntoPositive", {0.0f, 4500.0f, 93.0f}, {0.0f, 3000.0f, 0.0f}, true, 1},
                       MouthCase{"RollingIntoNegative", {-800.0f, -4500.0f, 93.0f}, {0.0f, -3000.0f, 0.0f}, true, 0},
                       MouthCase{"WideOfThePost", {900.0f, 4500.0f, 93.0f}, {0.0f, 3000.0f, 0.0f}, false, -1},
-                      MouthCase{"OverTheBar", {0.0f, 4800.0f, 800.0f}, {0.0f, 3000.0f, 400.0f}, false, -1}),
+                      MouthCase{"OverTheBar", {0.0f, 4800.0f, 800.0f}, {0.0f, 3000.0f, 400.0f}, false, -1},
+                      // Wholly behind the line but on its way back into the field.
+                      MouthCase{"ComingBackOutOfPositive", {0.0f, 5300.0f, 93.0f}, {0.0f, -3000.0f, 0.0f}, false, -1},
+                      MouthCase{"ComingBackOutOfNegative", {0.0f, -5300.0f, 93.0f}, {0.0f, 3000.0f, 0.0f}, false, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WorldTest, BallStaysInsideTheArena) {

@@ -1,22 +1,21 @@
 #pragma once
-// A Flitpost object compiled into the test and wired to a stand-in host as the host wires a loaded
-// plugin, so a test can read and set the plugin's module variables directly.
-#include <cstdint>
-#include <memory>
+// The goal state (switches and spots) of the plugin linked into a goal-sync test: a known start
+// and a comparable, printable snapshot of it.
+#include <ostream>
 
-#include "Flitpost/Flitpost.h"
 #include "Flitpost/ModuleState.h"
-#include "host/Host.h"
 #include "support/InProcessFlitpost.h"
+#include "support/Printers.h"
 
 // The goal state the tests start from: every field differs from what the messages under test write,
 // so an unwanted change shows.
 inline void SetStartingGoalState() {
-    plugin_state::backWallLocation = 5015;
-    plugin_state::blueGoalEnabled = true;
-    plugin_state::orangeGoalEnabled = false;
-    plugin_state::blueGoalLocation = {1.0f, 2.0f, 3.0f};
-    plugin_state::orangeGoalLocation = {4.0f, 5.0f, 6.0f};
+    plugin_state::Values start = plugin_state::kInitialValues;
+    start.blueGoalEnabled = true;
+    start.orangeGoalEnabled = false;
+    start.blueGoalLocation = {1.0f, 2.0f, 3.0f};
+    start.orangeGoalLocation = {4.0f, 5.0f, 6.0f};
+    plugin_state::SetValues(start);
 }
 
 struct GoalState {
@@ -35,16 +34,8 @@ struct GoalState {
     }
 };
 
-inline std::ostream& operator<<(std::ostream& out, const Vector& v) {
-    return out << "(" << v.X << ", " << v.Y << ", " << v.Z << ")";
-}
 inline std::ostream& operator<<(std::ostream& out, const GoalState& s) {
     return out << "blue " << (s.blueEnabled ? "on" : "off") << " at " << s.blueLocation
                << ", orange " << (s.orangeEnabled ? "on" : "off") << " at " << s.orangeLocation;
 }
 
-// The plugin loaded into `game`, as every goal-sync test wants it.
-class LinkedFlitpost : public InProcessFlitpost {
-public:
-    explicit LinkedFlitpost(host::Host& game) : InProcessFlitpost(game, true) {}
-};
