@@ -3,6 +3,7 @@
 // nothing.
 #include "HostLookup.h"
 #include "quorvel/Quorvel.h"
+#include "../view/FrameRecord.h"
 #include "../world/Actor.h"
 #include "../world/Match.h"
 
@@ -25,11 +26,18 @@ host::World* FindWorld(std::uintptr_t hostHandle) {
 
 // ---- Actors ---------------------------------------------------------------------------------------
 
-bool ActorWrapper::IsNull() const { return FindActor(memory_address) == nullptr; }
+bool ActorWrapper::IsNull() const {
+    const Actor* actor = FindActor(memory_address);
+    if (actor == nullptr) return true;
+    if (actor->callJournal != nullptr) actor->callJournal->push_back(host::HostCall::CameraNullTest);
+    return false;
+}
 
 Vector ActorWrapper::GetLocation() const {
     const Actor* actor = FindActor(memory_address);
-    return actor ? actor->location : Vector{};
+    if (actor == nullptr) return Vector{};
+    if (actor->callJournal != nullptr) actor->callJournal->push_back(host::HostCall::CameraLocation);
+    return actor->location;
 }
 
 Vector ActorWrapper::GetVelocity() const {
