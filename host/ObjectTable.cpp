@@ -4,10 +4,7 @@
 
 namespace host {
 
-ObjectTable& ObjectTable::Instance() {
-    static ObjectTable table;
-    return table;
-}
+ObjectTable ObjectTable::instance_;
 
 std::uintptr_t ObjectTable::Add(ObjectKind kind, void* object) {
     std::uint32_t index;

@@ -27,7 +27,9 @@ enum class ObjectKind : std::uint8_t {
 // nothing instead of reaching freed memory. Not thread-safe: the host runs on one thread.
 class ObjectTable {
 public:
-    static ObjectTable& Instance();
+    // The one table of the process. A plain object, not a function-local static: every wrapper call
+    // looks it up, so it must cost no call and no initialisation check.
+    static ObjectTable& Instance() { return instance_; }
 
     std::uintptr_t Add(ObjectKind kind, void* object);
     void Remove(std::uintptr_t handle);
@@ -49,6 +51,8 @@ public:
     ObjectKind KindOf(std::uintptr_t handle) const;
 
 private:
+    static ObjectTable instance_;
+
     struct Slot {
         void* object = nullptr;
         std::uint32_t generation = 1;

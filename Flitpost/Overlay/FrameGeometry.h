@@ -86,23 +86,41 @@ private:
     Vector upTimes100_;
 };
 
-// ScreenScaleAt for the frame: the same host calls (GetRotation once, ProjectF twice) and the same
-// result, with the camera axes taken from `frame` when the Rotator is unchanged. Inline: the
-// overlay pass runs it for every line.
-inline float ScreenScaleAt(const CanvasWrapper& canvas, FrameGeometry& frame,
-                           const CameraWrapper& camera, const Vector& point) {
+// The two projections ScreenScaleAt measures between: the point, and the point moved 100 units
+// along the camera's up axis (down instead near the top of the view).
+struct ScaleProbe {
+    Vector2F point;
+    Vector2F offset;
+};
+
+// ScreenScaleAt for the frame, in two steps: the host calls (GetRotation once, ProjectF twice)
+// give the probe, and ScaleOf measures it. A caller may measure later, so that its next host calls
+// need not wait for the root and division. The camera axes come from `frame` while the Rotator
+// is unchanged.
+inline ScaleProbe ProbeScaleAt(const CanvasWrapper& canvas, FrameGeometry& frame,
+                               const CameraWrapper& camera, const Vector& point) {
     const Vector upTimes100 = frame.UpTimes100For(camera.GetRotation());
-    const Vector2F a = canvas.ProjectF(point);
+    ScaleProbe probe;
+    probe.point = canvas.ProjectF(point);
     const Vector above = point + upTimes100;
     const PlaneEquation& top = frame.frustum().planes[ViewFrustum::Top];
     const float aboveDistance = top.X * above.X + top.Y * above.Y + top.Z * above.Z + top.W;
     const Vector offset = aboveDistance + 1.0f > 0.0f ? above : point - upTimes100;
-    const Vector2F b = canvas.ProjectF(offset);
-    const float dy = b.Y - a.Y;
-    const float dx = b.X - a.X;
+    probe.offset = canvas.ProjectF(offset);
+    return probe;
+}
+
+inline float ScaleOf(const ScaleProbe& probe) {
+    const float dy = probe.offset.Y - probe.point.Y;
+    const float dx = probe.offset.X - probe.point.X;
     const float squared = dy * dy + dx * dx;
     // "Larger of scale and 0", with a NaN scale (non-finite projection) giving 0 as well. The
     // scale, root / 100, is above 0 exactly when the squared length is (the smallest positive
     // root over 100 is still a normal float), so the choice need not wait for the root.
     return squared > 0.0f ? std::sqrt(squared) / 100.0f : 0.0f;
+}
+
+inline float ScreenScaleAt(const CanvasWrapper& canvas, FrameGeometry& frame,
+                           const CameraWrapper& camera, const Vector& point) {
+    return ScaleOf(ProbeScaleAt(canvas, frame, camera, point));
 }

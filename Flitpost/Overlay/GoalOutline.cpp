@@ -7,12 +7,27 @@
 
 namespace {
 
+// DrawClippedLine of the line at the width ScreenScaleAt its start gives, times lineWidth. A line
+// wholly in view is drawn here, with its width measured between the projections of its ends: the
+// root and division then run beside the host's projection instead of holding up the calls after.
 void DrawOutlineLine(CanvasWrapper& canvas, const CameraWrapper& camera, FrameGeometry& frame,
                      const Vector& start, const Vector& end) {
-    WorldLine line{start, end, 1.0f};
-    line.width = ScreenScaleAt(canvas, frame, camera, line.start) *
-                 static_cast<float>(plugin_state::lineWidth);
-    DrawClippedLine(line, canvas, frame);
+    const ScaleProbe probe = ProbeScaleAt(canvas, frame, camera, start);
+    const bool startInside = frame.ContainsStrictly(start);
+    const bool endInside = frame.ContainsStrictly(end);
+    if (startInside && endInside) {
+        const Vector2F projectedEnd = canvas.ProjectF(end);
+        const float width = ScaleOf(probe) * static_cast<float>(plugin_state::lineWidth);
+        const Vector2F projectedStart = canvas.ProjectF(start);
+        if (width == 1.0f) {
+            canvas.DrawLine(projectedStart, projectedEnd);
+        } else {
+            canvas.DrawLine(projectedStart, projectedEnd, width);
+        }
+        return;
+    }
+    const WorldLine line{start, end, ScaleOf(probe) * static_cast<float>(plugin_state::lineWidth)};
+    DrawCutLine(line, canvas, frame, startInside, endInside);
 }
 
 }  // namespace

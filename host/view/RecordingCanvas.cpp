@@ -7,6 +7,7 @@ void RecordingCanvas::Open(FrameRecord& record, const Camera* camera, Vector2 si
     record_ = &record;
     record.size = size;
     record.hadCamera = camera != nullptr;
+    hasCamera_ = record.hadCamera;
     record.camera = camera ? camera->Pose() : CameraPose{};
     record.colorsSet.clear();
     record.lines.clear();
@@ -22,13 +23,6 @@ void RecordingCanvas::Open(FrameRecord& record, const Camera* camera, Vector2 si
 void RecordingCanvas::Close() {
     entry_.Reset();
     record_ = nullptr;
-}
-
-Vector2F RecordingCanvas::Project(const Vector& world) const {
-    Note(HostCall::ProjectF);
-    if (recordProjections_) record_->projected.push_back(world);
-    if (!record_->hadCamera) return {};
-    return projection_.Project(world);
 }
 
 void RecordingCanvas::SetColor(const LinearColor& color) {

@@ -24,7 +24,12 @@ public:
         return record_->size;
     }
     // (0, 0) without a camera.
-    Vector2F Project(const Vector& world) const;
+    Vector2F Project(const Vector& world) const {
+        Note(HostCall::ProjectF);
+        if (recordProjections_) record_->projected.push_back(world);
+        if (!hasCamera_) return {};
+        return projection_.Project(world);
+    }
     void SetColor(const LinearColor& color);
     void DrawLine(Vector2F start, Vector2F end, float width, bool widthGiven);
 
@@ -38,6 +43,7 @@ private:
     LinearColor color_ = kDefaultLineColor;
     bool recordProjections_ = false;
     bool recordCalls_ = false;
+    bool hasCamera_ = false;  // the frame's record says it had a camera
     TableEntry entry_;
 };
 
