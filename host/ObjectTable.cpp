@@ -35,12 +35,4 @@ void ObjectTable::Remove(std::uintptr_t handle) {
     freeSlots_.push_back(index);
 }
 
-ObjectKind ObjectTable::KindOf(std::uintptr_t handle) const {
-    const std::uint32_t index = static_cast<std::uint32_t>(handle & 0xFFFFFFFFu);
-    if (index == 0 || index > slots_.size()) return ObjectKind::None;
-    const Slot& slot = slots_[index - 1];
-    if (slot.generation != static_cast<std::uint32_t>(handle >> 32)) return ObjectKind::None;
-    return slot.kind;
-}
-
 }  // namespace host

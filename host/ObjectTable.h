@@ -47,8 +47,25 @@ public:
             return nullptr;
         return slot.object;
     }
+    // The object behind `handle` if it is live and `accepts(kind)` holds for its kind, else
+    // nullptr: one look at the slot for a family of kinds.
+    template <typename Accepts>
+    void* FindRawIf(std::uintptr_t handle, Accepts accepts) const {
+        const std::uint32_t index = static_cast<std::uint32_t>(handle & 0xFFFFFFFFu);
+        if (index == 0 || index > slots_.size()) return nullptr;
+        const Slot& slot = slots_[index - 1];
+        if (slot.generation != static_cast<std::uint32_t>(handle >> 32) || !accepts(slot.kind))
+            return nullptr;
+        return slot.object;
+    }
     // The kind of a live handle, or None.
-    ObjectKind KindOf(std::uintptr_t handle) const;
+    ObjectKind KindOf(std::uintptr_t handle) const {
+        const std::uint32_t index = static_cast<std::uint32_t>(handle & 0xFFFFFFFFu);
+        if (index == 0 || index > slots_.size()) return ObjectKind::None;
+        const Slot& slot = slots_[index - 1];
+        if (slot.generation != static_cast<std::uint32_t>(handle >> 32)) return ObjectKind::None;
+        return slot.kind;
+    }
 
 private:
     static ObjectTable instance_;

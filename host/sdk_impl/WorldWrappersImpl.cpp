@@ -26,12 +26,8 @@ host::World* FindWorld(std::uintptr_t hostHandle) {
 
 // ---- Actors ---------------------------------------------------------------------------------------
 
-bool ActorWrapper::IsNull() const {
-    const Actor* actor = FindActor(memory_address);
-    if (actor == nullptr) return true;
-    if (actor->callJournal != nullptr) actor->callJournal->push_back(host::HostCall::CameraNullTest);
-    return false;
-}
+// Not noted in a frame's call journal: the test reads only the object table, never the actor.
+bool ActorWrapper::IsNull() const { return FindActor(memory_address) == nullptr; }
 
 Vector ActorWrapper::GetLocation() const {
     const Actor* actor = FindActor(memory_address);

@@ -25,7 +25,6 @@ struct DrawnLine {
 // A camera or canvas call a plugin made during a frame (see FrameRecord::calls).
 enum class HostCall : std::uint8_t {
     GetCamera,          // GameWrapper::GetCamera
-    CameraNullTest,     // ActorWrapper::IsNull (or its truth test) on the camera
     CameraFOV,          // CameraWrapper::GetFOV
     CameraLocation,     // ActorWrapper::GetLocation on the camera
     CameraRotation,     // CameraWrapper::GetRotation

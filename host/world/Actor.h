@@ -39,10 +39,7 @@ constexpr bool IsActorKind(ObjectKind kind) {
 
 // The actor behind a live handle of any actor kind, else nullptr.
 inline Actor* FindActor(std::uintptr_t handle) {
-    const ObjectTable& table = ObjectTable::Instance();
-    const ObjectKind kind = table.KindOf(handle);
-    if (!IsActorKind(kind)) return nullptr;
-    return static_cast<Actor*>(table.FindRaw(handle, kind));
+    return static_cast<Actor*>(ObjectTable::Instance().FindRawIf(handle, IsActorKind));
 }
 
 // The actor behind a live handle of exactly `kind`, as its derived type T.
