@@ -1,5 +1,6 @@
 // The goal overlay's per-frame pass, on a plugin object built into the benchmark and drawing on the
-// stand-in host's recording canvas, against the floor: the same lines only projected and drawn.
+// stand-in host's recording canvas, against two floors: the same lines only projected and drawn,
+// and every host call the pass makes, in its order and number, with no geometry between them.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -39,6 +40,7 @@ public:
     }
 
     Flitpost& plugin() { return *plugin_; }
+    GameWrapper& hostGame() { return *plugin_->hostGame; }
     host::View& view() { return game_.view(); }
 
 private:
@@ -106,5 +108,54 @@ void BM_DrawGoalOverlayFloor(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawGoalOverlayFloor);
+
+// The host calls of one frame of the pass, in order: the match (replay, online, local match and its
+// truth test), the camera and its test, field of view, location, rotation, canvas size, colour;
+// then per line the rotation and the two projections of the screen scale, and the two projections
+// and the draw of the line. The points and widths are the ones the pass itself used, recorded once.
+void BM_DrawGoalOverlayHostCalls(benchmark::State& state) {
+    OverlayStage stage;
+    stage.view().RecordProjections(true);
+    std::vector<Vector> projected;
+    std::vector<host::DrawnLine> drawn;
+    {
+        host::ScopedFrame frame(stage.view());
+        stage.plugin().DrawGoalOverlay(frame.canvas());
+        projected = frame.record().projected;
+        drawn = frame.record().lines;
+    }
+    stage.view().RecordProjections(false);
+    if (drawn.size() != 26 || projected.size() != 4 * drawn.size()) {
+        state.SkipWithError("the pass did not draw 26 unclipped lines");
+        return;
+    }
+    const LinearColor color = plugin_state::lineColor;
+    GameWrapper& game = stage.hostGame();
+    host::ScopedFrame frame(stage.view());
+    CanvasWrapper canvas = frame.canvas();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(game.IsInReplay());
+        benchmark::DoNotOptimize(game.IsInOnlineGame());
+        const ServerWrapper server = game.GetGameEventAsServer();
+        benchmark::DoNotOptimize(static_cast<bool>(server));
+        const CameraWrapper camera = game.GetCamera();
+        benchmark::DoNotOptimize(camera.IsNull());
+        benchmark::DoNotOptimize(camera.GetFOV());
+        benchmark::DoNotOptimize(camera.GetLocation());
+        benchmark::DoNotOptimize(camera.GetRotation());
+        benchmark::DoNotOptimize(canvas.GetSize());
+        canvas.SetColor(color);
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            benchmark::DoNotOptimize(camera.GetRotation());
+            benchmark::DoNotOptimize(canvas.ProjectF(projected[4 * i]));
+            benchmark::DoNotOptimize(canvas.ProjectF(projected[4 * i + 1]));
+            const Vector2F end = canvas.ProjectF(projected[4 * i + 2]);
+            const Vector2F start = canvas.ProjectF(projected[4 * i + 3]);
+            canvas.DrawLine(start, end, drawn[i].width);
+        }
+        stage.view().ForgetRecorded();
+    }
+}
+BENCHMARK(BM_DrawGoalOverlayHostCalls);
 
 }  // namespace

@@ -1,6 +1,8 @@
-// One simulated second of the default match: three games (the match host's and two online
-// clients) joined by the relay, 120 ticks, the car-input event for every car in every game, the
-// ball in flight; no frames drawn.
+// One simulated second of a match: the default three games (the match host's and two online
+// clients), and sixteen, joined by the relay, 120 ticks, the car-input event for every car in every
+// game (every game sees every player's car, so sixteen games make 256 car-input events a tick), the
+// ball in flight; no frames drawn. simulated_seconds_per_second is how many times faster than real
+// time the match runs.
 #include <benchmark/benchmark.h>
 
 #include "src/SimulatedMatch.h"
@@ -11,6 +13,7 @@ namespace {
 void BM_SimulatedMatchSecond(benchmark::State& state) {
     TempFolder folder("bench-sim");
     sim::SimOptions options;
+    options.games = static_cast<int>(state.range(0));
     sim::SimulatedMatch match(options, {FLITPOST_MODULE_PATH, NETCODE_MODULE_PATH}, folder.path());
     match.Kickoff();
     match.TickFor(0.1);  // the kickoff's messages arrive
@@ -25,6 +28,6 @@ void BM_SimulatedMatchSecond(benchmark::State& state) {
     state.counters["simulated_seconds_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SimulatedMatchSecond)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SimulatedMatchSecond)->ArgName("games")->Arg(3)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,10 +4,7 @@
 
 namespace host {
 
-ObjectTable& ObjectTable::Instance() {
-    static ObjectTable table;
-    return table;
-}
+ObjectTable ObjectTable::instance_;
 
 std::uintptr_t ObjectTable::Add(ObjectKind kind, void* object) {
     std::uint32_t index;
@@ -36,14 +33,6 @@ void ObjectTable::Remove(std::uintptr_t handle) {
     // Generation 0 is never handed out, so a wrapped counter cannot revive an old handle of 0.
     if (++slot.generation == 0) slot.generation = 1;
     freeSlots_.push_back(index);
-}
-
-ObjectKind ObjectTable::KindOf(std::uintptr_t handle) const {
-    const std::uint32_t index = static_cast<std::uint32_t>(handle & 0xFFFFFFFFu);
-    if (index == 0 || index > slots_.size()) return ObjectKind::None;
-    const Slot& slot = slots_[index - 1];
-    if (slot.generation != static_cast<std::uint32_t>(handle >> 32)) return ObjectKind::None;
-    return slot.kind;
 }
 
 }  // namespace host

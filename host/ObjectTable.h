@@ -27,7 +27,9 @@ enum class ObjectKind : std::uint8_t {
 // nothing instead of reaching freed memory. Not thread-safe: the host runs on one thread.
 class ObjectTable {
 public:
-    static ObjectTable& Instance();
+    // The one table of the process. A plain object, not a function-local static: every wrapper call
+    // looks it up, so it must cost no call and no initialisation check.
+    static ObjectTable& Instance() { return instance_; }
 
     std::uintptr_t Add(ObjectKind kind, void* object);
     void Remove(std::uintptr_t handle);
@@ -45,10 +47,29 @@ public:
             return nullptr;
         return slot.object;
     }
+    // The object behind `handle` if it is live and `accepts(kind)` holds for its kind, else
+    // nullptr: one look at the slot for a family of kinds.
+    template <typename Accepts>
+    void* FindRawIf(std::uintptr_t handle, Accepts accepts) const {
+        const std::uint32_t index = static_cast<std::uint32_t>(handle & 0xFFFFFFFFu);
+        if (index == 0 || index > slots_.size()) return nullptr;
+        const Slot& slot = slots_[index - 1];
+        if (slot.generation != static_cast<std::uint32_t>(handle >> 32) || !accepts(slot.kind))
+            return nullptr;
+        return slot.object;
+    }
     // The kind of a live handle, or None.
-    ObjectKind KindOf(std::uintptr_t handle) const;
+    ObjectKind KindOf(std::uintptr_t handle) const {
+        const std::uint32_t index = static_cast<std::uint32_t>(handle & 0xFFFFFFFFu);
+        if (index == 0 || index > slots_.size()) return ObjectKind::None;
+        const Slot& slot = slots_[index - 1];
+        if (slot.generation != static_cast<std::uint32_t>(handle >> 32)) return ObjectKind::None;
+        return slot.kind;
+    }
 
 private:
+    static ObjectTable instance_;
+
     struct Slot {
         void* object = nullptr;
         std::uint32_t generation = 1;

@@ -1,6 +1,7 @@
 #pragma once
 // One relocated goal drawn on its back wall: the rectangle's four edges, then horizontal slice
 // lines dividing it into bands of equal height, each line clipped to the view.
+#include "FrameGeometry.h"
 #include "ViewFrustum.h"
 #include "quorvel/CameraWrapper.h"
 #include "quorvel/CanvasWrapper.h"
@@ -22,4 +23,7 @@ int SlicesToDraw(int requestedSlices);
 // from the bottom upward, each from the x0 side to the x1 side. Every line's width is the screen
 // scale at its start times the lineWidth setting. Reads the numSlices and lineWidth settings.
 void DrawGoalOutline(CanvasWrapper& canvas, const CameraWrapper& camera, const ViewFrustum& frustum,
+                     float x, float z, float wallY);
+// The same within a frame's pass, keeping the frame's normals and camera axes across lines.
+void DrawGoalOutline(CanvasWrapper& canvas, const CameraWrapper& camera, FrameGeometry& frame,
                      float x, float z, float wallY);

@@ -3,17 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "FrameGeometry.h"
 #include "ViewMath.h"
-
-void DrawWorldLine(const WorldLine& line, CanvasWrapper& canvas) {
-    const Vector2F end = canvas.ProjectF(line.end);
-    const Vector2F start = canvas.ProjectF(line.start);
-    if (line.width == 1.0f) {
-        canvas.DrawLine(start, end);
-    } else {
-        canvas.DrawLine(start, end, line.width);
-    }
-}
 
 float SegmentParameter(const WorldLine& line, const Vector& point) {
     const Vector along = line.end - line.start;
@@ -32,36 +23,37 @@ bool IsPointOnSegment(const WorldLine& line, const Vector& point) {
 }
 
 void DrawClippedLine(const WorldLine& line, CanvasWrapper& canvas, const ViewFrustum& frustum) {
-    const bool startInside = IsInsideFrustum(frustum, line.start, 0.0f);
-    const bool endInside = IsInsideFrustum(frustum, line.end, 0.0f);
-    if (startInside && endInside) {
-        DrawWorldLine(line, canvas);
-        return;
-    }
+    DrawClippedLine(line, canvas, FrameGeometry(frustum));
+}
 
-    std::array<int, ViewFrustum::PlaneCount> crossed{};
+void DrawCutLine(const WorldLine& line, CanvasWrapper& canvas, const FrameGeometry& frame,
+                 bool startInside, bool endInside) {
+    // The line's unit direction and each plane's crossing point are what IsLineCrossingPlane and
+    // IntersectLinePlane compute, worked out once here and kept for the cut below.
+    const Vector direction = Normalized(line.end - line.start);
+    std::array<Vector, ViewFrustum::PlaneCount> crossings{};
     std::size_t crossedCount = 0;
     for (int i = 0; i < ViewFrustum::PlaneCount; ++i) {
-        const PlaneEquation& plane = frustum.planes[i];
-        if (!IsLineCrossingPlane(plane, line.start, line.end)) continue;
-        const Vector crossing = IntersectLinePlane(plane, line.start, line.end);
-        if (IsInsideFrustum(frustum, crossing, 1.0f) && IsPointOnSegment(line, crossing))
-            crossed[crossedCount++] = i;
+        // Not exactly perpendicular to the normal (a NaN direction counts as crossing).
+        if (Dot(frame.UnitNormal(i), direction) == 0.0f) continue;
+        const PlaneEquation& plane = frame.frustum().planes[i];
+        const Vector normal{plane.X, plane.Y, plane.Z};
+        const float distance = Dot(normal, line.start) + plane.W;
+        const Vector crossing = line.start - direction * (distance / Dot(normal, direction));
+        if (frame.Contains(crossing, 1.0f) && IsPointOnSegment(line, crossing))
+            crossings[crossedCount++] = crossing;
     }
     if (crossedCount == 0) return;
 
-    auto crossingWith = [&](std::size_t listed) {
-        return IntersectLinePlane(frustum.planes[crossed[listed]], line.start, line.end);
-    };
     WorldLine clipped = line;
     if (startInside) {
-        clipped.end = crossingWith(0);
+        clipped.end = crossings[0];
     } else if (endInside) {
-        clipped.start = crossingWith(0);
+        clipped.start = crossings[0];
     } else {
         if (crossedCount < 2) return;
-        const Vector first = crossingWith(0);
-        const Vector second = crossingWith(1);
+        const Vector& first = crossings[0];
+        const Vector& second = crossings[1];
         // Ties go to the second listed crossing, the higher-indexed plane.
         clipped.start = Length(line.start - second) <= Length(line.start - first) ? second : first;
         clipped.end = Length(line.end - second) <= Length(line.end - first) ? second : first;

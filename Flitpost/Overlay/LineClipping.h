@@ -8,6 +8,7 @@
 // - A segment's parameter runs from 0 at start to 1 at end.
 // - Degenerate input: a zero-length segment has a NaN direction and parameter. It crosses every
 //   plane, but no point is on it, so it is drawn (as a dot) only when its point is inside.
+#include "FrameGeometry.h"
 #include "ViewFrustum.h"
 #include "quorvel/CanvasWrapper.h"
 #include "quorvel/ValueTypes.h"
@@ -21,7 +22,15 @@ struct WorldLine {
 
 // Projects end, then start, and draws between them: with the host's default thickness when
 // `width` is exactly 1, at `width` otherwise.
-void DrawWorldLine(const WorldLine& line, CanvasWrapper& canvas);
+inline void DrawWorldLine(const WorldLine& line, CanvasWrapper& canvas) {
+    const Vector2F end = canvas.ProjectF(line.end);
+    const Vector2F start = canvas.ProjectF(line.start);
+    if (line.width == 1.0f) {
+        canvas.DrawLine(start, end);
+    } else {
+        canvas.DrawLine(start, end, line.width);
+    }
+}
 
 // ((P - start) . (end - start)) / |end - start|^2.
 float SegmentParameter(const WorldLine& line, const Vector& point);
@@ -37,3 +46,20 @@ bool IsPointOnSegment(const WorldLine& line, const Vector& point);
 // crossing, or, with both ends outside, each end goes to the nearer of the first two listed
 // crossings (to the second when equally near). Fewer crossings than outside ends draw nothing.
 void DrawClippedLine(const WorldLine& line, CanvasWrapper& canvas, const ViewFrustum& frustum);
+// DrawClippedLine for a line with an end outside the view (as the ends' inside tests say), with the
+// frame's kept plane normals.
+void DrawCutLine(const WorldLine& line, CanvasWrapper& canvas, const FrameGeometry& frame,
+                 bool startInside, bool endInside);
+
+// The same as the frustum's DrawClippedLine, with the frame's kept plane normals. Inline: the
+// overlay pass runs it for every line.
+inline void DrawClippedLine(const WorldLine& line, CanvasWrapper& canvas,
+                            const FrameGeometry& frame) {
+    const bool startInside = frame.ContainsStrictly(line.start);
+    const bool endInside = frame.ContainsStrictly(line.end);
+    if (startInside && endInside) {
+        DrawWorldLine(line, canvas);
+        return;
+    }
+    DrawCutLine(line, canvas, frame, startInside, endInside);
+}

@@ -4,6 +4,7 @@
 
 #include "Flitpost/Flitpost.h"
 #include "Flitpost/ModuleState.h"
+#include "FrameGeometry.h"
 #include "GoalOutline.h"
 #include "ViewFrustum.h"
 
@@ -25,18 +26,22 @@ void Flitpost::DrawGoalOverlay(CanvasWrapper canvas) {
     const float fov = camera.GetFOV();
     const Vector location = camera.GetLocation();
     const Rotator rotation = camera.GetRotation();
-    const ViewFrustum frustum = BuildViewFrustum(canvas, RotatorToQuaternion(rotation), location,
-                                                 fov, kNearDistance, kFarDistance);
+    // The axes the frustum is built on also serve every line's screen scale while the camera
+    // keeps reporting this rotation.
+    const CameraAxes axes = GetCameraAxes(RotatorToQuaternion(rotation));
+    FrameGeometry frame(
+        BuildViewFrustumFromAxes(canvas, axes, location, fov, kNearDistance, kFarDistance), rotation,
+        axes);
 
     // Set on every pass that gets this far, also when neither goal is switched on.
     canvas.SetColor(lineColor);
     if (blueGoalEnabled) {
         // Negated in 64 bits: the setting is unbounded and INT32_MIN has no 32-bit negation.
         const float wallY = static_cast<float>(-static_cast<std::int64_t>(backWallLocation));
-        DrawGoalOutline(canvas, camera, frustum, blueGoalLocation.X, blueGoalLocation.Z, wallY);
+        DrawGoalOutline(canvas, camera, frame, blueGoalLocation.X, blueGoalLocation.Z, wallY);
     }
     if (orangeGoalEnabled) {
-        DrawGoalOutline(canvas, camera, frustum, orangeGoalLocation.X, orangeGoalLocation.Z,
+        DrawGoalOutline(canvas, camera, frame, orangeGoalLocation.X, orangeGoalLocation.Z,
                         static_cast<float>(backWallLocation));
     }
 }

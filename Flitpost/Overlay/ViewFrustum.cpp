@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "FrameGeometry.h"
 #include "ViewMath.h"
 
 namespace {
@@ -25,7 +26,13 @@ PlaneEquation PlaneThroughPoints(const Vector& p0, const Vector& p1, const Vecto
 ViewFrustum BuildViewFrustum(const CanvasWrapper& canvas, const Quaternion& rotation,
                              const Vector& location, float fovDegrees, float nearDistance,
                              float farDistance) {
-    const CameraAxes axes = GetCameraAxes(rotation);
+    return BuildViewFrustumFromAxes(canvas, GetCameraAxes(rotation), location, fovDegrees,
+                                    nearDistance, farDistance);
+}
+
+ViewFrustum BuildViewFrustumFromAxes(const CanvasWrapper& canvas, const CameraAxes& axes,
+                                     const Vector& location, float fovDegrees, float nearDistance,
+                                     float farDistance) {
     const Vector2 size = canvas.GetSize();
     const float aspect = static_cast<float>(size.X) / static_cast<float>(size.Y);
     const float t = 2.0f * std::tan(fovDegrees * 0.5f * kDegreesToRadians);
@@ -67,13 +74,7 @@ ViewFrustum BuildViewFrustum(const CanvasWrapper& canvas, const Quaternion& rota
 }
 
 bool IsInsideFrustum(const ViewFrustum& frustum, const Vector& point, float margin) {
-    for (const PlaneEquation& plane : frustum.planes) {
-        const Vector normal = Normalized(NormalOf(plane));
-        const float distance = Dot(normal, point) + plane.W + margin;
-        // Written as "not above zero" so that a NaN distance keeps the point inside.
-        if (distance <= 0.0f) return false;
-    }
-    return true;
+    return FrameGeometry(frustum).Contains(point, margin);
 }
 
 bool IsLineCrossingPlane(const PlaneEquation& plane, const Vector& start, const Vector& end) {
@@ -91,16 +92,6 @@ Vector IntersectLinePlane(const PlaneEquation& plane, const Vector& start, const
 
 float ScreenScaleAt(const CanvasWrapper& canvas, const ViewFrustum& frustum,
                     const CameraWrapper& camera, const Vector& point) {
-    const Vector up = GetCameraAxes(RotatorToQuaternion(camera.GetRotation())).up;
-    const Vector2F a = canvas.ProjectF(point);
-    const Vector above = point + up * 100.0f;
-    const Vector offset = SignedDistance(frustum.planes[ViewFrustum::Top], above) + 1.0f > 0.0f
-                              ? above
-                              : point - up * 100.0f;
-    const Vector2F b = canvas.ProjectF(offset);
-    const float dy = b.Y - a.Y;
-    const float dx = b.X - a.X;
-    const float scale = std::sqrt(dy * dy + dx * dx) / 100.0f;
-    // "Larger of scale and 0", with a NaN scale (non-finite projection) giving 0 as well.
-    return scale > 0.0f ? scale : 0.0f;
+    FrameGeometry frame(frustum);
+    return ScreenScaleAt(canvas, frame, camera, point);
 }

@@ -57,9 +57,13 @@ PlaneEquation PlaneThroughPoints(const Vector& p0, const Vector& p1, const Vecto
 ViewFrustum BuildViewFrustum(const CanvasWrapper& canvas, const Quaternion& rotation,
                              const Vector& location, float fovDegrees, float nearDistance,
                              float farDistance);
+// The same, from the camera's axes (GetCameraAxes of its orientation) when they are at hand.
+ViewFrustum BuildViewFrustumFromAxes(const CanvasWrapper& canvas, const CameraAxes& axes,
+                                     const Vector& location, float fovDegrees, float nearDistance,
+                                     float farDistance);
 
 // True when the point lies strictly inside every plane moved outward by `margin` world units.
-// Each plane's normal is renormalised on every test.
+// Each plane's normal is renormalised on every test (FrameGeometry keeps them for a whole frame).
 bool IsInsideFrustum(const ViewFrustum& frustum, const Vector& point, float margin);
 
 // False only when the segment's direction is exactly perpendicular to the plane's normal; the

@@ -12,6 +12,10 @@ const host::Camera* FindCamera(std::uintptr_t handle) {
     return host::FindActorAs<host::Camera>(handle, host::ObjectKind::Camera);
 }
 
+void Note(const host::Camera& camera, host::HostCall call) {
+    if (camera.callJournal != nullptr) camera.callJournal->push_back(call);
+}
+
 host::RecordingCanvas* FindCanvas(std::uintptr_t handle) {
     return host::ObjectTable::Instance().Find<host::RecordingCanvas>(handle,
                                                                      host::ObjectKind::Canvas);
@@ -26,12 +30,16 @@ CameraWrapper GameWrapper::GetCamera() const {
 
 Rotator CameraWrapper::GetRotation() const {
     const host::Camera* camera = FindCamera(memory_address);
-    return camera ? camera->rotation : Rotator{};
+    if (camera == nullptr) return Rotator{};
+    Note(*camera, host::HostCall::CameraRotation);
+    return camera->rotation;
 }
 
 float CameraWrapper::GetFOV() const {
     const host::Camera* camera = FindCamera(memory_address);
-    return camera ? camera->fovDegrees : 0.0f;
+    if (camera == nullptr) return 0.0f;
+    Note(*camera, host::HostCall::CameraFOV);
+    return camera->fovDegrees;
 }
 
 Vector2 CanvasWrapper::GetSize() const {

@@ -3,6 +3,7 @@
 // nothing.
 #include "HostLookup.h"
 #include "quorvel/Quorvel.h"
+#include "../view/FrameRecord.h"
 #include "../world/Actor.h"
 #include "../world/Match.h"
 
@@ -25,11 +26,14 @@ host::World* FindWorld(std::uintptr_t hostHandle) {
 
 // ---- Actors ---------------------------------------------------------------------------------------
 
+// Not noted in a frame's call journal: the test reads only the object table, never the actor.
 bool ActorWrapper::IsNull() const { return FindActor(memory_address) == nullptr; }
 
 Vector ActorWrapper::GetLocation() const {
     const Actor* actor = FindActor(memory_address);
-    return actor ? actor->location : Vector{};
+    if (actor == nullptr) return Vector{};
+    if (actor->callJournal != nullptr) actor->callJournal->push_back(host::HostCall::CameraLocation);
+    return actor->location;
 }
 
 Vector ActorWrapper::GetVelocity() const {

@@ -9,10 +9,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kRadiansPerRotatorUnit = kPi / 32768.0;
 
-double Dot3(const double a[3], const double b[3]) {
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
 }  // namespace
 
 Axes3 CameraAxesOf(const Rotator& rotation) {
@@ -42,12 +38,5 @@ double PinholeProjection::Depth(const Vector& world) const {
     return Dot3(offset, axes_.forward);
 }
 
-Vector2F PinholeProjection::Project(const Vector& world) const {
-    const double offset[3] = {world.X - origin_[0], world.Y - origin_[1], world.Z - origin_[2]};
-    const double depth = Dot3(offset, axes_.forward);
-    const double x = centreX_ + focal_ * Dot3(offset, axes_.right) / depth;
-    const double y = centreY_ - focal_ * Dot3(offset, axes_.up) / depth;
-    return {static_cast<float>(x), static_cast<float>(y)};
-}
 
 }  // namespace host

@@ -24,11 +24,21 @@ public:
     // A point in front of the camera lands where the camera sees it. A point behind the camera is
     // divided by its negative depth, as a plain perspective divide does, so it comes out mirrored
     // through the centre; a point in the camera's own plane gives non-finite coordinates.
-    Vector2F Project(const Vector& world) const;
+    Vector2F Project(const Vector& world) const {
+        const double offset[3] = {world.X - origin_[0], world.Y - origin_[1], world.Z - origin_[2]};
+        const double depth = Dot3(offset, axes_.forward);
+        const double x = centreX_ + focal_ * Dot3(offset, axes_.right) / depth;
+        const double y = centreY_ - focal_ * Dot3(offset, axes_.up) / depth;
+        return {static_cast<float>(x), static_cast<float>(y)};
+    }
     // Distance of the point in front of the camera, along its view axis.
     double Depth(const Vector& world) const;
 
 private:
+    static double Dot3(const double a[3], const double b[3]) {
+        return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+    }
+
     double origin_[3] = {0.0, 0.0, 0.0};
     Axes3 axes_{};
     double focal_ = 0.0;  // pixels per unit of (sideways offset / depth)

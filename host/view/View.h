@@ -41,6 +41,7 @@ public:
     int CameraLookups() const { return cameraLookups_; }
     std::uintptr_t LookUpCamera() {
         ++cameraLookups_;
+        if (recordingCalls_) record_.calls.push_back(HostCall::GetCamera);
         return CameraHandle();
     }
 
@@ -56,6 +57,9 @@ public:
     // Whether frames from the next one on also keep every point ProjectF was asked for (off by
     // default: it costs a little per projection).
     void RecordProjections(bool on) { recordProjections_ = on; }
+    // Whether frames from the next one on also keep every camera and canvas call, in order (off by
+    // default).
+    void RecordHostCalls(bool on) { recordHostCalls_ = on; }
     // Opens a frame and returns its canvas handle; a frame already open stays as it is.
     std::uintptr_t BeginFrame();
     void EndFrame();
@@ -66,6 +70,7 @@ public:
         record_.colorsSet.clear();
         record_.lines.clear();
         record_.projected.clear();
+        record_.calls.clear();
     }
     std::uintptr_t CanvasHandle() const { return canvas_.IsOpen() ? canvas_.handle() : 0; }
     const FrameRecord& LastFrame() const { return record_; }
@@ -75,6 +80,8 @@ private:
     std::unique_ptr<Camera> camera_;
     Vector2 canvasSize_ = kDefaultCanvasSize;
     bool recordProjections_ = false;
+    bool recordHostCalls_ = false;
+    bool recordingCalls_ = false;  // the open frame keeps its calls
     int cameraLookups_ = 0;
     RecordingCanvas canvas_;
     FrameRecord record_;

@@ -6,15 +6,21 @@
 // pointer to its Actor base, never to the derived type, so that one lookup serves every actor kind.
 // Use ActorEntry to enter one.
 #include <cstdint>
+#include <vector>
 
 #include "../ObjectTable.h"
 #include "quorvel/ValueTypes.h"
 
 namespace host {
 
+enum class HostCall : std::uint8_t;
+
 struct Actor {
     Vector location;
     Vector velocity;
+    // Where this actor's plugin calls are noted while a frame records host calls (the camera's
+    // only); null otherwise.
+    std::vector<HostCall>* callJournal = nullptr;
 
     Actor() = default;
     Actor(const Actor&) = delete;
@@ -33,10 +39,7 @@ constexpr bool IsActorKind(ObjectKind kind) {
 
 // The actor behind a live handle of any actor kind, else nullptr.
 inline Actor* FindActor(std::uintptr_t handle) {
-    const ObjectTable& table = ObjectTable::Instance();
-    const ObjectKind kind = table.KindOf(handle);
-    if (!IsActorKind(kind)) return nullptr;
-    return static_cast<Actor*>(table.FindRaw(handle, kind));
+    return static_cast<Actor*>(ObjectTable::Instance().FindRawIf(handle, IsActorKind));
 }
 
 // The actor behind a live handle of exactly `kind`, as its derived type T.

@@ -19,23 +19,23 @@ World::~World() = default;
 void World::StartLocalMatch() {
     EndMatch();
     match_ = std::make_unique<Match>(*this, MatchRole::Local);
+    runsMatch_ = true;
 }
 
 void World::JoinOnlineMatch() {
     EndMatch();
     match_ = std::make_unique<Match>(*this, MatchRole::OnlineClient);
+    onlineClient_ = true;
 }
 
 void World::EndMatch() {
+    runsMatch_ = false;
+    onlineClient_ = false;
     match_.reset();
     goals_.clear();
     awaitingKickoff_ = false;
 }
 
-bool World::RunsMatch() const { return match_ != nullptr && match_->role() == MatchRole::Local; }
-bool World::IsOnlineClient() const {
-    return match_ != nullptr && match_->role() == MatchRole::OnlineClient;
-}
 
 // ---- Match objects --------------------------------------------------------------------------------
 

@@ -51,8 +51,9 @@ public:
     void SetInReplay(bool inReplay) { inReplay_ = inReplay; }
 
     bool HasMatch() const { return match_ != nullptr; }
-    bool RunsMatch() const;        // a local match: this game is the authority
-    bool IsOnlineClient() const;   // GameWrapper::IsInOnlineGame
+    // Kept as flags: plugins ask on every call of theirs.
+    bool RunsMatch() const { return runsMatch_; }  // a local match: this game is the authority
+    bool IsOnlineClient() const { return onlineClient_; }  // GameWrapper::IsInOnlineGame
     bool InReplay() const { return inReplay_; }
 
     // ---- Match objects (ignored without a match) -------------------------------------------------
@@ -131,6 +132,8 @@ private:
     void ParkBall();
 
     std::unique_ptr<Match> match_;
+    bool runsMatch_ = false;
+    bool onlineClient_ = false;
     bool inReplay_ = false;
     bool awaitingKickoff_ = false;
     double now_ = 0.0;
