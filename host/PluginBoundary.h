@@ -39,8 +39,8 @@ public:
 
     // Calls plugin code of `owner`: marked as running, and whatever it throws is caught and
     // reported. The caller holds a CallbackScope or is inside one.
-    template <typename Call>
-    void Call(std::uint64_t owner, const CallbackEvent& event, Call&& call) noexcept {
+    template <typename PluginCode>
+    void Call(std::uint64_t owner, const CallbackEvent& event, PluginCode&& call) noexcept {
         try {
             call();
         } catch (const std::exception& error) {
