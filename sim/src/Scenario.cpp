@@ -1,6 +1,7 @@
 #include "Scenario.h"
 
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -103,10 +104,10 @@ Totals Scenario::Finish() {
     return totals_;
 }
 
-KickoffRecord Scenario::StartKickoff(int number) {
+KickoffRecord Scenario::StartKickoff(int number, long long ticksToNextKickoff) {
     kickoff_ = number;
     shot_ = 0;
-    kickoffTicksLeft_ = -1;
+    kickoffTicksLeft_ = ticksToNextKickoff;
     KickoffRecord record;
     record.number = number;
     record.time = match_.game(0).scheduler().Now();
@@ -139,29 +140,12 @@ void Scenario::FinishKickoff(KickoffRecord& record) {
 }
 
 void Scenario::PlayKickoff(int number) {
-    kickoff_ = number;
-    shot_ = 0;
-    KickoffRecord record;
-    record.number = number;
-    record.time = match_.game(0).scheduler().Now();
-    record.faultsOn = options_.FaultsOnAt(number);
     if (options_.faults.Any() && number == options_.faultsUntil + 1) match_.StopFaults();
-    const host::RelayCounters before = match_.network().counters();
-    kickoffTicksLeft_ = options_.kickoffInterval > 0.0
-                            ? std::llround(options_.kickoffInterval / host::kTickSeconds)
-                            : -1;
-    if (kickoffTicksLeft_ == 0) kickoffTicksLeft_ = 1;
-
-    DeliveredGoals& delivered = match_.delivered();
-    delivered.BeginKickoff(number, before.sent);
-    match_.Kickoff();
-    for (int tick = 0; tick < kCountdownTicks && Tick(); ++tick) {
-    }
-    for (int game = 0; game < match_.GameCount(); ++game) {
-        record.held.push_back(delivered.Held(game));
-        record.takesPart.push_back(delivered.Acts(game));
-    }
-    for (RunObserver* observer : observers_) observer->OnKickoff(match_, record);
+    const long long ticksToNextKickoff =
+        options_.kickoffInterval > 0.0
+            ? std::max(1LL, static_cast<long long>(std::llround(options_.kickoffInterval / host::kTickSeconds)))
+            : -1;
+    KickoffRecord record = StartKickoff(number, ticksToNextKickoff);
 
     for (int shot = 1; shot <= options_.shotsPerKickoff && !Stopping() && kickoffTicksLeft_ != 0; ++shot)
         if (PlayShot(record, shot)) break;
@@ -170,9 +154,7 @@ void Scenario::PlayKickoff(int number) {
     while (kickoffTicksLeft_ > 0 && Tick()) {
     }
     if (Stopping()) return;
-
-    record.relay = Difference(match_.network().counters(), before);
-    EndKickoff(record);
+    FinishKickoff(record);
 }
 
 void Scenario::EndKickoff(KickoffRecord& record) {

@@ -30,7 +30,8 @@ public:
     // Begin; then kickoffs (StartKickoff ... FinishKickoff), shots and ticks as asked; then Finish for
     // the totals. Kickoffs keep no rhythm. The checks and the observers are the same as Run's.
     void Begin();
-    KickoffRecord StartKickoff(int number);
+    // ticksToNextKickoff: the game's rhythm, after which ticks stop until the next kickoff; -1: none.
+    KickoffRecord StartKickoff(int number, long long ticksToNextKickoff = -1);
     ShotRecord PlayAimedShot(const KickoffRecord& kickoff, int number, Aim aim, int end);
     void FinishKickoff(KickoffRecord& record);
     // One judged tick; false once the run must stop.

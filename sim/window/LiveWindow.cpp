@@ -5,6 +5,8 @@
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
 
+#include "flitpost/render/ImGuiContextScope.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -20,19 +22,6 @@ std::string LastGlfwError() {
     glfwGetError(&description);
     return description != nullptr ? description : "no reason given";
 }
-
-class ContextScope {
-public:
-    explicit ContextScope(ImGuiContext* context) : saved_(ImGui::GetCurrentContext()) {
-        ImGui::SetCurrentContext(context);
-    }
-    ~ContextScope() { ImGui::SetCurrentContext(saved_); }
-    ContextScope(const ContextScope&) = delete;
-    ContextScope& operator=(const ContextScope&) = delete;
-
-private:
-    ImGuiContext* saved_;
-};
 
 }  // namespace
 
@@ -81,7 +70,7 @@ void LiveWindow::RequestClose() { glfwSetWindowShouldClose(window_, GLFW_TRUE); 
 
 void LiveWindow::PollEvents() {
     // The backend's callbacks feed whichever context is current.
-    ContextScope current(context_);
+    flitpost::render::ImGuiContextScope current(context_);
     glfwPollEvents();
 }
 
@@ -138,7 +127,7 @@ void LiveWindow::BeginFrame() {
 
 void LiveWindow::Attach(ImGuiContext* context) {
     if (std::find(attached_.begin(), attached_.end(), context) != attached_.end()) return;
-    ContextScope current(context);
+    flitpost::render::ImGuiContextScope current(context);
     if (ImGui::GetIO().BackendRendererUserData != nullptr)
         throw std::logic_error("this Dear ImGui context is already drawn by another renderer");
     ImGui_ImplOpenGL3_Init(kGlslVersion);
@@ -150,7 +139,7 @@ void LiveWindow::Forget(ImGuiContext* context) {
     const auto it = std::find(attached_.begin(), attached_.end(), context);
     if (it == attached_.end()) return;
     attached_.erase(it);
-    ContextScope current(context);
+    flitpost::render::ImGuiContextScope current(context);
     ImGui_ImplOpenGL3_Shutdown();
 }
 
@@ -164,7 +153,7 @@ void LiveWindow::EndFrame(ImGuiContext* overlay, ImDrawData* overlayData) {
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     if (overlay != nullptr && overlayData != nullptr &&
         std::find(attached_.begin(), attached_.end(), overlay) != attached_.end()) {
-        ContextScope current(overlay);
+        flitpost::render::ImGuiContextScope current(overlay);
         ImGui_ImplOpenGL3_RenderDrawData(overlayData);
     }
     glfwSwapBuffers(window_);

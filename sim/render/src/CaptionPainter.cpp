@@ -1,5 +1,7 @@
 #include "flitpost/render/CaptionPainter.h"
 
+#include "flitpost/render/ImGuiContextScope.h"
+
 #include <imgui.h>
 
 namespace flitpost::render {
@@ -7,19 +9,6 @@ namespace flitpost::render {
 namespace {
 
 constexpr float kPadding = 8.0f;
-
-class ContextScope {
-public:
-    explicit ContextScope(ImGuiContext* context) : saved_(ImGui::GetCurrentContext()) {
-        ImGui::SetCurrentContext(context);
-    }
-    ~ContextScope() { ImGui::SetCurrentContext(saved_); }
-    ContextScope(const ContextScope&) = delete;
-    ContextScope& operator=(const ContextScope&) = delete;
-
-private:
-    ImGuiContext* saved_;
-};
 
 ImU32 Packed(Rgba8 c) { return IM_COL32(c.R, c.G, c.B, c.A); }
 
@@ -52,7 +41,7 @@ int CaptionPainter::BandTop(int lineCount, int height) const {
 void CaptionPainter::Paint(const std::vector<std::string>& lines, int width, int height) {
     if (lines.empty()) return;
     {
-        ContextScope current(context_);
+        ImGuiContextScope current(context_);
         ImGuiIO& io = ImGui::GetIO();
         io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
         io.DeltaTime = 1.0f / 60.0f;
@@ -68,7 +57,7 @@ void CaptionPainter::Paint(const std::vector<std::string>& lines, int width, int
         }
         ImGui::Render();
     }
-    ContextScope current(context_);
+    ImGuiContextScope current(context_);
     renderer_.RenderImGui(context_, ImGui::GetDrawData());
 }
 
