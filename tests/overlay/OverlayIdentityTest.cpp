@@ -81,45 +81,6 @@ struct Drawn {
     return ::testing::AssertionSuccess();
 }
 
-// Every module variable the pass reads, saved and put back.
-class SavedPassSettings {
-public:
-    SavedPassSettings()
-        : backWall_(plugin_state::backWallLocation),
-          render_(plugin_state::renderGoals),
-          slices_(plugin_state::numSlices),
-          width_(plugin_state::lineWidth),
-          color_(plugin_state::lineColor),
-          blueOn_(plugin_state::blueGoalEnabled),
-          blueSpot_(plugin_state::blueGoalLocation),
-          orangeOn_(plugin_state::orangeGoalEnabled),
-          orangeSpot_(plugin_state::orangeGoalLocation) {}
-    ~SavedPassSettings() {
-        plugin_state::backWallLocation = backWall_;
-        plugin_state::renderGoals = render_;
-        plugin_state::numSlices = slices_;
-        plugin_state::lineWidth = width_;
-        plugin_state::lineColor = color_;
-        plugin_state::blueGoalEnabled = blueOn_;
-        plugin_state::blueGoalLocation = blueSpot_;
-        plugin_state::orangeGoalEnabled = orangeOn_;
-        plugin_state::orangeGoalLocation = orangeSpot_;
-    }
-    SavedPassSettings(const SavedPassSettings&) = delete;
-    SavedPassSettings& operator=(const SavedPassSettings&) = delete;
-
-private:
-    std::int32_t backWall_;
-    bool render_;
-    std::int32_t slices_;
-    std::int32_t width_;
-    LinearColor color_;
-    bool blueOn_;
-    Vector blueSpot_;
-    bool orangeOn_;
-    Vector orangeSpot_;
-};
-
 // A local match in a stand-in host with the plugin loaded, so that a rendered frame runs the
 // plugin's own pass through its draw callback; the reference pass draws the same frame again.
 class PassIdentity : public ::testing::Test {
@@ -146,7 +107,7 @@ protected:
         return Drawn(frame.record());
     }
 
-    SavedPassSettings saved;
+    SavedModuleState saved;
     TempFolder folder{"overlay-identity"};
     host::Host game{{folder.path(), "identity"}};
     InProcessFlitpost plugin{game, true};

@@ -18,45 +18,6 @@
 
 namespace {
 
-// Every module variable the pass reads, saved and put back, so tests do not leak into each other.
-class SavedOverlayState {
-public:
-    SavedOverlayState()
-        : backWall_(plugin_state::backWallLocation),
-          render_(plugin_state::renderGoals),
-          slices_(plugin_state::numSlices),
-          width_(plugin_state::lineWidth),
-          color_(plugin_state::lineColor),
-          blueOn_(plugin_state::blueGoalEnabled),
-          blueSpot_(plugin_state::blueGoalLocation),
-          orangeOn_(plugin_state::orangeGoalEnabled),
-          orangeSpot_(plugin_state::orangeGoalLocation) {}
-    ~SavedOverlayState() {
-        plugin_state::backWallLocation = backWall_;
-        plugin_state::renderGoals = render_;
-        plugin_state::numSlices = slices_;
-        plugin_state::lineWidth = width_;
-        plugin_state::lineColor = color_;
-        plugin_state::blueGoalEnabled = blueOn_;
-        plugin_state::blueGoalLocation = blueSpot_;
-        plugin_state::orangeGoalEnabled = orangeOn_;
-        plugin_state::orangeGoalLocation = orangeSpot_;
-    }
-    SavedOverlayState(const SavedOverlayState&) = delete;
-    SavedOverlayState& operator=(const SavedOverlayState&) = delete;
-
-private:
-    std::int32_t backWall_;
-    bool render_;
-    std::int32_t slices_;
-    std::int32_t width_;
-    LinearColor color_;
-    bool blueOn_;
-    Vector blueSpot_;
-    bool orangeOn_;
-    Vector orangeSpot_;
-};
-
 constexpr LinearColor kOrangeLines{255, 128, 0, 255};
 // From the side of the field, far out along -X, both back walls (Y = -5015 and 5015) are in view.
 constexpr host::CameraPose kSideView{{-9000, 0, 1000}, {0, 0, 0}, 110.0f};
@@ -109,7 +70,7 @@ protected:
         }
     }
 
-    SavedOverlayState saved;
+    SavedModuleState saved;
     TempFolder folder{"overlay"};
     host::Host game{{folder.path(), "overlay"}};
     InProcessFlitpost plugin{game, true};

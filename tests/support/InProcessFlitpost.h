@@ -12,6 +12,19 @@
 // Puts every module variable back to the value it has when the library is loaded.
 inline void ResetGoalState() { plugin_state::SetValues(plugin_state::kInitialValues); }
 
+// Saves every module variable and puts it back at the end of the scope, so tests that set them
+// directly do not leak into each other.
+class SavedModuleState {
+public:
+    SavedModuleState() : saved_(plugin_state::CurrentValues()) {}
+    ~SavedModuleState() { plugin_state::SetValues(saved_); }
+    SavedModuleState(const SavedModuleState&) = delete;
+    SavedModuleState& operator=(const SavedModuleState&) = delete;
+
+private:
+    plugin_state::Values saved_;
+};
+
 class InProcessFlitpost {
 public:
     // With `load`, onLoad runs and registers the plugin's hooks in `game`.
