@@ -142,7 +142,9 @@ TEST(WindowTest, MouseSwitchReachesEveryGameAndAShotAtTheMovedGoalScoresOnScreen
             ASSERT_TRUE(held.has_value()) << sim.output();
             const std::optional<std::pair<int, int>> heldSpot = PositiveYSpot(*held);
             ASSERT_TRUE(heldSpot.has_value()) << *held;
-            if (spot) EXPECT_EQ(*heldSpot, *spot) << "the games hold different goals";
+            if (spot) {
+                EXPECT_EQ(*heldSpot, *spot) << "the games hold different goals";
+            }
             spot = heldSpot;
         }
         // A client's own switch stays as its player left it.
