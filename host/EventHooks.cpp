@@ -22,10 +22,26 @@ void EventHooks::DropOwner(std::uint64_t owner) {
     for (auto& [name, list] : hooks_) list->DropOwner(owner);
 }
 
+EventHooks::Event EventHooks::Find(const std::string& eventName) {
+    ListFor(eventName);
+    const auto found = hooks_.find(eventName);
+    // The key and the list stay where they are for as long as the map: lists are never erased.
+    return Event(&found->first, found->second.get());
+}
+
 void EventHooks::Fire(const std::string& eventName, std::uintptr_t caller, void* params) {
     const auto found = hooks_.find(eventName);
     if (found == hooks_.end()) return;
-    found->second->Deliver({"hook", &eventName}, [&](const Hook& hook) {
+    Deliver(*found->second, eventName, caller, params);
+}
+
+void EventHooks::Fire(const Event& event, std::uintptr_t caller, void* params) {
+    if (event.list_ != nullptr) Deliver(*event.list_, *event.name_, caller, params);
+}
+
+void EventHooks::Deliver(HookList& list, const std::string& eventName, std::uintptr_t caller,
+                         void* params) {
+    list.Deliver({"hook", &eventName}, [&](const Hook& hook) {
         if (hook.plain) hook.plain(eventName);
         else if (hook.withCaller) hook.withCaller(caller, params, eventName);
     });

@@ -21,10 +21,6 @@ public:
                        GameWrapper::CallerEventCallback callback);
     void DropOwner(std::uint64_t owner);
 
-    // Runs the hooks of `eventName` in the order they were added, plain and caller hooks alike.
-    void Fire(const std::string& eventName, std::uintptr_t caller = 0, void* params = nullptr);
-    size_t CountFor(const std::string& eventName) const;
-
 private:
     struct Hook {
         std::uint64_t owner;
@@ -32,7 +28,30 @@ private:
         GameWrapper::CallerEventCallback withCaller;
     };
     using HookList = CallbackList<Hook>;
+
+public:
+    // An event found by name once, for events fired many times a tick: firing it needs no
+    // look-up. Valid for as long as these hooks; an Event made by default fires nothing.
+    class Event {
+    public:
+        Event() = default;
+
+    private:
+        friend class EventHooks;
+        Event(const std::string* name, HookList* list) : name_(name), list_(list) {}
+        const std::string* name_ = nullptr;
+        HookList* list_ = nullptr;
+    };
+    Event Find(const std::string& eventName);
+
+    // Runs the hooks of `eventName` in the order they were added, plain and caller hooks alike.
+    void Fire(const std::string& eventName, std::uintptr_t caller = 0, void* params = nullptr);
+    void Fire(const Event& event, std::uintptr_t caller = 0, void* params = nullptr);
+    size_t CountFor(const std::string& eventName) const;
+
+private:
     HookList& ListFor(const std::string& eventName);
+    void Deliver(HookList& list, const std::string& eventName, std::uintptr_t caller, void* params);
 
     PluginBoundary& boundary_;
     // Lists are never erased, and the map's nodes stay put when it grows: a list being delivered

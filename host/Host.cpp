@@ -11,6 +11,8 @@ Host::Host(HostOptions options)
       console_(boundary_),
       cvars_({boundary_, console_}),
       hooks_(boundary_),
+      tickEvents_{hooks_.Find(kTickEvent), hooks_.Find(kCarInputEvent),
+                  hooks_.Find(kKickoffCountdownEvent)},
       scheduler_(boundary_),
       plugins_(*this),
       drawables_(boundary_),
@@ -103,9 +105,8 @@ void Host::ReportThrowingCallback(std::uint64_t owner, const std::string& event,
 
 void Host::Tick(double seconds) {
     const CallbackScope running(boundary_);
-    static const std::string tickEvent = kTickEvent;
     scheduler_.Advance(seconds, handle());
-    hooks_.Fire(tickEvent);
+    hooks_.Fire(tickEvents_.tick);
     world_.Step(*this, seconds);
 }
 

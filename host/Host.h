@@ -91,6 +91,16 @@ public:
 
     // Fires a game event to the hooks of every plugin, as the game does after that function ran.
     void FireEvent(const std::string& eventName, std::uintptr_t caller = 0, void* params = nullptr);
+    void FireEvent(const EventHooks::Event& event, std::uintptr_t caller = 0, void* params = nullptr) {
+        hooks_.Fire(event, caller, params);
+    }
+    // The events the host and its world fire every tick, found by name once.
+    struct TickEvents {
+        EventHooks::Event tick;
+        EventHooks::Event carInput;
+        EventHooks::Event kickoffCountdown;
+    };
+    const TickEvents& tickEvents() const { return tickEvents_; }
 
     // Per-frame draw callbacks, in registration order.
     void AddDrawable(std::uint64_t owner, GameWrapper::DrawCallback callback);
@@ -120,6 +130,7 @@ private:
     Console console_;
     CVarRegistry cvars_;
     EventHooks hooks_;
+    TickEvents tickEvents_;
     Scheduler scheduler_;
     PluginLoader plugins_;
     struct Drawable {

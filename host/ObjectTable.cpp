@@ -18,20 +18,19 @@ std::uintptr_t ObjectTable::Add(ObjectKind kind, void* object) {
     }
     Slot& slot = slots_[index - 1];
     slot.object = object;
-    slot.kind = kind;
-    return (static_cast<std::uintptr_t>(slot.generation) << 32) | index;
+    slot.tag = (slot.tag & kGenerationBits) | static_cast<std::uint64_t>(kind);
+    return (slot.tag & kGenerationBits) | index;
 }
 
 void ObjectTable::Remove(std::uintptr_t handle) {
-    const std::uint32_t index = static_cast<std::uint32_t>(handle & 0xFFFFFFFFu);
-    if (index == 0 || index > slots_.size()) return;
+    if (KindOf(handle) == ObjectKind::None) return;
+    const std::uint32_t index = static_cast<std::uint32_t>(handle);
     Slot& slot = slots_[index - 1];
-    if (slot.generation != static_cast<std::uint32_t>(handle >> 32) || slot.kind == ObjectKind::None)
-        return;
     slot.object = nullptr;
-    slot.kind = ObjectKind::None;
+    std::uint64_t generation = (slot.tag >> 32) + 1;
     // Generation 0 is never handed out, so a wrapped counter cannot revive an old handle of 0.
-    if (++slot.generation == 0) slot.generation = 1;
+    if (generation > 0xFFFFFFFFu) generation = 1;
+    slot.tag = generation << 32;  // kind None
     freeSlots_.push_back(index);
 }
 

@@ -40,41 +40,47 @@ public:
         return static_cast<T*>(FindRaw(handle, kind));
     }
     void* FindRaw(std::uintptr_t handle, ObjectKind kind) const {
-        const std::uint32_t index = static_cast<std::uint32_t>(handle & 0xFFFFFFFFu);
-        if (index == 0 || index > slots_.size()) return nullptr;
-        const Slot& slot = slots_[index - 1];
-        if (slot.generation != static_cast<std::uint32_t>(handle >> 32) || slot.kind != kind)
+        const Slot* slot = SlotOf(handle);
+        // The handle's generation and the kind asked for, against the slot's, in one comparison.
+        if (slot == nullptr || slot->tag != ((handle & kGenerationBits) | static_cast<std::uint64_t>(kind)))
             return nullptr;
-        return slot.object;
+        return slot->object;
     }
     // The object behind `handle` if it is live and `accepts(kind)` holds for its kind, else
     // nullptr: one look at the slot for a family of kinds.
     template <typename Accepts>
     void* FindRawIf(std::uintptr_t handle, Accepts accepts) const {
-        const std::uint32_t index = static_cast<std::uint32_t>(handle & 0xFFFFFFFFu);
-        if (index == 0 || index > slots_.size()) return nullptr;
-        const Slot& slot = slots_[index - 1];
-        if (slot.generation != static_cast<std::uint32_t>(handle >> 32) || !accepts(slot.kind))
+        const Slot* slot = SlotOf(handle);
+        if (slot == nullptr || (slot->tag & kGenerationBits) != (handle & kGenerationBits) ||
+            !accepts(KindIn(slot->tag)))
             return nullptr;
-        return slot.object;
+        return slot->object;
     }
     // The kind of a live handle, or None.
     ObjectKind KindOf(std::uintptr_t handle) const {
-        const std::uint32_t index = static_cast<std::uint32_t>(handle & 0xFFFFFFFFu);
-        if (index == 0 || index > slots_.size()) return ObjectKind::None;
-        const Slot& slot = slots_[index - 1];
-        if (slot.generation != static_cast<std::uint32_t>(handle >> 32)) return ObjectKind::None;
-        return slot.kind;
+        const Slot* slot = SlotOf(handle);
+        if (slot == nullptr || (slot->tag & kGenerationBits) != (handle & kGenerationBits))
+            return ObjectKind::None;
+        return KindIn(slot->tag);
     }
 
 private:
     static ObjectTable instance_;
 
+    // A handle is the slot's generation in its upper 32 bits and the slot's index + 1 in its lower
+    // 32; a slot's tag is its generation in the same upper bits and its object's kind in the lower.
+    static constexpr std::uint64_t kGenerationBits = 0xFFFFFFFF00000000u;
+    static ObjectKind KindIn(std::uint64_t tag) { return static_cast<ObjectKind>(tag & 0xFFu); }
     struct Slot {
         void* object = nullptr;
-        std::uint32_t generation = 1;
-        ObjectKind kind = ObjectKind::None;
+        std::uint64_t tag = std::uint64_t{1} << 32;  // generation 1, no object
     };
+    const Slot* SlotOf(std::uintptr_t handle) const {
+        // Index 0 wraps to the largest number, which is never a slot.
+        const std::uint32_t at = static_cast<std::uint32_t>(handle) - 1u;
+        return at < slots_.size() ? &slots_[at] : nullptr;
+    }
+
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
 };

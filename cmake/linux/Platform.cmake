@@ -14,6 +14,10 @@ function(flitpost_plugin_visibility target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -fno-gnu-unique)
   endif()
+  # Calls into the host library go straight through the import table, as a Windows plugin's calls
+  # through its import address table do, with no stub of the procedure linkage table between.
+  # Plugins are opened with every symbol bound at once, so nothing is looked up lazily either.
+  target_compile_options(${target} PRIVATE -fno-plt)
 endfunction()
 
 # A loadable plugin module: plugins/NAME.dll in a host folder is a copy of this file. EXPORTS.map
@@ -30,8 +34,12 @@ function(flitpost_plugin_module target exports)
 endfunction()
 
 # The host library exports everything of its own (default visibility) and opens plugins with dlopen.
+# Its calls to its own functions bind inside it, as a DLL's do, instead of going through the
+# procedure linkage table on every call; data keeps default binding, so an executable's copy of a
+# host variable stays the one copy.
 function(flitpost_host_library target)
   target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS})
+  target_link_options(${target} PRIVATE "LINKER:-Bsymbolic-functions")
 endfunction()
 
 # Exporting a copy of Dear ImGui would let an executable's own static copy (a renderer's, a test's)

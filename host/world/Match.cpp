@@ -48,6 +48,7 @@ bool Match::AddPlayer(int playerId, const std::string& name, Team team) {
     if (FindPlayer(playerId) != nullptr) return false;
     auto player = std::make_unique<Player>(playerId, name, team);
     player->car = std::make_unique<Car>(*player);
+    carHandles_.push_back(player->car->handle());
     players_.push_back(std::move(player));
     return true;
 }
@@ -57,6 +58,8 @@ void Match::RemovePlayer(int playerId) {
     players_.erase(std::remove_if(players_.begin(), players_.end(),
                                   [playerId](const auto& p) { return p->playerId == playerId; }),
                    players_.end());
+    carHandles_.clear();
+    for (const auto& player : players_) carHandles_.push_back(player->car->handle());
 }
 
 }  // namespace host

@@ -1,5 +1,6 @@
 #pragma once
 // One game's view of a match: who runs it, and the objects it is made of.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,9 @@ public:
     Player* FindPlayer(int playerId) const;
     bool AddPlayer(int playerId, const std::string& name, Team team);
     void RemovePlayer(int playerId);
+    // The players' car handles, in the players' order: what the world fires the car-input event
+    // with every tick, kept side by side instead of read through every player.
+    const std::vector<std::uintptr_t>& carHandles() const { return carHandles_; }
     Player* localPlayer() const { return localPlayer_; }
     void SetLocalPlayer(int playerId) { localPlayer_ = FindPlayer(playerId); }
 
@@ -52,6 +56,7 @@ private:
     std::vector<std::unique_ptr<Goal>> goals_;
     std::unique_ptr<Playlist> playlist_;
     std::vector<std::unique_ptr<Player>> players_;
+    std::vector<std::uintptr_t> carHandles_;
     Player* localPlayer_ = nullptr;
 };
 

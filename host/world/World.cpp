@@ -19,12 +19,14 @@ World::~World() = default;
 void World::StartLocalMatch() {
     EndMatch();
     match_ = std::make_unique<Match>(*this, MatchRole::Local);
+    matchHandle_ = match_->handle();
     runsMatch_ = true;
 }
 
 void World::JoinOnlineMatch() {
     EndMatch();
     match_ = std::make_unique<Match>(*this, MatchRole::OnlineClient);
+    matchHandle_ = match_->handle();
     onlineClient_ = true;
 }
 
@@ -32,6 +34,7 @@ void World::EndMatch() {
     runsMatch_ = false;
     onlineClient_ = false;
     match_.reset();
+    matchHandle_ = 0;
     goals_.clear();
     awaitingKickoff_ = false;
 }
@@ -52,7 +55,6 @@ void World::InvalidateGoalObject(int index) {
     if (match_) match_->InvalidateGoal(index);
 }
 
-std::uintptr_t World::MatchHandle() const { return match_ ? match_->handle() : 0; }
 std::uintptr_t World::BallHandle() const { return match_ ? match_->ball().handle() : 0; }
 std::uintptr_t World::GoalHandle(int index) const {
     if (!match_ || index < 0 || static_cast<size_t>(index) >= match_->goals().size()) return 0;
@@ -144,8 +146,7 @@ void World::Kickoff(Host& host) {
     ParkBall();
     awaitingKickoff_ = false;
     Record(WorldEventKind::Kickoff);
-    static const std::string eventName = kKickoffCountdownEvent;
-    host.FireEvent(eventName, match_->handle());
+    host.FireEvent(host.tickEvents().kickoffCountdown, match_->handle());
 }
 
 void World::StepPhysics(double seconds) {
@@ -179,10 +180,8 @@ void World::Step(Host& host, double seconds) {
     StepPhysics(seconds);
     if (!match_) return;
     // Handles, not pointers: a hook may change the match, and a stale handle then fires as null.
-    carScratch_.clear();
-    for (const auto& player : match_->players()) carScratch_.push_back(player->car->handle());
-    static const std::string eventName = kCarInputEvent;
-    for (std::uintptr_t car : carScratch_) host.FireEvent(eventName, car);
+    carScratch_.assign(match_->carHandles().begin(), match_->carHandles().end());
+    for (std::uintptr_t car : carScratch_) host.FireEvent(host.tickEvents().carInput, car);
 }
 
 // ---- What happened --------------------------------------------------------------------------------

@@ -66,7 +66,7 @@ public:
     // Kills goal object `index` but keeps its place in the list: the list then holds a stale handle.
     void InvalidateGoalObject(int index);
 
-    std::uintptr_t MatchHandle() const;  // 0 without a match
+    std::uintptr_t MatchHandle() const { return matchHandle_; }  // 0 without a match
     std::uintptr_t BallHandle() const;
     std::uintptr_t GoalHandle(int index) const;
     std::uintptr_t PlaylistHandle() const;
@@ -132,6 +132,7 @@ private:
     void ParkBall();
 
     std::unique_ptr<Match> match_;
+    std::uintptr_t matchHandle_ = 0;  // the match's, kept beside it: plugins ask for it every tick
     bool runsMatch_ = false;
     bool onlineClient_ = false;
     bool inReplay_ = false;
