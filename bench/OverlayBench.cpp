@@ -109,6 +109,24 @@ void BM_DrawGoalOverlayFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawGoalOverlayFloor);
 
+// The host calls the pass makes once a frame, in its order: the match (replay, online, local match
+// and its truth test), the camera and its test, field of view, location, rotation, canvas size,
+// colour. Returns the camera.
+CameraWrapper FrameHostCalls(GameWrapper& game, CanvasWrapper& canvas, const LinearColor& color) {
+    benchmark::DoNotOptimize(game.IsInReplay());
+    benchmark::DoNotOptimize(game.IsInOnlineGame());
+    const ServerWrapper server = game.GetGameEventAsServer();
+    benchmark::DoNotOptimize(static_cast<bool>(server));
+    const CameraWrapper camera = game.GetCamera();
+    benchmark::DoNotOptimize(camera.IsNull());
+    benchmark::DoNotOptimize(camera.GetFOV());
+    benchmark::DoNotOptimize(camera.GetLocation());
+    benchmark::DoNotOptimize(camera.GetRotation());
+    benchmark::DoNotOptimize(canvas.GetSize());
+    canvas.SetColor(color);
+    return camera;
+}
+
 // The host calls of one frame of the pass, in order: the match (replay, online, local match and its
 // truth test), the camera and its test, field of view, location, rotation, canvas size, colour;
 // then per line the rotation and the two projections of the screen scale, and the two projections
@@ -134,17 +152,7 @@ void BM_DrawGoalOverlayHostCalls(benchmark::State& state) {
     host::ScopedFrame frame(stage.view());
     CanvasWrapper canvas = frame.canvas();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(game.IsInReplay());
-        benchmark::DoNotOptimize(game.IsInOnlineGame());
-        const ServerWrapper server = game.GetGameEventAsServer();
-        benchmark::DoNotOptimize(static_cast<bool>(server));
-        const CameraWrapper camera = game.GetCamera();
-        benchmark::DoNotOptimize(camera.IsNull());
-        benchmark::DoNotOptimize(camera.GetFOV());
-        benchmark::DoNotOptimize(camera.GetLocation());
-        benchmark::DoNotOptimize(camera.GetRotation());
-        benchmark::DoNotOptimize(canvas.GetSize());
-        canvas.SetColor(color);
+        const CameraWrapper camera = FrameHostCalls(game, canvas, color);
         for (size_t i = 0; i < drawn.size(); ++i) {
             benchmark::DoNotOptimize(camera.GetRotation());
             benchmark::DoNotOptimize(canvas.ProjectF(projected[4 * i]));
@@ -157,5 +165,33 @@ void BM_DrawGoalOverlayHostCalls(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawGoalOverlayHostCalls);
+
+// A frame with neither goal switched on: the pass still reads the match and the camera, builds the
+// view volume and sets the colour, and that is all it does. Beside it, the same host calls alone.
+void BM_DrawGoalOverlayNoGoals(benchmark::State& state) {
+    OverlayStage stage;
+    plugin_state::blueGoalEnabled = false;
+    plugin_state::orangeGoalEnabled = false;
+    host::ScopedFrame frame(stage.view());
+    for (auto _ : state) {
+        stage.plugin().DrawGoalOverlay(frame.canvas());
+        stage.view().ForgetRecorded();
+    }
+    if (!frame.record().lines.empty()) state.SkipWithError("the pass drew a line with no goal on");
+}
+BENCHMARK(BM_DrawGoalOverlayNoGoals);
+
+void BM_DrawGoalOverlayNoGoalsHostCalls(benchmark::State& state) {
+    OverlayStage stage;
+    const LinearColor color = plugin_state::lineColor;
+    GameWrapper& game = stage.hostGame();
+    host::ScopedFrame frame(stage.view());
+    CanvasWrapper canvas = frame.canvas();
+    for (auto _ : state) {
+        FrameHostCalls(game, canvas, color);
+        stage.view().ForgetRecorded();
+    }
+}
+BENCHMARK(BM_DrawGoalOverlayNoGoalsHostCalls);
 
 }  // namespace
