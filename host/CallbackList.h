@@ -96,7 +96,7 @@ private:
     public:
         explicit DeliveryGuard(CallbackList& list) : list_(list) { ++list_.delivering_; }
         ~DeliveryGuard() {
-            if (--list_.delivering_ == 0) list_.ApplyChanges();
+            if (--list_.delivering_ == 0 && list_.HasChanges()) list_.ApplyChanges();
         }
         DeliveryGuard(const DeliveryGuard&) = delete;
         DeliveryGuard& operator=(const DeliveryGuard&) = delete;
@@ -108,11 +108,14 @@ private:
     template <typename Due, typename Invoke>
     void Walk(const CallbackEvent& event, const Due& due, Invoke& invoke, bool once) {
         if (slots_.empty()) return;
+        // Timers not yet due, the usual case, end the walk before it starts.
+        if (once && !slots_.front().removed && !due(*slots_.front().entry)) return;
         const CallbackScope running(*boundary_);
         const DeliveryGuard delivering(*this);
-        const size_t count = slots_.size();
-        for (size_t i = 0; i < count; ++i) {
-            Slot& slot = slots_[i];  // stays put: the list does not grow or shrink while delivering
+        // The slots stay put: the list does not grow or shrink while delivering.
+        Slot* const end = slots_.data() + slots_.size();
+        for (Slot* at = slots_.data(); at != end; ++at) {
+            Slot& slot = *at;
             if (slot.removed) continue;
             if (!due(*slot.entry)) {
                 if (once) break;
@@ -135,6 +138,9 @@ private:
             [](const Entry& joining, const Slot& slot) { return Order{}(joining, *slot.entry); });
         slots_.insert(at, Slot{std::move(entry)});
     }
+
+    // Checked before ApplyChanges is called, so that a delivery that changed nothing costs no call.
+    bool HasChanges() const { return hasRemoved_ || !pending_.empty(); }
 
     void ApplyChanges() {
         if (hasRemoved_) {

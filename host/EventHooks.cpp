@@ -10,12 +10,17 @@ EventHooks::HookList& EventHooks::ListFor(const std::string& eventName) {
 
 void EventHooks::Add(const std::string& eventName, std::uint64_t owner,
                      GameWrapper::EventCallback callback) {
-    ListFor(eventName).Add(Hook{owner, std::move(callback), nullptr});
+    if (!callback) return;
+    ListFor(eventName).Add(Hook{owner, [plain = std::move(callback)](std::uintptr_t, void*,
+                                                                      const std::string& name) {
+                                    plain(name);
+                                }});
 }
 
 void EventHooks::AddWithCaller(const std::string& eventName, std::uint64_t owner,
                                GameWrapper::CallerEventCallback callback) {
-    ListFor(eventName).Add(Hook{owner, nullptr, std::move(callback)});
+    if (!callback) return;
+    ListFor(eventName).Add(Hook{owner, std::move(callback)});
 }
 
 void EventHooks::DropOwner(std::uint64_t owner) {
@@ -33,18 +38,6 @@ void EventHooks::Fire(const std::string& eventName, std::uintptr_t caller, void*
     const auto found = hooks_.find(eventName);
     if (found == hooks_.end()) return;
     Deliver(*found->second, eventName, caller, params);
-}
-
-void EventHooks::Fire(const Event& event, std::uintptr_t caller, void* params) {
-    if (event.list_ != nullptr) Deliver(*event.list_, *event.name_, caller, params);
-}
-
-void EventHooks::Deliver(HookList& list, const std::string& eventName, std::uintptr_t caller,
-                         void* params) {
-    list.Deliver({"hook", &eventName}, [&](const Hook& hook) {
-        if (hook.plain) hook.plain(eventName);
-        else if (hook.withCaller) hook.withCaller(caller, params, eventName);
-    });
 }
 
 size_t EventHooks::CountFor(const std::string& eventName) const {

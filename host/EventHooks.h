@@ -22,10 +22,10 @@ public:
     void DropOwner(std::uint64_t owner);
 
 private:
+    // Plain hooks are kept in the caller form too, so a delivery makes one call per hook.
     struct Hook {
         std::uint64_t owner;
-        GameWrapper::EventCallback plain;
-        GameWrapper::CallerEventCallback withCaller;
+        GameWrapper::CallerEventCallback call;
     };
     using HookList = CallbackList<Hook>;
 
@@ -46,12 +46,18 @@ public:
 
     // Runs the hooks of `eventName` in the order they were added, plain and caller hooks alike.
     void Fire(const std::string& eventName, std::uintptr_t caller = 0, void* params = nullptr);
-    void Fire(const Event& event, std::uintptr_t caller = 0, void* params = nullptr);
+    void Fire(const Event& event, std::uintptr_t caller = 0, void* params = nullptr) {
+        if (event.list_ != nullptr) Deliver(*event.list_, *event.name_, caller, params);
+    }
     size_t CountFor(const std::string& eventName) const;
 
 private:
     HookList& ListFor(const std::string& eventName);
-    void Deliver(HookList& list, const std::string& eventName, std::uintptr_t caller, void* params);
+    // Inline: the world fires an event for every car every tick.
+    void Deliver(HookList& list, const std::string& eventName, std::uintptr_t caller, void* params) {
+        list.Deliver({"hook", &eventName},
+                     [&](const Hook& hook) { hook.call(caller, params, eventName); });
+    }
 
     PluginBoundary& boundary_;
     // Lists are never erased, and the map's nodes stay put when it grows: a list being delivered

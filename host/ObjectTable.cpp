@@ -15,10 +15,11 @@ std::uintptr_t ObjectTable::Add(ObjectKind kind, void* object) {
         if (slots_.size() >= 0xFFFFFFFEu) throw std::length_error("object table full");
         slots_.emplace_back();
         index = static_cast<std::uint32_t>(slots_.size());
+        slotCount_ = index;
     }
     Slot& slot = slots_[index - 1];
     slot.object = object;
-    slot.tag = (slot.tag & kGenerationBits) | static_cast<std::uint64_t>(kind);
+    slot.tag = (slot.tag & kGenerationBits) | TagOfKind(kind);
     return (slot.tag & kGenerationBits) | index;
 }
 

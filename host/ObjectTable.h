@@ -19,7 +19,13 @@ enum class ObjectKind : std::uint8_t {
     Camera,
     Canvas,
     GameString,
+    KindCount,
 };
+
+// A set of kinds, one bit per kind.
+using KindSet = std::uint16_t;
+constexpr KindSet KindBit(ObjectKind kind) { return static_cast<KindSet>(1u << static_cast<unsigned>(kind)); }
+static_assert(static_cast<unsigned>(ObjectKind::KindCount) <= 16, "a KindSet has a bit for every kind");
 
 // The process-wide table of live host objects. Handles play the part that object addresses play in
 // the real game: plain numbers a plugin may keep, copy and pass around. A handle holds a slot index
@@ -42,17 +48,16 @@ public:
     void* FindRaw(std::uintptr_t handle, ObjectKind kind) const {
         const Slot* slot = SlotOf(handle);
         // The handle's generation and the kind asked for, against the slot's, in one comparison.
-        if (slot == nullptr || slot->tag != ((handle & kGenerationBits) | static_cast<std::uint64_t>(kind)))
+        if (slot == nullptr || slot->tag != ((handle & kGenerationBits) | TagOfKind(kind)))
             return nullptr;
         return slot->object;
     }
-    // The object behind `handle` if it is live and `accepts(kind)` holds for its kind, else
-    // nullptr: one look at the slot for a family of kinds.
-    template <typename Accepts>
-    void* FindRawIf(std::uintptr_t handle, Accepts accepts) const {
+    // The object behind `handle` if it is live and its kind is one of `kinds`, else nullptr: one
+    // look at the slot for a family of kinds.
+    void* FindRawAmong(std::uintptr_t handle, KindSet kinds) const {
         const Slot* slot = SlotOf(handle);
-        if (slot == nullptr || (slot->tag & kGenerationBits) != (handle & kGenerationBits) ||
-            !accepts(KindIn(slot->tag)))
+        if (slot == nullptr || ((slot->tag ^ handle) & kGenerationBits) != 0 ||
+            (slot->tag & (static_cast<std::uint64_t>(kinds) << kKindBitsShift)) == 0)
             return nullptr;
         return slot->object;
     }
@@ -68,8 +73,14 @@ private:
     static ObjectTable instance_;
 
     // A handle is the slot's generation in its upper 32 bits and the slot's index + 1 in its lower
-    // 32; a slot's tag is its generation in the same upper bits and its object's kind in the lower.
+    // 32. A slot's tag is its generation in the same upper bits, its object's kind as a KindSet bit
+    // from bit 16, and the kind's number in the lowest byte.
     static constexpr std::uint64_t kGenerationBits = 0xFFFFFFFF00000000u;
+    static constexpr int kKindBitsShift = 16;
+    static constexpr std::uint64_t TagOfKind(ObjectKind kind) {
+        return (static_cast<std::uint64_t>(KindBit(kind)) << kKindBitsShift) |
+               static_cast<std::uint64_t>(kind);
+    }
     static ObjectKind KindIn(std::uint64_t tag) { return static_cast<ObjectKind>(tag & 0xFFu); }
     struct Slot {
         void* object = nullptr;
@@ -78,10 +89,11 @@ private:
     const Slot* SlotOf(std::uintptr_t handle) const {
         // Index 0 wraps to the largest number, which is never a slot.
         const std::uint32_t at = static_cast<std::uint32_t>(handle) - 1u;
-        return at < slots_.size() ? &slots_[at] : nullptr;
+        return at < slotCount_ ? &slots_[at] : nullptr;
     }
 
     std::vector<Slot> slots_;
+    std::uint32_t slotCount_ = 0;  // slots_.size(), kept beside it for the look-ups
     std::vector<std::uint32_t> freeSlots_;
 };
 

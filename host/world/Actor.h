@@ -2,7 +2,7 @@
 // The common part of every game object a plugin reaches through an ActorWrapper: the match, the ball,
 // cars, players and the camera. ActorWrapper's location, velocity and null test work for any of them.
 //
-// Table convention: an object of an actor kind (see IsActorKind) is entered into the ObjectTable as a
+// Table convention: an object of an actor kind (see kActorKinds) is entered into the ObjectTable as a
 // pointer to its Actor base, never to the derived type, so that one lookup serves every actor kind.
 // Use ActorEntry to enter one.
 #include <cstdint>
@@ -32,14 +32,13 @@ struct Actor {
     virtual void RequestVelocity(const Vector& newVelocity) { velocity = newVelocity; }
 };
 
-constexpr bool IsActorKind(ObjectKind kind) {
-    return kind == ObjectKind::Match || kind == ObjectKind::Ball || kind == ObjectKind::Car ||
-           kind == ObjectKind::Player || kind == ObjectKind::Camera;
-}
+inline constexpr KindSet kActorKinds = KindBit(ObjectKind::Match) | KindBit(ObjectKind::Ball) |
+                                      KindBit(ObjectKind::Car) | KindBit(ObjectKind::Player) |
+                                      KindBit(ObjectKind::Camera);
 
 // The actor behind a live handle of any actor kind, else nullptr.
 inline Actor* FindActor(std::uintptr_t handle) {
-    return static_cast<Actor*>(ObjectTable::Instance().FindRawIf(handle, IsActorKind));
+    return static_cast<Actor*>(ObjectTable::Instance().FindRawAmong(handle, kActorKinds));
 }
 
 // The actor behind a live handle of exactly `kind`, as its derived type T.
