@@ -136,7 +136,7 @@ void NetcodeManager::ConnectToNetcodePlugin() {
 
 void NetcodeManager::SendNewMessage(const std::string& content) {
     if (!CheckLoaded("NetcodeManager::SendNewMessage")) return;
-    const std::string envelope = "[" + Tag() + "]" + content;
+    const std::string envelope = std::string("[") + Tag() + "]" + content;
     if (LogLevel() > 2) LogWithPrefix("(C: ", "Sending NetcodeManager message: " + envelope);
     cvarHost->getCvar(kMessageOutVar).setValue(envelope);
 }
@@ -152,7 +152,7 @@ void NetcodeManager::ReceiveMessage() {
     if (messageHandler) messageHandler(message.messageContent, message.sender);
 }
 
-void NetcodeManager::LogParsedMessage(ParsedMessage message) {
+void NetcodeManager::LogParsedMessage(const ParsedMessage& message) {
     // Building the block costs more than the rest of a receive; skip it when nobody sees it.
     if (LogLevel() <= 2) return;
     std::string name = "NULL";

@@ -38,14 +38,14 @@ public:
     bool CheckLoaded(const char* functionName);
     bool IsNetcodePluginInstalled();
     void ConnectToNetcodePlugin();
-    void LogParsedMessage(ParsedMessage message);
+    void LogParsedMessage(const ParsedMessage& message);
 
 private:
     struct Liveness {};
 
     int LogLevel() const { return logLevel ? *logLevel : 0; }
     // The own class name, which tags every message.
-    std::string Tag() const { return pluginRecord.typeName ? pluginRecord.typeName : ""; }
+    const char* Tag() const { return pluginRecord.typeName ? pluginRecord.typeName : ""; }
     void LogWithPrefix(const char* prefix, const std::string& line);
 
     std::shared_ptr<int> logLevel;
