@@ -10,16 +10,16 @@ EventHooks::HookList& EventHooks::ListFor(const std::string& eventName) {
 
 void EventHooks::Add(const std::string& eventName, std::uint64_t owner,
                      GameWrapper::EventCallback callback) {
-    if (!callback) return;
+    // An empty callback is kept (and counted) but never called, as every hook list does.
     ListFor(eventName).Add(Hook{owner, [plain = std::move(callback)](std::uintptr_t, void*,
                                                                       const std::string& name) {
-                                    plain(name);
+                                    if (plain) plain(name);
                                 }});
 }
 
 void EventHooks::AddWithCaller(const std::string& eventName, std::uint64_t owner,
                                GameWrapper::CallerEventCallback callback) {
-    if (!callback) return;
+    if (!callback) callback = [](std::uintptr_t, void*, const std::string&) {};
     ListFor(eventName).Add(Hook{owner, std::move(callback)});
 }
 

@@ -1,6 +1,7 @@
 // The host stand-in's console, clock, hooks and handle table.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,25 @@ TEST_F(HostCoreTest, CallerHooksReceiveTheCallerHandle) {
         [&](CarWrapper car, void*, const std::string&) { seen = car.memory_address; });
     game.FireEvent("Function Test.Caller", 1234);
     EXPECT_EQ(seen, 1234u);
+}
+
+// The world fires its per-tick events through names found once, when the host was made, before any
+// plugin hooked them: hooks added later, of both kinds, must still be reached that way, and an
+// empty callback is counted as a hook but never called.
+TEST_F(HostCoreTest, EventsFoundBeforeAnyHookReachHooksAddedLater) {
+    const std::uint64_t linesBefore = game.console().TotalLines();
+    std::vector<std::uintptr_t> cars;
+    service->HookEventPost(host::kCarInputEvent, [&](const std::string&) { calls.push_back("plain"); });
+    service->HookEventWithCallerPost<CarWrapper>(
+        host::kCarInputEvent,
+        [&](CarWrapper car, void*, const std::string&) { cars.push_back(car.memory_address); });
+    game.hooks().Add(host::kCarInputEvent, 11, nullptr);
+    game.hooks().AddWithCaller(host::kCarInputEvent, 11, nullptr);
+    game.FireEvent(game.tickEvents().carInput, 77);
+    EXPECT_EQ(calls, (std::vector<std::string>{"plain"}));
+    EXPECT_EQ(cars, (std::vector<std::uintptr_t>{77}));
+    EXPECT_EQ(game.hooks().CountFor(host::kCarInputEvent), 4u);
+    EXPECT_EQ(game.console().TotalLines(), linesBefore) << "an empty hook was called";
 }
 
 TEST_F(HostCoreTest, DroppedOwnerGetsNoMoreCallbacks) {
