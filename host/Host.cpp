@@ -110,6 +110,11 @@ void Host::Tick(double seconds) {
     world_.Step(*this, seconds);
 }
 
+void Host::FireCarInputs() {
+    const CallbackScope running(boundary_);
+    world_.FireCarInputs(*this);
+}
+
 void Host::AdvanceClock(double seconds) {
     const double target = scheduler_.Now() + seconds;
     // A little slack so that float steps land on the target instead of one tick past it.

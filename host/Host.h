@@ -59,6 +59,9 @@ public:
     // One host tick: the clock moves on by `seconds`, deferred callables and due timers run, the
     // tick event fires, then the world takes one physics step.
     void Tick(double seconds = kTickSeconds);
+    // The car-input event once per car of the world's match, between ticks: nothing moves and the
+    // clock stands, so a checker can see what the hooks do with a ball it placed.
+    void FireCarInputs();
     // Ticks until the clock has moved on by at least `seconds`.
     void AdvanceClock(double seconds);
 

@@ -29,6 +29,7 @@ bool MatchNetwork::Chance(double rate) {
 
 void MatchNetwork::Send(const std::string& envelope, int senderPlayerId) {
     const std::uint64_t sendIndex = counters_.sent++;
+    if (sendListener_) sendListener_(envelope, senderPlayerId);
     for (NetworkLink* member : members_) {
         if (!member->relayOpen()) continue;
         if (Chance(faults_.dropRate)) {

@@ -64,6 +64,11 @@ public:
     const RelayCounters& counters() const { return counters_; }
     size_t MemberCount() const { return members_.size(); }
 
+    // Called for every message handed to the network, before any game can get it: what each game
+    // sends, as it sent it, for whoever checks the senders.
+    using SendListener = std::function<void(const std::string& envelope, int senderPlayerId)>;
+    void SetSendListener(SendListener listener) { sendListener_ = std::move(listener); }
+
 private:
     friend class NetworkLink;
 
@@ -77,6 +82,7 @@ private:
     std::mt19937 engine_;
     std::uint64_t nextSequence_ = 0;
     std::vector<NetworkLink*> members_;
+    SendListener sendListener_;
 };
 
 class NetworkLink {

@@ -178,6 +178,10 @@ void World::StepPhysics(double seconds) {
 
 void World::Step(Host& host, double seconds) {
     StepPhysics(seconds);
+    FireCarInputs(host);
+}
+
+void World::FireCarInputs(Host& host) {
     if (!match_) return;
     // Handles, not pointers: a hook may change the match, and a stale handle then fires as null.
     carScratch_.assign(match_->carHandles().begin(), match_->carHandles().end());

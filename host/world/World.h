@@ -102,6 +102,9 @@ public:
     void Step(Host& host, double seconds);
     // The ball's physics alone (only in the game that runs the match); no events fire.
     void StepPhysics(double seconds);
+    // The car-input event once per car, as at the end of Step, without moving anything: a car's
+    // input can update between two steps.
+    void FireCarInputs(Host& host);
 
     // ---- What happened -------------------------------------------------------------------------
     const std::vector<GoalRecord>& Goals() const { return goals_; }

@@ -78,8 +78,8 @@ void EventLog::OnKickoffEnd(SimulatedMatch&, const KickoffRecord& kickoff) {
                     {"agree", kickoff.agree()},
                     {"games_disagreeing", kickoff.gamesDisagreeing},
                     {"games_with_stale", kickoff.gamesWithStale},
-                    {"stale_messages", kickoff.staleMessages},
-                    {"relay", Relay(kickoff.relay)},
+                 {"stale_messages", kickoff.staleMessages},
+                 {"relay", Relay(kickoff.relay)},
                     {"sighted", kickoff.sighted},
                     {"games", Games(kickoff)}}
                    .dump() +
@@ -110,7 +110,7 @@ void EventLog::OnShot(SimulatedMatch&, const KickoffRecord&, const ShotRecord& s
                 {"start", Point(shot.shot.start)},
                 {"velocity", Point(shot.shot.velocity)},
                 {"end_switched_on", shot.endSwitchedOn}};
-    if (shot.shot.aim == Aim::EdgeInside || shot.shot.aim == Aim::EdgeOutside)
+    if (IsEdgeAim(shot.shot.aim))
         out["edge"] = EdgeName(shot.shot.edge);
     out_.Write(out.dump() + '\n');
 }
@@ -137,24 +137,30 @@ void EventLog::OnViolation(const Violation& violation) {
 void EventLog::OnFinish(SimulatedMatch&, const Totals& totals) {
     json outcomes;
     for (int i = 0; i < kOutcomeCount; ++i) outcomes[OutcomeKey(static_cast<Outcome>(i))] = totals.outcomes[i];
-    out_.Write(json{{"event", "summary"},
-                    {"kickoffs", totals.kickoffs},
-                    {"shots", totals.shots},
-                    {"outcomes", outcomes},
-                    {"kickoffs_in_disagreement", totals.kickoffsInDisagreement},
-                    {"disagreements", totals.disagreements},
-                    {"stale_overwrites", totals.staleOverwrites},
-                    {"kickoffs_with_stale", totals.kickoffsWithStale},
-                    {"faults_until", totals.faultsUntil},
-                    {"kickoffs_to_converge", totals.kickoffsToConverge},
-                    {"rule_actions", totals.ruleActions},
-                    {"violations", totals.violations},
-                    {"outline_mismatches", totals.outlineMismatches},
-                    {"interrupted", totals.interrupted},
-                    {"relay", Relay(totals.relay)},
-                    {"simulated_seconds", totals.simulatedSeconds}}
-                   .dump() +
-               '\n');
+    json summary{{"event", "summary"},
+                 {"kickoffs", totals.kickoffs},
+                 {"shots", totals.shots},
+                 {"outcomes", outcomes},
+                 {"kickoffs_in_disagreement", totals.kickoffsInDisagreement},
+                 {"disagreements", totals.disagreements},
+                 {"stale_overwrites", totals.staleOverwrites},
+                 {"kickoffs_with_stale", totals.kickoffsWithStale},
+                 {"faults_until", totals.faultsUntil},
+                 {"kickoffs_to_converge", totals.kickoffsToConverge},
+                 {"rule_actions", totals.ruleActions},
+                 {"violations", totals.violations},
+                 {"outline_mismatches", totals.outlineMismatches},
+                 {"probes", totals.probes},
+                 {"spots_checked", totals.spotsChecked},
+                 {"interrupted", totals.interrupted},
+                 {"relay", Relay(totals.relay)},
+                 {"simulated_seconds", totals.simulatedSeconds}};
+    if (totals.spotUniformity)
+        summary["spot_uniformity"] = {{"spots", totals.spotUniformity->spots},
+                                      {"p_x", totals.spotUniformity->pX},
+                                      {"p_z", totals.spotUniformity->pZ},
+                                      {"significance", kUniformitySignificance}};
+    out_.Write(summary.dump() + '\n');
 }
 
 }  // namespace sim

@@ -1,11 +1,13 @@
 #pragma once
 // What a run produces, kickoff by kickoff and shot by shot.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "GoalMessages.h"
 #include "GoalSighting.h"
 #include "Shots.h"
+#include "SpotCheck.h"
 #include "host/network/NetworkLink.h"
 #include "quorvel/ValueTypes.h"
 
@@ -79,6 +81,9 @@ struct Totals {
     int clientsTakingNoPart = 0;  // clients whose plugin does nothing in this match, by design
     int violations = 0;
     int outlineMismatches = 0;    // the violations that are outlines
+    int probes = 0;               // points where a game's goals were probed (GoalProbes)
+    int spotsChecked = 0;         // goal spots the match host sent, each checked on the wire
+    std::optional<UniformityResult> spotUniformity;  // over runs of enough spots
     bool interrupted = false;
     host::RelayCounters relay;
     double simulatedSeconds = 0.0;

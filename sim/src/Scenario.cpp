@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "GoalProbes.h"
 #include "host/world/Arena.h"
 
 namespace sim {
@@ -55,9 +56,41 @@ Scenario::Scenario(const SimOptions& options, SimulatedMatch& match)
     match_.delivered().SetMessageListener([this](const DeliveredMessage& message) {
         for (RunObserver* observer : observers_) observer->OnMessage(message);
     });
+    match_.network().SetSendListener(
+        [this](const std::string& envelope, int senderPlayerId) { OnSent(envelope, senderPlayerId); });
 }
 
-Scenario::~Scenario() { match_.delivered().SetMessageListener(nullptr); }
+Scenario::~Scenario() {
+    match_.network().SetSendListener(nullptr);
+    match_.delivered().SetMessageListener(nullptr);
+}
+
+// Runs inside the sending plugin's call: what is wrong is kept and reported once the call is over.
+void Scenario::OnSent(const std::string& envelope, int senderPlayerId) {
+    const std::optional<std::string> content = FlitpostContent(envelope);
+    if (!content) return;
+    // Player N sits at game N.
+    if (auto wrong = spots_.OnSent(*content, senderPlayerId - 1)) held_.push_back({kickoff_, shot_, *wrong});
+}
+
+void Scenario::ReportHeld() {
+    std::vector<Violation> found;
+    found.swap(held_);
+    for (Violation& violation : found) Report(std::move(violation));
+}
+
+void Scenario::ProbeGames(int kickoff) {
+    const DeliveredGoals& delivered = match_.delivered();
+    for (int game = 0; game < match_.GameCount(); ++game) {
+        const ProbeResult result = ProbeGoals(match_.game(game), delivered.Held(game), delivered.Acts(game));
+        totals_.probes += result.probes;
+        if (result.wrong.empty()) continue;
+        std::string what = "game " + std::to_string(game + 1) + ": " + result.wrong.front();
+        if (result.wrong.size() > 1)
+            what += " (and at " + std::to_string(result.wrong.size() - 1) + " more of its probes)";
+        Report({kickoff, 0, what});
+    }
+}
 
 bool Scenario::Stopping() {
     if (!totals_.interrupted && stopRequested_ && stopRequested_()) totals_.interrupted = true;
@@ -69,6 +102,7 @@ bool Scenario::Tick() {
     host::World& world = match_.authority();
     judge_.BeforeTick(world);
     match_.Tick();
+    ReportHeld();
     if (kickoffTicksLeft_ > 0) --kickoffTicksLeft_;
     if (auto wrong = judge_.AfterTick(world, match_.delivered().Held(0)))
         Report({kickoff_, shot_, *wrong});
@@ -95,7 +129,19 @@ void Scenario::Begin() {
 }
 
 Totals Scenario::Finish() {
+    ReportHeld();
     totals_.ruleActions = judge_.RuleActions();
+    totals_.spotsChecked = spots_.Spots();
+    totals_.spotUniformity = spots_.Uniformity();
+    if (totals_.spotUniformity && !totals_.spotUniformity->held()) {
+        char what[200];
+        std::snprintf(what, sizeof what,
+                      "the match host's %d goal spots are not uniform: chi-square tail X %.2g, Z %.2g, "
+                      "below %.0e",
+                      totals_.spotUniformity->spots, totals_.spotUniformity->pX, totals_.spotUniformity->pZ,
+                      kUniformitySignificance);
+        Report({kickoff_, 0, what});
+    }
     totals_.relay = Difference(match_.network().counters(), relayBefore_);
     totals_.simulatedSeconds = match_.game(0).scheduler().Now() - simulatedBefore_;
     totals_.wallSeconds =
@@ -116,8 +162,10 @@ KickoffRecord Scenario::StartKickoff(int number, long long ticksToNextKickoff) {
     DeliveredGoals& delivered = match_.delivered();
     delivered.BeginKickoff(number, relayAtKickoff_.sent);
     match_.Kickoff();
+    ReportHeld();
     for (int tick = 0; tick < kCountdownTicks && Tick(); ++tick) {
     }
+    if (!Stopping()) ProbeGames(number);
     for (int game = 0; game < match_.GameCount(); ++game) {
         record.held.push_back(delivered.Held(game));
         record.takesPart.push_back(delivered.Acts(game));

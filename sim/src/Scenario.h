@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BallRuleJudge.h"
+#include "SpotCheck.h"
 #include "RunObserver.h"
 #include "SimulatedMatch.h"
 
@@ -49,12 +50,19 @@ private:
     bool Tick();
     bool Stopping();
     void CheckOutlines(const KickoffRecord& record);
+    // Where every game lets goals in and sends the ball back, at both ends (GoalProbes).
+    void ProbeGames(int kickoff);
+    void OnSent(const std::string& envelope, int senderPlayerId);
+    // Reports what was found inside a plugin's call (a send), once that call is over.
+    void ReportHeld();
     void Report(Violation violation);
 
     SimOptions options_;
     SimulatedMatch& match_;
     ShotPlanner planner_;
     BallRuleJudge judge_;
+    SpotCheck spots_;
+    std::vector<Violation> held_;  // found while a plugin ran, reported after
     std::vector<RunObserver*> observers_;
     std::function<bool()> stopRequested_;
     Totals totals_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/Host.h"
 #include "host/world/Arena.h"
 
 namespace sim {
@@ -16,12 +17,11 @@ constexpr float kFlightSeconds = 1.3f;
 // Keeps aimed points this far inside (or outside) the rectangles they are meant to hit (or miss),
 // so that the ball's discrete steps cannot carry it across an edge.
 constexpr float kMargin = 110.0f;
-constexpr float kRelocatedHalfWidth = 893.0f;
-constexpr float kRelocatedHalfHeight = 321.0f;
 constexpr float kWallContactY = arena::kBackWallY - arena::kBallRadius;
-// A boundary shot flies straight along Y and starts this far in front of the plane, so that it is
-// past it after two ticks with X unchanged and Z dropped by less than a unit.
-constexpr float kEdgeRunUp = 15.0f;
+// A boundary shot flies straight along Y from this far in front of the plane and is past it after
+// one tick. Its upward speed is what gravity takes in that tick, so the hooks see the ball at the
+// aimed X and Z exactly.
+constexpr float kEdgeRunUp = 5.0f;
 constexpr float kEdgeSpeed = 1200.0f;
 
 bool InsideRelocated(const HeldEnd& goal, float x, float z, float margin) {
@@ -40,8 +40,9 @@ const char* AimName(Aim aim) {
         case Aim::RelocatedGoal: return "relocated goal";
         case Aim::GoalMouth: return "goal mouth";
         case Aim::Wall: return "wall";
-        case Aim::EdgeInside: return "inside an edge";
-        case Aim::EdgeOutside: return "outside an edge";
+        case Aim::EdgeOn: return "on an edge";
+        case Aim::EdgeOutside: return "half a unit outside an edge";
+        case Aim::EdgeInside: return "half a unit inside an edge";
     }
     return "?";
 }
@@ -54,6 +55,18 @@ const char* EdgeName(Edge edge) {
         case Edge::Top: return "top";
     }
     return "?";
+}
+
+Vector EdgePoint(int x, int z, Edge edge, float outward) {
+    const float cx = static_cast<float>(x);
+    const float cz = static_cast<float>(z);
+    switch (edge) {
+        case Edge::Left: return {cx - kRelocatedHalfWidth - outward, 0.0f, cz};
+        case Edge::Right: return {cx + kRelocatedHalfWidth + outward, 0.0f, cz};
+        case Edge::Bottom: return {cx, 0.0f, cz - kRelocatedHalfHeight - outward};
+        case Edge::Top: return {cx, 0.0f, cz + kRelocatedHalfHeight + outward};
+    }
+    return {cx, 0.0f, cz};
 }
 
 float AimPlane(int backWall) {
@@ -99,37 +112,35 @@ Shot ShotPlanner::EdgeShot(Shot shot, const HeldEnd& goal, float plane) {
     // Only edges the ball can reach: its centre stays between floor and ceiling contact.
     const float lowest = arena::kBallRadius + 2.0f * kEdgeOffset;
     const float highest = arena::kCeilingZ - arena::kBallRadius - 2.0f * kEdgeOffset;
-    const float cx = static_cast<float>(goal.x);
-    const float cz = static_cast<float>(goal.z);
-    const float bottom = cz - kRelocatedHalfHeight;
-    const float top = cz + kRelocatedHalfHeight;
+    const float bottom = static_cast<float>(goal.z) - kRelocatedHalfHeight;
+    const float top = static_cast<float>(goal.z) + kRelocatedHalfHeight;
     static constexpr Edge kEdges[] = {Edge::Left, Edge::Top, Edge::Right, Edge::Bottom};
-    Edge edge = kEdges[edgePairs_ % 4];
+    Edge edge = kEdges[edgeRounds_ % 4];
     if ((edge == Edge::Bottom && bottom < lowest) || (edge == Edge::Top && top > highest))
         edge = edge == Edge::Bottom ? Edge::Right : Edge::Left;
-    const float offset = shot.aim == Aim::EdgeInside ? -kEdgeOffset : kEdgeOffset;  // outward
-    // Along the edge, the middle of it, kept where the ball can be.
-    const float alongZ = std::clamp(cz, lowest, highest);
-    switch (edge) {
-        case Edge::Left: shot.target = {cx - kRelocatedHalfWidth - offset, 0.0f, alongZ}; break;
-        case Edge::Right: shot.target = {cx + kRelocatedHalfWidth + offset, 0.0f, alongZ}; break;
-        case Edge::Bottom: shot.target = {cx, 0.0f, bottom - offset}; break;
-        case Edge::Top: shot.target = {cx, 0.0f, top + offset}; break;
-    }
+    float outward = 0.0f;
+    if (shot.aim == Aim::EdgeOutside) outward = kEdgeOffset;
+    if (shot.aim == Aim::EdgeInside) outward = -kEdgeOffset;
     shot.edge = edge;
-    const float y = static_cast<float>(shot.end) * plane;
-    shot.target.Y = y;
-    shot.start = {shot.target.X, static_cast<float>(shot.end) * std::max(0.0f, plane - kEdgeRunUp),
-                  shot.target.Z};
-    shot.velocity = {0.0f, static_cast<float>(shot.end) * kEdgeSpeed, 0.0f};
+    shot.target = EdgePoint(goal.x, goal.z, edge, outward);
+    // Along an X edge, the middle of it, kept where the ball can be.
+    if (edge == Edge::Left || edge == Edge::Right) shot.target.Z = std::clamp(shot.target.Z, lowest, highest);
+    const float sign = static_cast<float>(shot.end);
+    shot.target.Y = sign * plane;
+    shot.start = {shot.target.X, sign * std::max(0.0f, plane - kEdgeRunUp), shot.target.Z};
+    shot.velocity = {0.0f, sign * kEdgeSpeed, arena::kGravity * static_cast<float>(host::kTickSeconds)};
     return shot;
 }
 
 Shot ShotPlanner::Next(const HeldGoals& hostGoals, int backWall) {
-    const int end = std::bernoulli_distribution(0.5)(engine_) ? 1 : -1;
-    static constexpr Aim kCycle[] = {Aim::Wall, Aim::GoalMouth, Aim::EdgeOutside, Aim::EdgeInside,
-                                     Aim::RelocatedGoal};
-    return Aimed(kCycle[count_++ % 5], end, hostGoals, backWall);
+    int end = std::bernoulli_distribution(0.5)(engine_) ? 1 : -1;
+    static constexpr Aim kCycle[] = {Aim::EdgeOn, Aim::EdgeOutside, Aim::EdgeInside,
+                                     Aim::Wall,   Aim::GoalMouth,   Aim::RelocatedGoal};
+    const Aim aim = kCycle[count_++ % 6];
+    // The three shots at an edge go to one end, a switched-on one where there is one.
+    if (aim == Aim::EdgeOn) edgeEnd_ = hostGoals.AtEnd(end).on || !hostGoals.AtEnd(-end).on ? end : -end;
+    if (IsEdgeAim(aim)) end = edgeEnd_;
+    return Aimed(aim, end, hostGoals, backWall);
 }
 
 Shot ShotPlanner::Aimed(Aim aim, int end, const HeldGoals& hostGoals, int backWall) {
@@ -138,9 +149,9 @@ Shot ShotPlanner::Aimed(Aim aim, int end, const HeldGoals& hostGoals, int backWa
     const HeldEnd& goal = hostGoals.AtEnd(shot.end);
     shot.aim = aim;
     const float plane = AimPlane(backWall);
-    if (shot.aim == Aim::EdgeOutside || shot.aim == Aim::EdgeInside) {
+    if (IsEdgeAim(shot.aim)) {
         const Shot edgeShot = EdgeShot(shot, goal, plane);
-        if (shot.aim == Aim::EdgeInside) ++edgePairs_;
+        if (shot.aim == Aim::EdgeInside) ++edgeRounds_;
         return edgeShot;
     }
     if (shot.aim == Aim::RelocatedGoal && !goal.on) shot.aim = Aim::GoalMouth;

@@ -7,6 +7,7 @@
 #endif
 
 #include <cinttypes>
+#include <cmath>
 #include <string>
 
 #include "SimulatedMatch.h"
@@ -48,6 +49,14 @@ std::string Seconds(double seconds) {
 }
 
 const char* Plural(long long n) { return n == 1 ? "" : "s"; }
+
+// Whole units as they are; the half units of boundary shots keep their half.
+std::string Coordinate(float value) {
+    char text[32];
+    const double v = static_cast<double>(value);
+    std::snprintf(text, sizeof text, std::floor(v * 2.0) == v * 2.0 && std::floor(v) != v ? "%.1f" : "%.0f", v);
+    return text;
+}
 
 }  // namespace
 
@@ -122,16 +131,13 @@ void TerminalReport::OnKickoff(SimulatedMatch&, const KickoffRecord& kickoff) {
 void TerminalReport::OnOutcome(SimulatedMatch&, const KickoffRecord&, const ShotRecord& shot) {
     if (!Detailed()) return;
     std::string aim = AimName(shot.shot.aim);
-    if (shot.shot.aim == Aim::EdgeInside || shot.shot.aim == Aim::EdgeOutside)
-        aim += std::string(" (") + EdgeName(shot.shot.edge) + ")";
-    std::fprintf(out_, "  shot %d at the %s back wall (%s), aimed %s%s (%.0f, %.0f): %s at (%.0f, %.0f, %.0f)\n",
+    if (IsEdgeAim(shot.shot.aim)) aim += std::string(" (") + EdgeName(shot.shot.edge) + ")";
+    std::fprintf(out_, "  shot %d at the %s back wall (%s), aimed %s%s (%s, %s): %s at (%s, %s, %s)\n",
                  shot.number, shot.shot.end > 0 ? "+Y" : "-Y",
                  shot.endSwitchedOn ? "switched on" : "switched off",
-                 shot.shot.aim == Aim::EdgeInside || shot.shot.aim == Aim::EdgeOutside ? "" : "at the ",
-                 aim.c_str(), static_cast<double>(shot.shot.target.X),
-                 static_cast<double>(shot.shot.target.Z), OutcomeName(shot.outcome),
-                 static_cast<double>(shot.ball.X), static_cast<double>(shot.ball.Y),
-                 static_cast<double>(shot.ball.Z));
+                 IsEdgeAim(shot.shot.aim) ? "" : "at the ", aim.c_str(), Coordinate(shot.shot.target.X).c_str(),
+                 Coordinate(shot.shot.target.Z).c_str(), OutcomeName(shot.outcome), Coordinate(shot.ball.X).c_str(),
+                 Coordinate(shot.ball.Y).c_str(), Coordinate(shot.ball.Z).c_str());
 }
 
 void TerminalReport::OnKickoffEnd(SimulatedMatch& match, const KickoffRecord& kickoff) {
@@ -182,6 +188,12 @@ void TerminalReport::OnFinish(SimulatedMatch&, const Totals& totals) {
                  " duplicated, %" PRIu64 " reordered, %" PRIu64 " delayed\n",
                  totals.relay.sent, totals.relay.delivered, totals.relay.dropped, totals.relay.duplicated,
                  totals.relay.reordered, totals.relay.delayed);
+    std::fprintf(out_, "  %-40s %d\n", "points probed in every game's goals", totals.probes);
+    std::fprintf(out_, "  %-40s %d\n", "goal spots checked on the wire", totals.spotsChecked);
+    if (totals.spotUniformity)
+        std::fprintf(out_, "  spot uniformity over %d spots: chi-square tail X %.3f, Z %.3f (fails below %g)\n",
+                     totals.spotUniformity->spots, totals.spotUniformity->pX, totals.spotUniformity->pZ,
+                     kUniformitySignificance);
     std::fprintf(out_, "  simulated %s in %s of wall time\n", Seconds(totals.simulatedSeconds).c_str(),
                  Seconds(totals.wallSeconds).c_str());
 

@@ -158,8 +158,12 @@ void WindowDriver::Perform(Action action) {
     switch (action) {
         case Action::ShootWall: aim = Aim::Wall; break;
         case Action::ShootGoalMouth: aim = Aim::GoalMouth; break;
-        // Just outside an edge, then just inside it; the edge moves on after each pair.
-        case Action::ShootEdge: aim = edgeShots_++ % 2 == 0 ? Aim::EdgeOutside : Aim::EdgeInside; break;
+        // On an edge, half a unit outside it, then half a unit inside; the edge moves on after each three.
+        case Action::ShootEdge: {
+            static constexpr Aim kEdgeAims[] = {Aim::EdgeOn, Aim::EdgeOutside, Aim::EdgeInside};
+            aim = kEdgeAims[edgeShots_++ % 3];
+            break;
+        }
         default: break;
     }
     // Judged against the goals the match host holds now: a switch may have changed since the kickoff.
