@@ -1,0 +1,86 @@
+// Probing every game's goals: holds for the plugin as it is, and catches a game whose goals are
+// other than its delivered messages give it (here the simulator is told other goals than the game
+// holds, which is the same disagreement seen from the other side).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "SimTestSupport.h"
+#include "src/GoalProbes.h"
+
+namespace {
+
+// One kickoff under way: the goals are delivered, the ball waits at the centre.
+class GoalProbesTest : public testing::Test {
+protected:
+    GoalProbesTest() : run_(SmallRun(1)) {
+        run_.scenario().Begin();
+        kickoff_ = run_.scenario().StartKickoff(1);
+    }
+
+    sim::ProbeResult Probe(int game, const std::function<void(sim::HeldGoals&)>& change = nullptr,
+                           bool takesPart = true) {
+        sim::HeldGoals held = run_.match().delivered().Held(game);
+        if (change) change(held);
+        return sim::ProbeGoals(run_.match().game(game), held, takesPart);
+    }
+
+    SimRun run_;
+    sim::KickoffRecord kickoff_;
+};
+
+TEST_F(GoalProbesTest, HoldsInEveryGameAndLeavesTheBallAsItWas) {
+    host::World& world = run_.match().authority();
+    const Vector at = world.BallLocation();
+    for (int game = 0; game < run_.match().GameCount(); ++game) {
+        SCOPED_TRACE("game " + std::to_string(game + 1));
+        const sim::ProbeResult result = Probe(game);
+        // The match host: both ends, each edge on and half a unit out; a client also inside and the centre.
+        EXPECT_EQ(result.probes, game == 0 ? 2 * 8 : 2 * 13);
+        EXPECT_TRUE(result.wrong.empty()) << result.wrong.front();
+    }
+    EXPECT_EQ(world.BallLocation().X, at.X);
+    EXPECT_EQ(world.BallLocation().Z, at.Z);
+    EXPECT_TRUE(world.Goals().empty()) << "the match host was never probed where a goal counts";
+}
+
+struct WrongGoalsCase {
+    const char* name;
+    int game;
+    std::function<void(sim::HeldGoals&)> change;  // what the simulator is told instead
+    bool takesPart;
+    const char* wrong;  // a part of the first complaint
+};
+void PrintTo(const WrongGoalsCase& c, std::ostream* os) { *os << c.name; }
+
+class WrongGoalsTest : public GoalProbesTest, public testing::WithParamInterface<WrongGoalsCase> {};
+
+TEST_P(WrongGoalsTest, IsCaught) {
+    const WrongGoalsCase& c = GetParam();
+    const sim::ProbeResult result = Probe(c.game, c.change, c.takesPart);
+    ASSERT_FALSE(result.wrong.empty());
+    EXPECT_NE(result.wrong.front().find(c.wrong), std::string::npos) << result.wrong.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WrongGoalsTest,
+    testing::Values(
+        // The game's goal is one unit wider to the low-X side than its messages say: a ball half a
+        // unit outside the low-X edge scores in the match host, and is found inside in a client.
+        WrongGoalsCase{"MatchHostsGoalOneUnitTooWide", 0, [](sim::HeldGoals& h) { h.positiveY.x += 1; }, true,
+                       "counted a goal, outside the relocated goal"},
+        WrongGoalsCase{"ClientsGoalOneUnitTooWide", 1, [](sim::HeldGoals& h) { h.negativeY.x += 1; }, true,
+                       "was found inside the relocated goal"},
+        // One unit lower than the game's: half a unit inside the game's bottom edge lies outside
+        // the messages' goal, and half a unit inside their top edge outside the game's.
+        WrongGoalsCase{"ClientsGoalOneUnitOffInHeight", 2, [](sim::HeldGoals& h) { h.positiveY.z -= 1; }, true,
+                       "inside the relocated goal its delivered messages give it"},
+        WrongGoalsCase{"ClientsGoalOneUnitTooNarrow", 1, [](sim::HeldGoals& h) { h.positiveY.x -= 2; }, true,
+                       "was not found inside"},
+        WrongGoalsCase{"MatchHostActsAtASwitchedOffEnd", 0, [](sim::HeldGoals& h) { h.negativeY.on = false; },
+                       true, "switch that end off"},
+        WrongGoalsCase{"ClientActsWithoutTakingPart", 2, nullptr, false, "takes no part"}),
+    [](const testing::TestParamInfo<WrongGoalsCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
