@@ -13,6 +13,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "src/CheckSuite.h"
 #include "src/EventLog.h"
 #if FLITPOST_HAS_PICTURES
 #include "src/Pictures.h"
@@ -71,7 +72,10 @@ int Play(const sim::SimOptions& options) {
     if (options.picturesDir) return Fail("--pictures: this build has no pictures (they need EGL)");
 #endif
 
-    const sim::PluginFiles plugins{FLITPOST_MODULE_PATH, NETCODE_MODULE_PATH};
+    const sim::PluginFiles plugins{options.pluginFile.value_or(FLITPOST_MODULE_PATH), NETCODE_MODULE_PATH};
+    if (options.check)
+        return sim::RunCheckSuite(options, plugins, workFolder.path(), [] { return static_cast<int>(stopSignal); },
+                                  stdout);
     sim::SimulatedMatch match(options, plugins, workFolder.path());
     // The pictures draw the hosts' settings windows, so they must go before the match does.
 #if FLITPOST_HAS_PICTURES

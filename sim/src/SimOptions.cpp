@@ -2,6 +2,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+
 #include "OptionChecks.h"
 
 namespace sim {
@@ -149,6 +153,16 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
                    "Folder for the games' host folders; it must be new or empty (default: a fresh "
                    "temporary folder, removed at the end)");
     app.add_flag("--keep-workdir", options.keepWorkDir, "Keep the host folders after the run");
+    app.add_option("--plugin", options.pluginFile,
+                   "The Flitpost plugin library every game installs (default: the one built with "
+                   "the simulator), to judge a plugin built elsewhere")
+        ->check(CLI::ExistingFile);
+    CLI::Option* check = app.add_flag(
+        "--check", options.check,
+        "Play the named check scenarios in turn (default, each switch off, each fault profile, a "
+        "long run for the spread of spots, outlines off, a kickoff rhythm with delays, a plane near "
+        "the centre and one beyond the arena) and give one verdict; takes --seed, --plugin, "
+        "--workdir and --quiet only");
 
     try {
         app.parse(argc, argv);
@@ -158,6 +172,18 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
     } catch (const CLI::ParseError& error) {
         app.exit(error);
         return kExitUsageOrIo;
+    }
+    if (check->count() > 0) {
+        // The scenarios set everything else themselves: anything more would be silently overruled.
+        static const char* const kWithCheck[] = {"--check", "--seed", "--plugin", "--workdir", "--quiet"};
+        for (const CLI::Option* option : app.get_options()) {
+            if (option->count() == 0 || option->get_lnames().empty()) continue;
+            const std::string name = "--" + option->get_lnames().front();
+            if (std::find(std::begin(kWithCheck), std::end(kWithCheck), name) != std::end(kWithCheck)) continue;
+            std::fprintf(stderr, "flitpost-sim: %s cannot be combined with --check: the check scenarios set it "
+                                 "themselves\n", name.c_str());
+            return kExitUsageOrIo;
+        }
     }
     ApplyProfile(app, options);
     RecordValues(app, options);

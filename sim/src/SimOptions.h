@@ -47,6 +47,9 @@ struct SimOptions {
     bool window = false;      // play live in a window (flitpost-sim-window)
     bool animate = false;     // with picturesDir: each pictured shot also as an animated GIF
     std::optional<std::filesystem::path> workDir;  // where the games' host folders go
+    // The plugin library each game installs; default: the one built beside the simulator.
+    std::optional<std::filesystem::path> pluginFile;
+    bool check = false;       // play the named check scenarios in turn (CheckSuite)
     bool keepWorkDir = false;
 
     // Every option by its long name with the value the run uses, in the order of --help.
