@@ -55,10 +55,12 @@ std::vector<CheckScenario> CheckScenarios() {
         {"plane-beyond-arena", "flit_post_back 6000: only the game's own goal mouth lets a ball through",
          [](SimOptions& o) { o.backWall = 6000; }},
         {"many-games", "16 games in one match", [](SimOptions& o) { o.games = 16; }},
-        {"spread-of-spots", "150 kickoffs: 300 spots for the uniformity test",
+        // A spot one unit out of range comes once in about 4,100 draws at one end: 20,000 spots
+        // miss it in fewer than 1 run in 100. They also feed the uniformity test.
+        {"spread-of-spots", "10,000 kickoffs without shots: 20,000 spots for their range and spread",
          [](SimOptions& o) {
-             o.kickoffs = 150;
-             o.shotsPerKickoff = 1;
+             o.kickoffs = 10000;
+             o.shotsPerKickoff = 0;
              o.renderGoals = false;
          }},
     };
