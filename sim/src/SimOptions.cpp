@@ -162,7 +162,7 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
         "Play the named check scenarios in turn (default, each switch off, each fault profile, a "
         "long run for the spread of spots, outlines off, a kickoff rhythm with delays, a plane near "
         "the centre and one beyond the arena) and give one verdict; takes --seed, --plugin, "
-        "--workdir and --quiet only");
+        "--workdir, --quiet and --no-progress only");
 
     try {
         app.parse(argc, argv);
@@ -175,7 +175,8 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
     }
     if (check->count() > 0) {
         // The scenarios set everything else themselves: anything more would be silently overruled.
-        static const char* const kWithCheck[] = {"--check", "--seed", "--plugin", "--workdir", "--quiet"};
+        static const char* const kWithCheck[] = {"--check",   "--seed",  "--plugin",
+                                                "--workdir", "--quiet", "--no-progress"};
         for (const CLI::Option* option : app.get_options()) {
             if (option->count() == 0 || option->get_lnames().empty()) continue;
             const std::string name = "--" + option->get_lnames().front();
