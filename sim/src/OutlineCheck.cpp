@@ -15,9 +15,12 @@ namespace sim {
 namespace {
 
 // Camera placement: at mid wall height, this far in front of the wall, with a 90° field of view, so
-// a 1920-pixel-wide canvas shows X ±5000 and Z from about -1800 to 3800 on the wall.
+// the view shows X ±5000 and Z from about -1800 to 3800 on the wall.
 constexpr float kWallViewDistance = 5000.0f;
 constexpr float kWallViewHeight = 1022.0f;
+// 10000 pixels across 10000 units: a pixel on the wall is a world unit, so "within a pixel" holds
+// every line to the unit, as goal spots are given.
+constexpr Vector2 kWallViewCanvas{10000, 5625};
 // A drawn line this close to an unmatched expected one is reported as that line out of place
 // rather than as one line missing and another extra.
 constexpr float kMisplacedTolerance = 4.0f;
@@ -282,23 +285,32 @@ std::vector<std::string> JudgeOutlineFrame(const std::string& gameName, const Wa
     return judgement.faults;
 }
 
+host::FrameRecord RenderFacingWall(host::Host& game, int end, int backWall) {
+    host::View& view = game.view();
+    const host::Camera* camera = view.camera();
+    const std::optional<host::CameraPose> before =
+        camera ? std::optional<host::CameraPose>(camera->Pose()) : std::nullopt;
+    const Vector2 canvasBefore = view.CanvasSize();
+    view.SetCamera(WallCamera(end, backWall));
+    view.SetCanvasSize(kWallViewCanvas);
+    host::FrameRecord frame = game.RenderFrame();
+    view.SetCanvasSize(canvasBefore);
+    if (before) view.SetCamera(*before);
+    else view.RemoveCamera();
+    return frame;
+}
+
 std::vector<std::string> CheckGameOutlines(host::Host& game, const std::string& gameName,
                                            const HeldGoals& held, bool takesPart) {
     const OutlineSettings settings = ReadOutlineSettings(game);
     if (!OutlinesReadable(settings.backWall)) return {};
-    const host::Camera* camera = game.view().camera();
-    const std::optional<host::CameraPose> before =
-        camera ? std::optional<host::CameraPose>(camera->Pose()) : std::nullopt;
     std::vector<std::string> faults;
     for (int end : {-1, 1}) {
-        game.view().SetCamera(WallCamera(end, settings.backWall));
-        const host::FrameRecord& frame = game.RenderFrame();
+        const host::FrameRecord frame = RenderFacingWall(game, end, settings.backWall);
         const WallDemand demand = DemandAt(end, settings, held, takesPart, frame.camera, frame.size);
         const std::vector<std::string> found = JudgeOutlineFrame(gameName, demand, frame.lines);
         faults.insert(faults.end(), found.begin(), found.end());
     }
-    if (before) game.view().SetCamera(*before);
-    else game.view().RemoveCamera();
     return faults;
 }
 

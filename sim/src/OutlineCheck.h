@@ -28,6 +28,10 @@ OutlineSettings ReadOutlineSettings(host::Host& game);
 // behind it, for back walls where OutlinesReadable holds.
 host::CameraPose WallCamera(int end, int backWall);
 
+// The frame `game` draws from WallCamera(end, backWall) on a canvas where a pixel on the wall is
+// one world unit; the game's camera and canvas size are put back afterwards.
+host::FrameRecord RenderFacingWall(host::Host& game, int end, int backWall);
+
 // What one game must show facing one back wall.
 struct WallDemand {
     int wallEnd = 1;
@@ -45,8 +49,7 @@ WallDemand DemandAt(int wallEnd, const OutlineSettings& settings, const HeldGoal
 std::vector<std::string> JudgeOutlineFrame(const std::string& gameName, const WallDemand& demand,
                                            const std::vector<host::DrawnLine>& drawn);
 
-// Renders a frame facing each back wall in `game` (its camera is put back afterwards) and judges
-// both. Judges nothing where the console's back wall is not readable (OutlinesReadable).
+// Renders a frame facing each back wall in `game` (RenderFacingWall) and judges both. Judges nothing where the console's back wall is not readable (OutlinesReadable).
 std::vector<std::string> CheckGameOutlines(host::Host& game, const std::string& gameName,
                                            const HeldGoals& held, bool takesPart);
 
