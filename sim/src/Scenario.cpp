@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "GoalProbes.h"
+#include "OutlineCheck.h"
 #include "host/world/Arena.h"
 
 namespace sim {
@@ -22,10 +23,6 @@ host::RelayCounters Difference(const host::RelayCounters& after, const host::Rel
             after.dropped - before.dropped,     after.duplicated - before.duplicated,
             after.reordered - before.reordered, after.delayed - before.delayed};
 }
-
-std::string GoalName(int end) { return end > 0 ? "orange goal (+Y)" : "blue goal (-Y)"; }
-
-std::string SpotText(int x, int z) { return "(" + std::to_string(x) + ", " + std::to_string(z) + ")"; }
 
 }  // namespace
 
@@ -233,32 +230,16 @@ void Scenario::EndKickoff(KickoffRecord& record) {
         record.agree())
         totals_.kickoffsToConverge = record.number - totals_.faultsUntil;
     for (RunObserver* observer : observers_) observer->OnKickoffEnd(match_, record);
-    if (record.sighted) CheckOutlines(record);
+    CheckOutlines(record);
 }
 
-// What a game draws must be what its delivered messages say, where it takes part at all.
+// What a game draws must be, line by line, what its delivered messages and its own settings say.
 void Scenario::CheckOutlines(const KickoffRecord& record) {
     for (int game = 0; game < match_.GameCount(); ++game) {
         const size_t index = static_cast<size_t>(game);
-        const std::string name = "game " + std::to_string(game + 1);
-        for (int end : {-1, 1}) {
-            const SightedGoal& drawn =
-                end > 0 ? record.games[index].positiveY : record.games[index].negativeY;
-            const HeldEnd& held = record.held[index].AtEnd(end);
-            const bool shown = record.takesPart[index] && held.on;
-            std::string wrong;
-            if (drawn.drawn && !shown)
-                wrong = "draws the " + GoalName(end) + " at " + SpotText(drawn.x, drawn.z) + " but " +
-                        (record.takesPart[index] ? "its delivered messages switch it off"
-                                                 : "its plugin takes no part in this match");
-            else if (!drawn.drawn && shown)
-                wrong = "draws no " + GoalName(end) + " but its delivered messages place it at " +
-                        SpotText(held.x, held.z);
-            else if (shown && (drawn.x != held.x || drawn.z != held.z))
-                wrong = "draws the " + GoalName(end) + " at " + SpotText(drawn.x, drawn.z) +
-                        " but its delivered messages place it at " + SpotText(held.x, held.z);
-            if (!wrong.empty()) Report({record.number, 0, name + " " + wrong, Violation::Kind::Outline});
-        }
+        for (const std::string& wrong : CheckGameOutlines(match_.game(game), "game " + std::to_string(game + 1),
+                                                          record.held[index], record.takesPart[index]))
+            Report({record.number, 0, wrong, Violation::Kind::Outline});
     }
 }
 

@@ -91,13 +91,16 @@ TEST(ScenarioTest, RelayFaultsCauseReportedDisagreementsNotFailures) {
     EXPECT_EQ(disagreements, totals.kickoffsInDisagreement);
 }
 
-// A game whose plugin works with another plane than the one the simulator set: what it does no
-// longer matches its delivered messages, and the checks must say so.
+// A game whose plugin works with another plane than the one it must: what it does no longer
+// matches its delivered messages, and the checks must say so. The ball rule is judged against the
+// plane the simulator set; outlines against the plane the game's own console holds, so for them the
+// plugin is made to miss the change (its listener on the variable is dropped first).
 struct MisbehavingGameCase {
     const char* name;
-    int game;              // whose flit_post_back is changed behind the simulator's back
+    int game;              // whose flit_post_back is changed to 4200
     const char* expected;  // in every violation
     bool ballRule;         // the ball rule is caught too, not only the outlines
+    bool pluginMissesIt;   // the console holds 4200 while the plugin keeps 5015
 };
 void PrintTo(const MisbehavingGameCase& c, std::ostream* os) { *os << c.name; }
 
@@ -106,7 +109,13 @@ class MisbehavingGameTest : public testing::TestWithParam<MisbehavingGameCase> {
 TEST_P(MisbehavingGameTest, IsCaught) {
     const MisbehavingGameCase& c = GetParam();
     SimRun run(SmallRun(4));
-    run.match().game(c.game).console().Execute("flit_post_back 4200");
+    host::Host& game = run.match().game(c.game);
+    if (c.pluginMissesIt) {
+        host::CVar* back = game.cvars().Find("flit_post_back");
+        ASSERT_NE(back, nullptr);
+        back->DropOwner(back->owner());
+    }
+    game.console().Execute("flit_post_back 4200");
     const sim::Totals totals = run.Run();
     EXPECT_GT(totals.violations, 0);
     ASSERT_FALSE(run.recorder.violations.empty());
@@ -121,8 +130,8 @@ TEST_P(MisbehavingGameTest, IsCaught) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MisbehavingGameTest,
-    testing::Values(MisbehavingGameCase{"MatchHostsBallRule", 0, "", true},
-                    MisbehavingGameCase{"ClientsOutlines", 2, "game 3 draws", false}),
+    testing::Values(MisbehavingGameCase{"MatchHostsBallRule", 0, "", true, false},
+                    MisbehavingGameCase{"ClientsOutlines", 2, "game 3 draws", false, true}),
     [](const testing::TestParamInfo<MisbehavingGameCase>& info) { return std::string(info.param.name); });
 
 TEST(ScenarioTest, MatchHostsBallRuleOnAnotherPlaneIsJudgedAgainstTheBallNotTheOutlines) {

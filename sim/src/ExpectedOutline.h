@@ -1,0 +1,56 @@
+#pragma once
+// The lines a game must draw for one relocated goal, as a camera sees them: the four sides of the
+// 1786 × 642 rectangle around the goal's spot on its back wall, then the slice lines from the
+// bottom up, each cut to the view volume (ViewVolume) and projected with the host's camera, at the
+// width and in the colour the game's settings give. Written from the overlay's rules alone.
+#include <string>
+#include <vector>
+
+#include "host/view/Camera.h"
+#include "quorvel/ValueTypes.h"
+
+namespace sim {
+
+// A game's overlay settings, as its console holds them.
+struct OutlineSettings {
+    bool render = false;   // flit_post_render
+    int backWall = 5015;   // flit_post_back
+    int numSlices = 10;    // flit_post_num_slices: equal bands; numSlices - 1 slice lines
+    int lineWidth = 4;     // flit_post_line_width: thickness in world units
+    LinearColor color;     // flit_post_line_color
+};
+
+// One relocated goal: its end (-1 blue's goal at Y = -back wall, +1 orange's at +back wall) and
+// the X and Z of its spot.
+struct GoalOnWall {
+    int end = 1;
+    int x = 0;
+    int z = 0;
+};
+
+enum class OutlinePart { TopSide, HighXSide, BottomSide, LowXSide, Slice };
+
+struct ExpectedLine {
+    int end = 1;  // the goal it belongs to
+    OutlinePart part = OutlinePart::TopSide;
+    int slice = 0;        // for a slice line: 1 for the lowest
+    float sliceZ = 0.0f;  // for a slice line: its height in world units
+    Vector2F start;       // pixels, as host::DrawnLine
+    Vector2F stop;
+    float width = 0.0f;
+    LinearColor color;
+};
+
+// Slice lines the settings ask for: none below two bands.
+int SliceLineCount(int numSlices);
+
+// In drawing order; lines wholly out of view are left out.
+std::vector<ExpectedLine> ExpectedOutline(const GoalOnWall& goal, const OutlineSettings& settings,
+                                          const host::CameraPose& camera, Vector2 canvas);
+
+// "blue goal (-Y)" or "orange goal (+Y)".
+std::string GoalName(int end);
+// "top side", "high-X side", ..., "slice line 3 of 9".
+std::string PartName(OutlinePart part, int slice, int sliceLines);
+
+}  // namespace sim

@@ -1,0 +1,214 @@
+// The line-by-line outline check against the real plugin's drawing. One simulated match of one
+// kickoff (both ends switched on, outlines on, flit_post_line_color #FFD400FF, 10 slices, width 4)
+// is shared by the suite; each case looks at game 2's frame facing the orange goal's wall (+Y),
+// where the plugin draws the orange goal's 13 lines (4 sides, then 9 slice lines from the bottom
+// up; blue's goal is behind the camera), and changes what was drawn or what the game must show.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "SimTestSupport.h"
+#include "src/OutlineCheck.h"
+
+namespace {
+
+constexpr int kGame = 1;  // game 2, an online client
+constexpr int kWall = 1;  // the orange goal's wall
+
+class OutlineCheckTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        run_ = std::make_unique<SimRun>(SmallRun(1));
+        run_->Run();
+    }
+    static void TearDownTestSuite() { run_.reset(); }
+
+    static host::Host& Game(int index = kGame) { return run_->match().game(index); }
+    static const sim::HeldGoals& Held(int index = kGame) { return run_->match().delivered().Held(index); }
+
+    static std::unique_ptr<SimRun> run_;
+};
+
+std::unique_ptr<SimRun> OutlineCheckTest::run_;
+
+TEST_F(OutlineCheckTest, EveryGameDrawsExactlyItsOutlinesAfterARun) {
+    EXPECT_EQ(run_->recorder.violations.size(), 0u);
+    for (int game = 0; game < run_->match().GameCount(); ++game) {
+        SCOPED_TRACE(game);
+        EXPECT_EQ(sim::CheckGameOutlines(Game(game), "game", Held(game), run_->match().delivered().Acts(game)), std::vector<std::string>{});
+    }
+}
+
+TEST_F(OutlineCheckTest, TheCheckedFrameHoldsTheWholeOutlineOfTheGoalFaced) {
+    const host::FrameRecord frame = sim::RenderFacingWall(Game(), kWall, 5015);
+    ASSERT_TRUE(Held().positiveY.on);
+    EXPECT_EQ(frame.lines.size(), 13u);
+}
+
+// Settings changed in the game's console after start-up are what the check holds the game to.
+struct SettingsCase {
+    std::string name;
+    std::string command;
+    std::string restore;
+};
+
+std::ostream& operator<<(std::ostream& out, const SettingsCase& c) { return out << c.name; }
+
+class OutlineSettingsTest : public OutlineCheckTest, public testing::WithParamInterface<SettingsCase> {};
+
+TEST_P(OutlineSettingsTest, CheckFollowsTheConsoleAsItIsNow) {
+    const SettingsCase& c = GetParam();
+    Game().console().Execute(c.command);
+    const std::vector<std::string> faults = sim::CheckGameOutlines(Game(), "game 2", Held(), true);
+    Game().console().Execute(c.restore);
+    EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Console, OutlineSettingsTest,
+    testing::Values(SettingsCase{"FourSlices", "flit_post_num_slices 4", "flit_post_num_slices 10"},
+                    SettingsCase{"NoSlices", "flit_post_num_slices 0", "flit_post_num_slices 10"},
+                    SettingsCase{"WiderLines", "flit_post_line_width 9", "flit_post_line_width 4"},
+                    SettingsCase{"OtherColour", "flit_post_line_color #20A0FF80", "flit_post_line_color #FFD400FF"},
+                    SettingsCase{"OverlayOff", "flit_post_render 0", "flit_post_render 1"},
+                    SettingsCase{"OtherBackWall", "flit_post_back 5100", "flit_post_back 5015"}),
+    [](const testing::TestParamInfo<SettingsCase>& info) { return info.param.name; });
+
+// What the judgement is given: the lines drawn, and what the game must show.
+struct Inputs {
+    std::vector<host::DrawnLine> drawn;
+    sim::HeldGoals held;
+    bool takesPart = true;
+    sim::OutlineSettings settings;
+};
+
+// Indices into the frame: 0 top side, 1 high-X side, 2 bottom side, 3 low-X side, 4 to 12 slices.
+constexpr size_t kFirstSlice = 4;
+
+struct FaultCase {
+    std::string name;
+    std::function<void(Inputs&)> change;
+    std::vector<std::string> faults;  // each the start of one reported fault, in report order
+};
+
+std::ostream& operator<<(std::ostream& out, const FaultCase& c) { return out << c.name; }
+
+class OutlineFaultTest : public OutlineCheckTest, public testing::WithParamInterface<FaultCase> {};
+
+TEST_P(OutlineFaultTest, ReportsExactlyWhatIsWrong) {
+    const FaultCase& c = GetParam();
+    Inputs inputs;
+    inputs.settings = sim::ReadOutlineSettings(Game());
+    const host::FrameRecord frame = sim::RenderFacingWall(Game(), kWall, inputs.settings.backWall);
+    inputs.drawn = frame.lines;
+    inputs.held = Held();
+    ASSERT_EQ(inputs.drawn.size(), 13u);
+    c.change(inputs);
+    const sim::WallDemand demand =
+        sim::DemandAt(kWall, inputs.settings, inputs.held, inputs.takesPart, frame.camera, frame.size);
+    const std::vector<std::string> faults = sim::JudgeOutlineFrame("game 2", demand, inputs.drawn);
+    ASSERT_EQ(faults.size(), c.faults.size()) << testing::PrintToString(faults);
+    for (size_t i = 0; i < faults.size(); ++i) EXPECT_EQ(faults[i].rfind(c.faults[i], 0), 0u) << faults[i];
+}
+
+host::DrawnLine Between(const host::DrawnLine& a, const host::DrawnLine& b) {
+    host::DrawnLine line = a;
+    line.start.Y = 0.5f * (a.start.Y + b.start.Y);
+    line.end.Y = 0.5f * (a.end.Y + b.end.Y);
+    return line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, OutlineFaultTest,
+    testing::Values(
+        FaultCase{"AsDrawn", [](Inputs&) {}, {}},
+        FaultCase{"EveryLineDrawnBackwards",
+                  [](Inputs& in) {
+                      for (host::DrawnLine& line : in.drawn) std::swap(line.start, line.end);
+                  },
+                  {}},
+        FaultCase{"EndpointWithinAPixel", [](Inputs& in) { in.drawn[2].end.X += 0.9f; }, {}},
+        FaultCase{"TopSideMissing",
+                  [](Inputs& in) { in.drawn.erase(in.drawn.begin()); },
+                  {"game 2 draws the orange goal (+Y) without its top side"}},
+        FaultCase{"SideDrawnTwice",
+                  [](Inputs& in) { in.drawn.push_back(in.drawn[1]); },
+                  {"game 2 draws the high-X side of the orange goal (+Y) twice"}},
+        FaultCase{"OneSliceLineTooMany",
+                  [](Inputs& in) { in.drawn.push_back(Between(in.drawn[kFirstSlice], in.drawn[kFirstSlice + 1])); },
+                  {"game 2 draws a slice line on the orange goal (+Y) from",
+                   "game 2 draws 10 slice lines on the orange goal (+Y), its settings ask for 9 (flit_post_num_slices 10)"}},
+        FaultCase{"OneSliceLineMissing",
+                  [](Inputs& in) { in.drawn.erase(in.drawn.begin() + kFirstSlice + 4); },
+                  {"game 2 draws 8 slice lines on the orange goal (+Y), its settings ask for 9",
+                   "game 2 draws the orange goal (+Y) without its slice line 5 of 9"}},
+        FaultCase{"SlicesForOtherSettings",
+                  [](Inputs& in) { in.settings.numSlices = 4; },
+                  {"game 2 draws a slice line on the orange goal (+Y) from",
+                   "game 2 draws a slice line on the orange goal (+Y) from",
+                   "game 2 draws a slice line on the orange goal (+Y) from",
+                   "game 2 draws a slice line on the orange goal (+Y) from",
+                   "game 2 draws a slice line on the orange goal (+Y) from",
+                   "game 2 draws a slice line on the orange goal (+Y) from",
+                   "game 2 draws a slice line on the orange goal (+Y) from",
+                   "game 2 draws a slice line on the orange goal (+Y) from",
+                   "game 2 draws 9 slice lines on the orange goal (+Y), its settings ask for 3 (flit_post_num_slices 4)",
+                   "game 2 draws the orange goal (+Y) without its slice line 1 of 3",
+                   "game 2 draws the orange goal (+Y) without its slice line 3 of 3"}},
+        FaultCase{"EveryLineTooWide",
+                  [](Inputs& in) {
+                      for (host::DrawnLine& line : in.drawn) line.width *= 1.25f;
+                  },
+                  {"game 2 draws 13 of the 13 lines of the orange goal (+Y) at the wrong width: its top side is"}},
+        FaultCase{"OneLineTooThin",
+                  [](Inputs& in) { in.drawn[2].width *= 0.75f; },
+                  {"game 2 draws 1 of the 13 lines of the orange goal (+Y) at the wrong width: its bottom side is"}},
+        FaultCase{"WrongColour",
+                  [](Inputs& in) {
+                      for (host::DrawnLine& line : in.drawn) line.color = {255.0f, 0.0f, 0.0f, 255.0f};
+                  },
+                  {"game 2 draws 13 of the 13 lines of the orange goal (+Y) in the wrong colour: #FF0000FF where "
+                   "flit_post_line_color asks for #FFD400FF"}},
+        FaultCase{"AlphaOffByOne",
+                  [](Inputs& in) { in.drawn[7].color.A -= 1.0f; },
+                  {"game 2 draws 1 of the 13 lines of the orange goal (+Y) in the wrong colour: #FFD400FE where"}},
+        FaultCase{"EndpointTwoPixelsOff",
+                  [](Inputs& in) { in.drawn[3].start.Y += 2.0f; },
+                  {"game 2 draws the low-X side of the orange goal (+Y) 2.00 px from where it belongs"}},
+        FaultCase{"StrayLine",
+                  [](Inputs& in) { in.drawn.push_back({{100.0f, 100.0f}, {200.0f, 150.0f}, in.drawn[0].color, 1.0f, false}); },
+                  {"game 2 draws a line from (100.0, 100.0) to (200.0, 150.0) facing the back wall of the orange goal "
+                   "(+Y) that belongs to no side or slice"}},
+        FaultCase{"GoalSwitchedOff",
+                  [](Inputs& in) { in.held.positiveY.on = false; },
+                  {"game 2 draws 13 lines facing the back wall of the orange goal (+Y), but its delivered messages "
+                   "switch that goal off: it must draw nothing there"}},
+        FaultCase{"PluginTakesNoPart",
+                  [](Inputs& in) { in.takesPart = false; },
+                  {"game 2 draws 13 lines facing the back wall of the orange goal (+Y), but its plugin takes no part"}},
+        FaultCase{"OverlayOff",
+                  [](Inputs& in) { in.settings.render = false; },
+                  {"game 2 draws 13 lines facing the back wall of the orange goal (+Y), but its flit_post_render is off"}},
+        FaultCase{"NothingDrawn",
+                  [](Inputs& in) { in.drawn.clear(); },
+                  {"game 2 draws 0 slice lines on the orange goal (+Y), its settings ask for 9",
+                   "game 2 draws the orange goal (+Y) without its top side",
+                   "game 2 draws the orange goal (+Y) without its high-X side",
+                   "game 2 draws the orange goal (+Y) without its bottom side",
+                   "game 2 draws the orange goal (+Y) without its low-X side",
+                   "game 2 draws the orange goal (+Y) without its slice line 1 of 9",
+                   "game 2 draws the orange goal (+Y) without its slice line 2 of 9",
+                   "game 2 draws the orange goal (+Y) without its slice line 3 of 9",
+                   "game 2 draws the orange goal (+Y) without its slice line 4 of 9",
+                   "game 2 draws the orange goal (+Y) without its slice line 5 of 9",
+                   "game 2 draws the orange goal (+Y) without its slice line 6 of 9",
+                   "game 2 draws the orange goal (+Y) without its slice line 7 of 9",
+                   "game 2 draws the orange goal (+Y) without its slice line 8 of 9",
+                   "game 2 draws the orange goal (+Y) without its slice line 9 of 9"}}),
+    [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
+}  // namespace
