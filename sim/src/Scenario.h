@@ -5,10 +5,12 @@
 // host's delivered goals tick by tick, and each game's outlines, when drawn, against its own.
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "BallRuleJudge.h"
 #include "RunObserver.h"
+#include "SenderForgery.h"
 #include "SimulatedMatch.h"
 
 namespace sim {
@@ -49,12 +51,15 @@ private:
     bool Tick();
     bool Stopping();
     void CheckOutlines(const KickoffRecord& record);
+    void ForgeSenders();
+    void CheckRelaySearches();
     void Report(Violation violation);
 
     SimOptions options_;
     SimulatedMatch& match_;
     ShotPlanner planner_;
     BallRuleJudge judge_;
+    std::unique_ptr<SenderForgery> forgery_;  // with --forge-senders
     std::vector<RunObserver*> observers_;
     std::function<bool()> stopRequested_;
     Totals totals_;

@@ -7,6 +7,7 @@
 #endif
 
 #include <cinttypes>
+#include <cmath>
 #include <string>
 
 #include "SimulatedMatch.h"
@@ -73,6 +74,17 @@ void TerminalReport::OnStart(SimulatedMatch& match) {
                      options_.playlistId, options_.kickoffs, Plural(options_.kickoffs),
                      options_.shotsPerKickoff, Plural(options_.shotsPerKickoff), options_.seed);
     std::fprintf(out_, "Relay: %s\n", FaultsText(options_).c_str());
+    if (options_.forgeSenders)
+        std::fprintf(out_, "Forged senders: at each kickoff every game is also handed goal messages from "
+                           "senders its rules refuse; none may change its goals.\n");
+    if (options_.relayAfter) {
+        if (std::isinf(*options_.relayAfter))
+            std::fprintf(out_, "The relay plugin is missing and never appears: the plugin's search must "
+                               "give up, and no game holds goals.\n");
+        else
+            std::fprintf(out_, "The relay plugin is missing at the start and its package appears after "
+                               "%.2f s: the plugin's search must find it.\n", *options_.relayAfter);
+    }
     // Printed in 64 bits: the negation of the lowest int does not fit an int.
     const long long plane = options_.backWall;
     std::fprintf(out_,
@@ -182,6 +194,8 @@ void TerminalReport::OnFinish(SimulatedMatch&, const Totals& totals) {
                  " duplicated, %" PRIu64 " reordered, %" PRIu64 " delayed\n",
                  totals.relay.sent, totals.relay.delivered, totals.relay.dropped, totals.relay.duplicated,
                  totals.relay.reordered, totals.relay.delayed);
+    if (options_.forgeSenders)
+        std::fprintf(out_, "  %-40s %d\n", "messages forged from refused senders", totals.forgedMessages);
     std::fprintf(out_, "  simulated %s in %s of wall time\n", Seconds(totals.simulatedSeconds).c_str(),
                  Seconds(totals.wallSeconds).c_str());
 
@@ -204,10 +218,15 @@ void TerminalReport::OnFinish(SimulatedMatch&, const Totals& totals) {
                      totals.clientsTakingNoPart == 1 ? "its" : "their");
     if (totals.interrupted) std::fprintf(out_, "Interrupted before the last kickoff.\n");
     if (totals.violations == 0) std::fprintf(out_, "All invariants held.\n");
-    else
-        std::fprintf(out_, "%d invariant violation%s (%d by the ball rule, %d by what games draw).\n",
-                     totals.violations, Plural(totals.violations),
-                     totals.violations - totals.outlineMismatches, totals.outlineMismatches);
+    else {
+        const int ballRule =
+            totals.violations - totals.outlineMismatches - totals.forgeriesTaken - totals.relaySearchFaults;
+        std::fprintf(out_, "%d invariant violation%s (%d by the ball rule, %d by what games draw",
+                     totals.violations, Plural(totals.violations), ballRule, totals.outlineMismatches);
+        if (totals.forgeriesTaken > 0) std::fprintf(out_, ", %d after forged senders", totals.forgeriesTaken);
+        if (totals.relaySearchFaults > 0) std::fprintf(out_, ", %d by the relay search", totals.relaySearchFaults);
+        std::fprintf(out_, ").\n");
+    }
 }
 
 }  // namespace sim
