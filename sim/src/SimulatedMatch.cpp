@@ -29,6 +29,11 @@ SimulatedMatch::SimulatedMatch(const SimOptions& options, const PluginFiles& plu
     network_ = std::make_shared<host::MatchNetwork>(faults);
 
     for (int index = 0; index < options.games; ++index) FirstSession(index);
+    // A relay due at once is there when the match session's hosts start.
+    if (!relayOffered_ && *options.relayAfter <= 0.0) {
+        packages_[kRelayPackageId] = plugins.relay;
+        relayOffered_ = true;
+    }
     for (int index = 0; index < options.games; ++index) {
         games_.push_back(MakeHost(index));
         delivered_.Follow(index, *games_.back());
@@ -91,8 +96,10 @@ void SimulatedMatch::JoinMatch(int index) {
 }
 
 void SimulatedMatch::OfferLateRelay() {
-    // The tick about to run reaches the relay's time: attempts in it find the package.
-    if (relayOffered_ || games_.front()->scheduler().Now() + host::kTickSeconds < *options_.relayAfter) return;
+    // The tick about to run reaches the relay's time: attempts in it find the package. The clock is
+    // a sum of ticks, so "reaches" allows for its rounding.
+    const double nextTick = games_.front()->scheduler().Now() + host::kTickSeconds;
+    if (relayOffered_ || nextTick + 1e-6 < *options_.relayAfter) return;
     relayOffered_ = true;
     for (auto& game : games_) game->packageStore()[kRelayPackageId] = relayLibrary_;
 }
