@@ -40,6 +40,7 @@ void Console::AddCommand(const std::string& name, CommandHandler handler) {
 void Console::Execute(const std::string& line) {
     const CallbackScope running(boundary_);
     commands_.push_back(line);
+    if (commandListener_) commandListener_(line);
     const auto [name, arguments] = SplitFirstWord(line);
     if (name.empty()) return;
     const auto command = commandsByName_.find(name);

@@ -40,6 +40,11 @@ public:
         echoPrefix_ = std::move(prefix);
     }
 
+    // Called with every command line as it arrives, before it runs: whoever checks a plugin sees
+    // what the plugin asked the host for, and when. One listener; an empty one stops it.
+    using CommandListener = std::function<void(const std::string& line)>;
+    void SetCommandListener(CommandListener listener) { commandListener_ = std::move(listener); }
+
     void AddCommand(const std::string& name, CommandHandler handler);
     void SetFallback(FallbackHandler handler) { fallback_ = std::move(handler); }
     void Execute(const std::string& line);
@@ -51,6 +56,7 @@ private:
     std::vector<std::string> commands_;
     std::map<std::string, CommandHandler> commandsByName_;
     FallbackHandler fallback_;
+    CommandListener commandListener_;
     bool echo_ = false;
     std::string echoPrefix_;
 };

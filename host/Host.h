@@ -82,6 +82,8 @@ public:
     View& view() { return view_; }
     SettingsWindow& settingsWindow() { return settingsWindow_; }
     NetworkLink& network() { return network_; }
+    // What "qpm_install ID" can install from now on: a package may appear while the host runs.
+    PackageStore& packageStore() { return options_.packageStore; }
     const std::filesystem::path& folder() const { return options_.folder; }
     std::filesystem::path PluginsFolder() const { return options_.folder / "plugins"; }
     const std::string& name() const { return options_.name; }

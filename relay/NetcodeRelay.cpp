@@ -65,6 +65,11 @@ void NetcodeRelay::DeliverDue() {
     if (due.empty()) return;
     CVarWrapper in = hostCvars->getCvar(kMessageInVar);
     for (const host::RelayDelivery& message : due) {
+        if (message.forged) {
+            in.setValue(message.forgedSender ? AddSenderField(message.envelope, *message.forgedSender)
+                                             : message.envelope);
+            continue;
+        }
         const std::uintptr_t sender =
             message.senderPlayerId < 0 ? 0 : host_->world().PlayerHandle(message.senderPlayerId);
         in.setValue(AddSenderField(message.envelope, sender));

@@ -7,6 +7,7 @@
 // NETCODE_Message_In once per message due, in order, to the envelope with a sender field added
 // behind the tag: the handle of the sending player in this game ("0" when the sending game had no
 // player or this game does not know that player). A text that is no envelope passes unchanged.
+// A forged delivery (a relay fault the simulator injects) carries its sender field as forged.
 #include <cstdint>
 #include <string>
 

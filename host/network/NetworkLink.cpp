@@ -37,7 +37,7 @@ void MatchNetwork::Send(const std::string& envelope, int senderPlayerId) {
             continue;
         }
         NetworkLink::Pending message{
-            member->tick_ + 1, nextSequence_++, member->Now(), {envelope, senderPlayerId, sendIndex}};
+            member->tick_ + 1, nextSequence_++, member->Now(), {envelope, senderPlayerId, sendIndex, false, std::nullopt}};
         if (Chance(faults_.delayRate)) {
             const auto spread = static_cast<std::uint32_t>(std::max(1, faults_.maxDelayTicks));
             message.dueTick += 1 + engine_() % spread;
@@ -88,6 +88,13 @@ double NetworkLink::Now() const { return clock_ != nullptr ? clock_->Now() : 0.0
 
 void NetworkLink::Send(const std::string& envelope, int senderPlayerId) {
     network_->Send(envelope, senderPlayerId);
+}
+
+bool NetworkLink::Forge(const std::string& envelope, std::optional<std::uintptr_t> senderField) {
+    if (!relayOpen()) return false;
+    RelayDelivery delivery{envelope, -1, network_->counters_.sent, true, senderField};
+    inbox_.push_back({tick_ + 1, network_->nextSequence_++, Now(), std::move(delivery)});
+    return true;
 }
 
 std::vector<RelayDelivery> NetworkLink::TakeDue() {

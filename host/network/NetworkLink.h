@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -47,6 +48,10 @@ struct RelayDelivery {
     std::string envelope;
     int senderPlayerId = -1;  // the sending game's player id, -1 when it has none
     std::uint64_t sendIndex = 0;  // how many messages the network had been handed before this one
+    // A forged delivery no game sent: the relay writes `forgedSender` as the sender field, or no
+    // sender field at all when it holds nothing.
+    bool forged = false;
+    std::optional<std::uintptr_t> forgedSender;
 };
 
 class NetworkLink;
@@ -105,6 +110,10 @@ public:
     void CloseRelay();
     bool relayOpen() const { return clock_ != nullptr; }
     void Send(const std::string& envelope, int senderPlayerId);
+    // A relay fault: hands this game, on its next tick, a message that no game sent, with the sender
+    // field given (see RelayDelivery::forgedSender). It reaches the game the way a sent one does,
+    // listener included. False, and nothing handed, while this game's relay is closed.
+    bool Forge(const std::string& envelope, std::optional<std::uintptr_t> senderField);
     // Called once per host tick: counts the tick and hands over the messages now due, in order.
     std::vector<RelayDelivery> TakeDue();
     size_t PendingCount() const { return inbox_.size(); }

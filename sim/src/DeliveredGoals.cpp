@@ -2,12 +2,25 @@
 #include "DeliveredGoals.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "host/Host.h"
 #include "host/world/Match.h"
 #include "host/world/MatchObjects.h"
 
 namespace sim {
+
+namespace {
+
+// The player of this game whose own handle `handle` is; a car's handle names no player here.
+int PlayerWithHandle(const host::World& world, std::optional<std::uintptr_t> handle) {
+    if (!handle || *handle == 0) return -1;
+    for (int id : world.PlayerIds())
+        if (world.PlayerHandle(id) == *handle) return id;
+    return -1;
+}
+
+}  // namespace
 
 void DeliveredGoals::Follow(int index, host::Host& game) {
     if (games_.size() <= static_cast<size_t>(index)) games_.resize(static_cast<size_t>(index) + 1);
@@ -59,13 +72,15 @@ void DeliveredGoals::OnDelivered(int index, const host::RelayDelivery& delivery)
     message.time = game.host->scheduler().Now();
     // Deliveries come at the start of a tick, before the world's step of that tick.
     message.tick = game.host->world().StepCount() + 1;
-    message.senderPlayerId = delivery.senderPlayerId;
+    message.forged = delivery.forged;
+    message.senderPlayerId = delivery.forged ? PlayerWithHandle(game.host->world(), delivery.forgedSender)
+                                             : delivery.senderPlayerId;
     message.envelope = delivery.envelope;
     message.sentInKickoff = KickoffOfSend(delivery.sendIndex);
 
     const std::optional<std::string> content = FlitpostContent(delivery.envelope);
     const std::optional<GoalChange> change = content ? ReadGoalMessage(*content) : std::nullopt;
-    if (change && Acts(index) && Accepts(game, delivery.senderPlayerId)) {
+    if (change && Acts(index) && Accepts(game, message.senderPlayerId)) {
         const int side = change->end > 0 ? 1 : 0;
         int& lastKickoff = change->kind == GoalChange::Kind::Switch ? game.switchKickoff[side]
                                                                     : game.spotKickoff[side];

@@ -87,17 +87,18 @@ void EventLog::OnKickoffEnd(SimulatedMatch&, const KickoffRecord& kickoff) {
 }
 
 void EventLog::OnMessage(const DeliveredMessage& message) {
-    out_.Write(json{{"event", "message"},
-                    {"game", message.game + 1},
-                    {"time", message.time},
-                    {"tick", message.tick},
-                    {"sender", message.senderPlayerId},
-                    {"envelope", message.envelope},
-                    {"sent_in_kickoff", message.sentInKickoff},
-                    {"applied", message.applied},
-                    {"stale", message.stale}}
-                   .dump() +
-               '\n');
+    json out = {{"event", "message"},
+                {"game", message.game + 1},
+                {"time", message.time},
+                {"tick", message.tick},
+                {"sender", message.senderPlayerId},
+                {"envelope", message.envelope},
+                {"sent_in_kickoff", message.sentInKickoff},
+                {"applied", message.applied},
+                {"stale", message.stale}};
+    // Only forged messages carry the key, so the lines of a run without forgeries stay as they were.
+    if (message.forged) out["forged"] = true;
+    out_.Write(out.dump() + '\n');
 }
 
 void EventLog::OnShot(SimulatedMatch&, const KickoffRecord&, const ShotRecord& shot) {
@@ -124,11 +125,25 @@ void EventLog::OnOutcome(SimulatedMatch&, const KickoffRecord&, const ShotRecord
     out_.Write(out.dump() + '\n');
 }
 
+namespace {
+
+const char* ViolationKey(Violation::Kind kind) {
+    switch (kind) {
+        case Violation::Kind::BallRule: return "ball_rule";
+        case Violation::Kind::Outline: return "outline";
+        case Violation::Kind::ForgedSender: return "forged_sender";
+        case Violation::Kind::RelaySearch: return "relay_search";
+    }
+    return "?";
+}
+
+}  // namespace
+
 void EventLog::OnViolation(const Violation& violation) {
     out_.Write(json{{"event", "violation"},
                     {"kickoff", violation.kickoff},
                     {"shot", violation.shot},
-                    {"kind", violation.kind == Violation::Kind::Outline ? "outline" : "ball_rule"},
+                    {"kind", ViolationKey(violation.kind)},
                     {"what", violation.what}}
                    .dump() +
                '\n');
@@ -152,6 +167,9 @@ void EventLog::OnFinish(SimulatedMatch&, const Totals& totals) {
                  {"outline_mismatches", totals.outlineMismatches},
                  {"probes", totals.probes},
                  {"spots_checked", totals.spotsChecked},
+                 {"forgeries_taken", totals.forgeriesTaken},
+                 {"relay_search_faults", totals.relaySearchFaults},
+                 {"forged_messages", totals.forgedMessages},
                  {"interrupted", totals.interrupted},
                  {"relay", Relay(totals.relay)},
                  {"simulated_seconds", totals.simulatedSeconds}};

@@ -58,6 +58,8 @@ struct Violation {
     enum class Kind {
         BallRule,  // the match host's game did not do what the ball rule asks with its goals
         Outline,   // a game draws goals other than its delivered messages give it
+        ForgedSender,  // a game's goals changed when it was handed messages from refused senders
+        RelaySearch,   // a game's plugin searched for the relay other than it must
     };
     int kickoff = 0;
     int shot = 0;  // 0: not about a shot
@@ -84,6 +86,9 @@ struct Totals {
     int probes = 0;               // points where a game's goals were probed (GoalProbes)
     int spotsChecked = 0;         // goal spots the match host sent, each checked on the wire
     std::optional<UniformityResult> spotUniformity;  // over runs of enough spots
+    int forgeriesTaken = 0;       // the violations where forged messages changed what a game draws
+    int relaySearchFaults = 0;    // the violations of the relay search
+    int forgedMessages = 0;       // messages forged from refused senders, handed to the games
     bool interrupted = false;
     host::RelayCounters relay;
     double simulatedSeconds = 0.0;

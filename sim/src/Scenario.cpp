@@ -50,6 +50,7 @@ const char* OutcomeKey(Outcome outcome) {
 
 Scenario::Scenario(const SimOptions& options, SimulatedMatch& match)
     : options_(options), match_(match), planner_(options.seed), judge_(options.backWall) {
+    if (options.forgeSenders) forgery_ = std::make_unique<SenderForgery>(options, match);
     match_.delivered().SetMessageListener([this](const DeliveredMessage& message) {
         for (RunObserver* observer : observers_) observer->OnMessage(message);
     });
@@ -127,6 +128,7 @@ void Scenario::Begin() {
 
 Totals Scenario::Finish() {
     ReportHeld();
+    CheckRelaySearches();
     totals_.ruleActions = judge_.RuleActions();
     totals_.spotsChecked = spots_.Spots();
     totals_.spotUniformity = spots_.Uniformity();
@@ -162,6 +164,8 @@ KickoffRecord Scenario::StartKickoff(int number, long long ticksToNextKickoff) {
     ReportHeld();
     for (int tick = 0; tick < kCountdownTicks && Tick(); ++tick) {
     }
+    // Forgeries first: an applied one then shows in the probes too, outlines drawn or not.
+    if (forgery_) ForgeSenders();
     if (!Stopping()) ProbeGames(number);
     for (int game = 0; game < match_.GameCount(); ++game) {
         record.held.push_back(delivered.Held(game));
@@ -243,6 +247,32 @@ void Scenario::CheckOutlines(const KickoffRecord& record) {
     }
 }
 
+// Forged just before the kickoff's shots, so that the ball rule judges the match host's goals
+// with the forgeries delivered; every game's outlines are read as soon as they arrive.
+void Scenario::ForgeSenders() {
+    totals_.forgedMessages += forgery_->Forge();
+    if (!Tick()) return;
+    for (std::string& problem : forgery_->Probe())
+        Report({kickoff_, 0, std::move(problem), Violation::Kind::ForgedSender});
+}
+
+// The search ends at most 38 s after the plugin loaded: the run plays on until it must be over in
+// every game, so that a search that never gives up is seen.
+void Scenario::CheckRelaySearches() {
+    kickoffTicksLeft_ = -1;
+    auto over = [this] {
+        for (int game = 0; game < match_.GameCount(); ++game)
+            if (!RelaySearchOver(match_.relaySearch(game), match_.game(game).scheduler().Now())) return false;
+        return true;
+    };
+    while (!over() && Tick()) {
+    }
+    if (Stopping()) return;
+    for (int game = 0; game < match_.GameCount(); ++game)
+        for (const std::string& problem : JudgeRelaySearch(match_.relaySearch(game)))
+            Report({kickoff_, 0, "game " + std::to_string(game + 1) + ": " + problem, Violation::Kind::RelaySearch});
+}
+
 bool Scenario::PlayShot(const KickoffRecord& kickoff, int number) {
     shot_ = number;
     const ShotRecord record =
@@ -302,6 +332,8 @@ Outcome Scenario::Watch(const Shot& shot, ShotRecord& record) {
 void Scenario::Report(Violation violation) {
     ++totals_.violations;
     if (violation.kind == Violation::Kind::Outline) ++totals_.outlineMismatches;
+    if (violation.kind == Violation::Kind::ForgedSender) ++totals_.forgeriesTaken;
+    if (violation.kind == Violation::Kind::RelaySearch) ++totals_.relaySearchFaults;
     for (RunObserver* observer : observers_) observer->OnViolation(violation);
 }
 

@@ -5,11 +5,13 @@
 // host's delivered goals tick by tick, and each game's outlines, when drawn, against its own.
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "BallRuleJudge.h"
 #include "SpotCheck.h"
 #include "RunObserver.h"
+#include "SenderForgery.h"
 #include "SimulatedMatch.h"
 
 namespace sim {
@@ -55,6 +57,8 @@ private:
     void OnSent(const std::string& envelope, int senderPlayerId);
     // Reports what was found inside a plugin's call (a send), once that call is over.
     void ReportHeld();
+    void ForgeSenders();
+    void CheckRelaySearches();
     void Report(Violation violation);
 
     SimOptions options_;
@@ -63,6 +67,7 @@ private:
     BallRuleJudge judge_;
     SpotCheck spots_;
     std::vector<Violation> held_;  // found while a plugin ran, reported after
+    std::unique_ptr<SenderForgery> forgery_;  // with --forge-senders
     std::vector<RunObserver*> observers_;
     std::function<bool()> stopRequested_;
     Totals totals_;

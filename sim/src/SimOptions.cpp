@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <limits>
 
 #include "OptionChecks.h"
 
@@ -32,6 +33,7 @@ void ApplyProfile(CLI::App& app, SimOptions& options) {
         set("--duplication", options.faults.duplication, 0.5);
         set("--delay", options.faults.delay, 1.0);
         set("--max-delay", options.faults.maxDelayTicks, 120);
+        set("--forge-senders", options.forgeSenders, true);
     }
 }
 
@@ -106,7 +108,8 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
         ->check(WholeNumber(kIntLowest, kIntHighest))->capture_default_str();
     app.add_option("--fault-profile", options.faultProfile,
                    "Relay fault preset: lossy (20% loss, 4% reordered within 50 ms) or hostile (50% "
-                   "loss, 50% duplication, up to 1 s of delay); fault options given as well win")
+                   "loss, 50% duplication, up to 1 s of delay, forged senders); fault options given "
+                   "as well win")
         ->check(CLI::IsMember({"lossy", "hostile"}))->default_str("none");
     app.add_option("--loss", options.faults.loss, "Relay: chance that a game never gets a message")
         ->check(FiniteNumber(0.0, 1.0))->capture_default_str();
@@ -126,6 +129,17 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
                    "Relay faults for the first N kickoffs only, then none: shows how many kickoffs "
                    "the games take to agree again")
         ->check(WholeNumber(0, 1000000))->default_str("every kickoff");
+    app.add_option("--forge-senders", options.forgeSenders,
+                   "Relay: 1 also hands every game, at each kickoff, goal messages forged from senders "
+                   "its rules refuse (another game's player, one who left, a car, the ball, 0, none, "
+                   "and in the match host's game any player but its own); no game's goals may change")
+        ->capture_default_str();
+    std::string relayAfter;
+    app.add_option("--relay-after", relayAfter,
+                   "The relay plugin is missing at the start of the match and its package appears after "
+                   "this many simulated seconds, or never; checks the plugin's relay search from the "
+                   "commands each host receives")
+        ->check(CLI::IsMember({"never"}) | FiniteNumber(0.0, 3600.0))->default_str("at start");
     app.add_option("--log-level", options.netcodeLogLevel,
                    "NETCODE_Log_Level in every game: 0 quiet, 1 relay connection lines, 3 every message")
         ->check(WholeNumber(kIntLowest, kIntHighest))->capture_default_str();
@@ -186,6 +200,8 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
             return kExitUsageOrIo;
         }
     }
+    if (!relayAfter.empty())
+        options.relayAfter = relayAfter == "never" ? std::numeric_limits<double>::infinity() : std::stod(relayAfter);
     ApplyProfile(app, options);
     RecordValues(app, options);
     return std::nullopt;

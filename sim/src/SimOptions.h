@@ -33,6 +33,12 @@ struct SimOptions {
     RelayFaultRates faults;
     std::string faultProfile;  // "", "lossy" or "hostile": preset fault rates
     int faultsUntil = -1;      // faults only for the first N kickoffs; -1: for all of them
+    // A relay fault: at every kickoff each game is also handed goal messages from senders its rules
+    // refuse, which must change nothing.
+    bool forgeSenders = false;
+    // The relay's package is offered only this many seconds into the match (infinity: never);
+    // nothing: it is installed before the match, as a player's would be.
+    std::optional<double> relayAfter;
     // Simulated seconds from one kickoff countdown to the next; 0: the game's own rhythm, the
     // next countdown as soon as this kickoff's shots are over (a goal ends them).
     double kickoffInterval = 0.0;

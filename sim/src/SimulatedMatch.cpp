@@ -13,9 +13,11 @@ std::string OnOff(bool on) { return on ? "1" : "0"; }
 
 SimulatedMatch::SimulatedMatch(const SimOptions& options, const PluginFiles& plugins,
                                const std::filesystem::path& workDir)
-    : options_(options), workDir_(workDir) {
+    : options_(options), relayLibrary_(plugins.relay), workDir_(workDir) {
     packages_[kFlitpostPackageId] = plugins.flitpost;
-    packages_[kRelayPackageId] = plugins.relay;
+    // A late relay is offered by the package store only once its time has come (OfferLateRelay).
+    relayOffered_ = !options.relayAfter;
+    if (relayOffered_) packages_[kRelayPackageId] = plugins.relay;
 
     host::RelayFaults faults;
     faults.dropRate = options.faults.loss;
@@ -27,10 +29,19 @@ SimulatedMatch::SimulatedMatch(const SimOptions& options, const PluginFiles& plu
     network_ = std::make_shared<host::MatchNetwork>(faults);
 
     for (int index = 0; index < options.games; ++index) FirstSession(index);
+    // A relay due at once is there when the match session's hosts start.
+    if (!relayOffered_ && *options.relayAfter <= 0.0) {
+        packages_[kRelayPackageId] = plugins.relay;
+        relayOffered_ = true;
+    }
     for (int index = 0; index < options.games; ++index) {
         games_.push_back(MakeHost(index));
         delivered_.Follow(index, *games_.back());
+        relaySearches_.push_back(
+            std::make_unique<RelaySearchRecorder>(*games_.back(), index == 0 ? network_.get() : nullptr));
+        relaySearches_.back()->Starting();
         games_.back()->Start();
+        relaySearches_.back()->AfterTick();
         // The relay's level variable is not saved, so the setup session's setting is gone.
         games_.back()->console().Execute("NETCODE_Log_Level " + std::to_string(options.netcodeLogLevel));
     }
@@ -41,6 +52,7 @@ SimulatedMatch::SimulatedMatch(const SimOptions& options, const PluginFiles& plu
 
 SimulatedMatch::~SimulatedMatch() {
     delivered_.ForgetAll();
+    relaySearches_.clear();
     // Each host saves and unloads its plugins; the clients go before the match host.
     while (!games_.empty()) games_.pop_back();
 }
@@ -83,7 +95,17 @@ void SimulatedMatch::JoinMatch(int index) {
     game.network().Join(network_);
 }
 
+void SimulatedMatch::OfferLateRelay() {
+    // The tick about to run reaches the relay's time: attempts in it find the package. The clock is
+    // a sum of ticks, so "reaches" allows for its rounding.
+    const double nextTick = games_.front()->scheduler().Now() + host::kTickSeconds;
+    if (relayOffered_ || nextTick + 1e-6 < *options_.relayAfter) return;
+    relayOffered_ = true;
+    for (auto& game : games_) game->packageStore()[kRelayPackageId] = relayLibrary_;
+}
+
 void SimulatedMatch::Tick() {
+    OfferLateRelay();
     host::Host& matchHost = *games_.front();
     matchHost.Tick();
     for (size_t i = 1; i < games_.size(); ++i) {
@@ -93,6 +115,7 @@ void SimulatedMatch::Tick() {
         // What happens to a client's view of the ball is not followed; keep its record short.
         view.ClearEvents();
     }
+    for (auto& search : relaySearches_) search->AfterTick();
     for (const auto& [id, listener] : tickListeners_) listener();
 }
 
@@ -113,6 +136,7 @@ void SimulatedMatch::TickFor(double seconds) {
 }
 
 void SimulatedMatch::Kickoff() {
+    for (auto& search : relaySearches_) search->Kickoff();
     for (auto& game : games_) game->world().Kickoff(*game);
 }
 

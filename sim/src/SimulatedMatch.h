@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DeliveredGoals.h"
+#include "RelaySearchRecorder.h"
 #include "SimOptions.h"
 #include "host/Host.h"
 #include "host/network/NetworkLink.h"
@@ -44,6 +45,10 @@ public:
     const DeliveredGoals& delivered() const { return delivered_; }
     // From now on the relay delivers every message once, in order, on the next tick.
     void StopFaults();
+    // What each game's host saw of the plugin's relay search in the match session.
+    const RelaySearchTimeline& relaySearch(int index) const {
+        return relaySearches_[static_cast<size_t>(index)]->timeline();
+    }
 
     // One host tick in every game: the match host's first, then each client with its view of the
     // ball brought up to date.
@@ -60,13 +65,18 @@ private:
     std::unique_ptr<host::Host> MakeHost(int index) const;
     void FirstSession(int index);
     void JoinMatch(int index);
+    void OfferLateRelay();
 
     SimOptions options_;
     host::PackageStore packages_;
+    std::filesystem::path relayLibrary_;
+    bool relayOffered_ = true;  // false while a late relay waits for its time
     std::filesystem::path workDir_;
     std::shared_ptr<host::MatchNetwork> network_;
     DeliveredGoals delivered_;  // refers to the games: declared before them, so it goes after them
     std::vector<std::unique_ptr<host::Host>> games_;
+    // They listen to the games' consoles: declared after the games, so they go first.
+    std::vector<std::unique_ptr<RelaySearchRecorder>> relaySearches_;
     std::vector<std::pair<int, std::function<void()>>> tickListeners_;
     int nextTickListener_ = 1;
 };

@@ -82,6 +82,17 @@ void TerminalReport::OnStart(SimulatedMatch& match) {
                      options_.playlistId, options_.kickoffs, Plural(options_.kickoffs),
                      options_.shotsPerKickoff, Plural(options_.shotsPerKickoff), options_.seed);
     std::fprintf(out_, "Relay: %s\n", FaultsText(options_).c_str());
+    if (options_.forgeSenders)
+        std::fprintf(out_, "Forged senders: at each kickoff every game is also handed goal messages from "
+                           "senders its rules refuse; none may change its goals.\n");
+    if (options_.relayAfter) {
+        if (std::isinf(*options_.relayAfter))
+            std::fprintf(out_, "The relay plugin is missing and never appears: the plugin's search must "
+                               "give up, and no game holds goals.\n");
+        else
+            std::fprintf(out_, "The relay plugin is missing at the start and its package appears after "
+                               "%.2f s: the plugin's search must find it.\n", *options_.relayAfter);
+    }
     // Printed in 64 bits: the negation of the lowest int does not fit an int.
     const long long plane = options_.backWall;
     std::fprintf(out_,
@@ -194,6 +205,8 @@ void TerminalReport::OnFinish(SimulatedMatch&, const Totals& totals) {
         std::fprintf(out_, "  spot uniformity over %d spots: chi-square tail X %.3f, Z %.3f (fails below %g)\n",
                      totals.spotUniformity->spots, totals.spotUniformity->pX, totals.spotUniformity->pZ,
                      kUniformitySignificance);
+    if (options_.forgeSenders)
+        std::fprintf(out_, "  %-40s %d\n", "messages forged from refused senders", totals.forgedMessages);
     std::fprintf(out_, "  simulated %s in %s of wall time\n", Seconds(totals.simulatedSeconds).c_str(),
                  Seconds(totals.wallSeconds).c_str());
 
@@ -216,10 +229,15 @@ void TerminalReport::OnFinish(SimulatedMatch&, const Totals& totals) {
                      totals.clientsTakingNoPart == 1 ? "its" : "their");
     if (totals.interrupted) std::fprintf(out_, "Interrupted before the last kickoff.\n");
     if (totals.violations == 0) std::fprintf(out_, "All invariants held.\n");
-    else
-        std::fprintf(out_, "%d invariant violation%s (%d by the ball rule, %d by what games draw).\n",
-                     totals.violations, Plural(totals.violations),
-                     totals.violations - totals.outlineMismatches, totals.outlineMismatches);
+    else {
+        const int ballRule =
+            totals.violations - totals.outlineMismatches - totals.forgeriesTaken - totals.relaySearchFaults;
+        std::fprintf(out_, "%d invariant violation%s (%d by the ball rule, %d by what games draw",
+                     totals.violations, Plural(totals.violations), ballRule, totals.outlineMismatches);
+        if (totals.forgeriesTaken > 0) std::fprintf(out_, ", %d after forged senders", totals.forgeriesTaken);
+        if (totals.relaySearchFaults > 0) std::fprintf(out_, ", %d by the relay search", totals.relaySearchFaults);
+        std::fprintf(out_, ").\n");
+    }
 }
 
 }  // namespace sim

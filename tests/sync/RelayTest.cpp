@@ -115,6 +115,31 @@ TEST_F(TwoGamesTest, AGameWithoutRelayGetsNothingAndCatchesUpOnNothingLater) {
     EXPECT_EQ(a.received.size(), 1u);
 }
 
+// A forged message reaches only the game it was forged for, on its next tick, in order with what
+// was sent, with exactly the sender field forged (or none), and counts as no send.
+TEST_F(TwoGamesTest, ForgedMessageArrivesWithItsForgedSenderFieldOnlyWhereForged) {
+    a.Send("[Flitpost]sent");
+    ASSERT_TRUE(b.game.host().network().Forge("[Flitpost]car", b.game.world().CarHandle(2)));
+    ASSERT_TRUE(b.game.host().network().Forge("[Flitpost]zero", std::uintptr_t{0}));
+    ASSERT_TRUE(b.game.host().network().Forge("[Flitpost]none", std::nullopt));
+    EXPECT_TRUE(b.received.empty());
+    TickBoth();
+    EXPECT_EQ(b.received, (std::vector<std::string>{
+                              "[Flitpost][" + b.Handle(1) + "]sent",
+                              "[Flitpost][" + std::to_string(b.game.world().CarHandle(2)) + "]car",
+                              "[Flitpost][0]zero", "[Flitpost]none"}));
+    EXPECT_EQ(a.received, std::vector<std::string>{"[Flitpost][" + a.Handle(1) + "]sent"});
+    EXPECT_EQ(network->counters().sent, 1u);
+}
+
+TEST_F(TwoGamesTest, NothingIsForgedIntoAGameWithoutRelay) {
+    ASSERT_TRUE(b.game.host().UnloadPlugin("NetcodePlugin"));
+    EXPECT_FALSE(b.game.host().network().Forge("[Flitpost]x", std::nullopt));
+    b.Open();
+    TickBoth(2);
+    EXPECT_TRUE(b.received.empty());
+}
+
 TEST(LoneGameTest, ARelayOnItsOwnHandsMessagesBack) {
     RelayedGame lone{"lone", 4, {4}};
     lone.Send("[Flitpost]echo");

@@ -1,0 +1,120 @@
+// Goal messages forged from senders the rules refuse: with the plugin as it is no game's goals
+// change, and a game that took them is caught by what it draws.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "SimTestSupport.h"
+#include "src/SenderForgery.h"
+
+namespace {
+
+struct MessageCounter : sim::RunObserver {
+    void OnMessage(const sim::DeliveredMessage& message) override {
+        if (!message.forged) return;
+        ++forged;
+        if (message.applied) ++forgedApplied;
+        if (message.senderPlayerId >= 0) ++forgedFromPlayers;
+    }
+    int forged = 0;
+    int forgedApplied = 0;
+    int forgedFromPlayers = 0;  // the match host's game: a live player who is not its own
+};
+
+TEST(ForgedSendersTest, ChangeNoGamesGoals) {
+    sim::SimOptions options = SmallRun(5);
+    options.forgeSenders = true;
+    SimRun run(options);
+    MessageCounter messages;
+    run.scenario().AddObserver(&messages);
+    const sim::Totals totals = run.Run();
+    EXPECT_EQ(totals.violations, 0) << (run.recorder.violations.empty() ? "" : run.recorder.violations.front().what);
+    EXPECT_EQ(totals.kickoffsInDisagreement, 0);
+    // Four contents from each of seven senders in the match host's game, six in each client's.
+    EXPECT_EQ(totals.forgedMessages, 5 * (4 * 7 + 2 * 4 * 6));
+    EXPECT_EQ(messages.forged, totals.forgedMessages) << "every forgery reached its game";
+    EXPECT_EQ(messages.forgedApplied, 0);
+    EXPECT_EQ(messages.forgedFromPlayers, 5 * 4);
+    EXPECT_EQ(totals.outcomes[static_cast<int>(sim::Outcome::RelocatedGoal)], 5)
+        << "the forgeries would have switched both ends off";
+}
+
+TEST(ForgedSendersTest, AreInTheHostileProfile) {
+    sim::SimOptions options = SmallRun(3);
+    options.faults = {0.5, 0.5, 0.0, 1.0, 120};
+    options.forgeSenders = true;
+    SimRun run(options);
+    const sim::Totals totals = run.Run();
+    EXPECT_EQ(totals.violations, 0) << (run.recorder.violations.empty() ? "" : run.recorder.violations.front().what);
+    EXPECT_GT(totals.forgedMessages, 0);
+}
+
+// The forged contents would change every end of the goals a game holds.
+TEST(ForgedContentsTest, FlipEachSwitchAndMoveEachSpotFar) {
+    sim::HeldGoals held;
+    held.negativeY = {true, 2051, 321};
+    held.positiveY = {false, -2051, 1709};
+    sim::HeldGoals changed = held;
+    for (const std::string& content : sim::ForgedContents(held)) {
+        const std::optional<sim::GoalChange> change = sim::ReadGoalMessage(content);
+        ASSERT_TRUE(change) << content;
+        sim::Apply(*change, changed);
+    }
+    EXPECT_FALSE(changed.negativeY.on);
+    EXPECT_TRUE(changed.positiveY.on);
+    EXPECT_EQ(changed.negativeY.x, 51);
+    EXPECT_EQ(changed.negativeY.z, 921);
+    EXPECT_EQ(changed.positiveY.x, -51);
+    EXPECT_EQ(changed.positiveY.z, 1109);
+}
+
+// A game that takes the forged contents as if a sender it accepts had sent them (set where the
+// relay writes, past the ground truth's record) is what the probe must catch.
+struct TakenForgeryCase {
+    const char* name;
+    int game;
+};
+void PrintTo(const TakenForgeryCase& c, std::ostream* os) { *os << c.name; }
+
+class TakenForgeryTest : public testing::TestWithParam<TakenForgeryCase> {};
+
+TEST_P(TakenForgeryTest, IsCaughtByTheProbe) {
+    const TakenForgeryCase& c = GetParam();
+    sim::SimOptions options = SmallRun(1);
+    SimRun run(options);
+    run.scenario().Begin();
+    sim::KickoffRecord kickoff = run.scenario().StartKickoff(1);
+    sim::SenderForgery forgery(options, run.match());
+    ASSERT_GT(forgery.Forge(), 0);
+    host::Host& game = run.match().game(c.game);
+    for (const std::string& content : sim::ForgedContents(run.match().delivered().Held(c.game)))
+        game.console().Execute("NETCODE_Message_In [Flitpost][" +
+                               std::to_string(game.world().LocalPlayerHandle()) + "]" + content);
+    run.match().Tick();
+    const std::vector<std::string> problems = forgery.Probe();
+    ASSERT_EQ(problems.size(), 2u) << "both ends switched off";
+    for (const std::string& problem : problems)
+        EXPECT_EQ(problem.find("game " + std::to_string(c.game + 1) + " draws no "), 0u) << problem;
+    run.scenario().FinishKickoff(kickoff);
+}
+
+TEST(TakenForgeryTest, NothingToCatchWhenNoGameTakesThem) {
+    sim::SimOptions options = SmallRun(1);
+    SimRun run(options);
+    run.scenario().Begin();
+    sim::KickoffRecord kickoff = run.scenario().StartKickoff(1);
+    sim::SenderForgery forgery(options, run.match());
+    ASSERT_GT(forgery.Forge(), 0);
+    run.match().Tick();
+    EXPECT_TRUE(forgery.Probe().empty());
+    run.scenario().FinishKickoff(kickoff);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TakenForgeryTest,
+                         testing::Values(TakenForgeryCase{"MatchHostsGame", 0}, TakenForgeryCase{"Client", 2}),
+                         [](const testing::TestParamInfo<TakenForgeryCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
