@@ -2,6 +2,7 @@
 #include "CheckSuite.h"
 
 #include <chrono>
+#include <limits>
 
 #include "Scenario.h"
 
@@ -43,7 +44,22 @@ std::vector<CheckScenario> CheckScenarios() {
              o.faults.duplication = 0.5;
              o.faults.delay = 1.0;
              o.faults.maxDelayTicks = 120;
+             o.forgeSenders = true;
          }},
+        {"hostile-senders", "goal messages forged from senders the games must refuse, each kickoff",
+         [](SimOptions& o) { o.forgeSenders = true; }},
+        {"hostile-senders-dark", "the same forgeries with outlines off: the probes alone see them",
+         [](SimOptions& o) {
+             o.forgeSenders = true;
+             o.renderGoals = false;
+         }},
+        {"late-relay", "NetcodePlugin appears 13 s into the match: the search must find it on its beat",
+         [](SimOptions& o) {
+             o.relayAfter = 13.0;
+             o.kickoffInterval = 1.0;
+         }},
+        {"relay-never", "NetcodePlugin never appears: 19 attempts, then the search gives up",
+         [](SimOptions& o) { o.relayAfter = std::numeric_limits<double>::infinity(); }},
         {"kickoff-rhythm", "a kickoff every 0.5 s, 30% of messages late: spots cross kickoffs",
          [](SimOptions& o) {
              o.kickoffInterval = 0.5;

@@ -99,7 +99,7 @@ struct MisbehavingGameCase {
     const char* name;
     int game;              // whose flit_post_back is changed to 4200
     const char* expected;  // in every violation
-    bool ballRule;         // the ball rule is caught too, not only the outlines
+    bool ballRule;         // the ball rule (shots or probes) is caught too, not only the outlines
     bool pluginMissesIt;   // the console holds 4200 while the plugin keeps 5015
 };
 void PrintTo(const MisbehavingGameCase& c, std::ostream* os) { *os << c.name; }
@@ -131,7 +131,8 @@ TEST_P(MisbehavingGameTest, IsCaught) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MisbehavingGameTest,
     testing::Values(MisbehavingGameCase{"MatchHostsBallRule", 0, "", true, false},
-                    MisbehavingGameCase{"ClientsOutlines", 2, "game 3 draws", false, true}),
+                    // The client's probes catch it as well as its outlines.
+                    MisbehavingGameCase{"ClientsOutlinesAndProbes", 2, "game 3", true, true}),
     [](const testing::TestParamInfo<MisbehavingGameCase>& info) { return std::string(info.param.name); });
 
 TEST(ScenarioTest, MatchHostsBallRuleOnAnotherPlaneIsJudgedAgainstTheBallNotTheOutlines) {
