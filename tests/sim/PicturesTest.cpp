@@ -131,8 +131,10 @@ protected:
     static void SetUpTestSuite() {
         setenv("LP_NUM_THREADS", "0", 1);
         folder_ = new TempFolder("animated-pictures");
-        sim::SimOptions options = SmallRun(1);
+        // Kickoff 1 shoots at an edge from just in front of the wall; kickoff 2 from midfield.
+        sim::SimOptions options = SmallRun(2);
         options.shotsPerKickoff = 3;
+        options.pictureKickoffs = 2;
         options.picturesDir = folder_->path();
         options.animate = true;
         SimRun run(options);
@@ -186,7 +188,8 @@ TEST_F(PictureRunTest, ShotPictureShowsTheBallsPathWhereTheBallWent) {
         const sim::ShotRecord& shot = tracks_->shots[i];
         SCOPED_TRACE("shot " + std::to_string(shot.number));
         const PngImage image =
-            ReadPng(File("kickoff-1-shot-" + std::to_string(shot.number) + "-game-1.png"));
+            ReadPng(File("kickoff-" + std::to_string(shot.kickoff) + "-shot-" + std::to_string(shot.number) +
+                         "-game-1.png"));
         ASSERT_EQ(image.width, sim::kPictureSize.X);
         const host::PinholeProjection projection(sim::ShotView(shot.shot.end), sim::kPictureSize);
         const std::vector<Vector>& path = tracks_->paths[i];
@@ -220,7 +223,10 @@ TEST_F(PictureRunTest, EachShotsAnimationDecodesWithAFrameEveryFewTicksOfTheShot
         SCOPED_TRACE("shot " + std::to_string(shot.number));
         int error = 0;
         GifFileType* gif =
-            DGifOpenFileName(File("kickoff-1-shot-" + std::to_string(shot.number) + "-game-1.gif").c_str(), &error);
+            DGifOpenFileName(File("kickoff-" + std::to_string(shot.kickoff) + "-shot-" + std::to_string(shot.number) +
+                                 "-game-1.gif")
+                                .c_str(),
+                            &error);
         ASSERT_NE(gif, nullptr) << GifErrorString(error);
         EXPECT_EQ(DGifSlurp(gif), GIF_OK) << GifErrorString(gif->Error);
         EXPECT_EQ(gif->SWidth, sim::kPictureSize.X / 2);
