@@ -7,13 +7,14 @@
 //                                .Version(MY_PLUGIN_VERSION))
 //
 // emits, at namespace scope of one source file of the library:
-//   - the module's one shared reference to the plugin object (empty until getPlugin);
+//   - `pluginInstance`, the module's one shared reference to the plugin object (empty until
+//     getPlugin);
 //   - `getPlugin`: creates the object once (not through make_shared: the count lives apart from
 //     the object, and the deleter remembers the plugin's own type) and returns the reference's
 //     address, the same on every call;
 //   - `deleteMe`: empties the module's reference first, then releases the object;
-//   - the registration record `exports`, filled from the named fields, with this source file as
-//     its sourceFile.
+//   - the registration record `exports`, filled from the named fields while compiling, with this
+//     source file as its sourceFile.
 // All three are exported under their plain names. The fields not named keep the defaults below.
 // QUORVEL_PLUGIN_ENTRY_POINTS and QUORVEL_PLUGIN_RECORD emit the two halves on their own.
 #include <cstdint>
