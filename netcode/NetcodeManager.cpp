@@ -152,7 +152,7 @@ void NetcodeManager::ReceiveMessage() {
     if (messageHandler) messageHandler(message.messageContent, message.sender);
 }
 
-void NetcodeManager::LogParsedMessage(const ParsedMessage& message) {
+void NetcodeManager::LogParsedMessage(ParsedMessage message) {
     // Building the block costs more than the rest of a receive; skip it when nobody sees it.
     if (LogLevel() <= 2) return;
     std::string name = "NULL";

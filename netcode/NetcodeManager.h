@@ -38,7 +38,7 @@ public:
     bool CheckLoaded(const char* functionName);
     bool IsNetcodePluginInstalled();
     void ConnectToNetcodePlugin();
-    void LogParsedMessage(const ParsedMessage& message);
+    void LogParsedMessage(ParsedMessage message);
 
 private:
     struct Liveness {};

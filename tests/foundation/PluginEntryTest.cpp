@@ -11,6 +11,7 @@
 #include "host/platform/PluginLibrary.h"
 #include "support/TempFolder.h"
 #include "support/TestGame.h"
+#include "support/WritableMemory.h"
 
 namespace {
 
@@ -52,10 +53,29 @@ TEST_F(PluginEntryTest, RecordHoldsEachFieldAtItsOffset) {
     EXPECT_EQ(ReadAt<void*>(record, 56), library.Symbol("deleteMe"));
 }
 
+// Filled while compiling, the record sits in pages the loader leaves read-only; one filled by code
+// at load time would sit in writable data, where anything could change it afterwards.
+TEST_F(PluginEntryTest, RecordLiesInReadOnlyMemory) {
+    EXPECT_FALSE(IsWritableMemory(&library.record()));
+    // The check itself: the module's plugin reference is written by getPlugin.
+    EXPECT_TRUE(IsWritableMemory(library.record().createFn()));
+}
+
 TEST_F(PluginEntryTest, OnlyTheEntryPointsAndPluginBasesAreExported) {
     EXPECT_NE(library.Symbol("exports"), nullptr);
     EXPECT_NE(library.Symbol("getPlugin"), nullptr);
     EXPECT_NE(library.Symbol("deleteMe"), nullptr);
+    // The host plugin base travels with the library, members and virtual table, on every platform
+    // (the compilers of both name them alike).
+    for (const char* member :
+         {"_ZN7Quorvel6Plugin13QuorvelPluginC1Ev", "_ZN7Quorvel6Plugin13QuorvelPluginC2Ev",
+          "_ZN7Quorvel6Plugin13QuorvelPluginC1ERKS1_", "_ZN7Quorvel6Plugin13QuorvelPluginC2ERKS1_",
+          "_ZN7Quorvel6Plugin13QuorvelPluginC1EOS1_", "_ZN7Quorvel6Plugin13QuorvelPluginC2EOS1_",
+          "_ZN7Quorvel6Plugin13QuorvelPluginaSERKS1_", "_ZN7Quorvel6Plugin13QuorvelPluginaSEOS1_",
+          "_ZN7Quorvel6Plugin13QuorvelPluginD1Ev", "_ZN7Quorvel6Plugin13QuorvelPluginD2Ev",
+          "_ZN7Quorvel6Plugin13QuorvelPlugin6onLoadEv", "_ZN7Quorvel6Plugin13QuorvelPlugin8onUnloadEv",
+          "_ZTVN7Quorvel6Plugin13QuorvelPluginE"})
+        EXPECT_NE(library.Symbol(member), nullptr) << member;
     // The plugin's own copy of Dear ImGui and its internals stay inside the library.
     EXPECT_EQ(library.Symbol("GImGui"), nullptr);
     EXPECT_EQ(library.Symbol("_ZN5ImGui8CheckboxEPKcPb"), nullptr);

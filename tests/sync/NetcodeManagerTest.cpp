@@ -7,6 +7,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,11 @@
 #include "netcode/NetcodeManager.h"
 
 namespace {
+
+// The parsed record is handed to its log line as a copy of its own, as the manager's interface has
+// it; a change to a reference (to save the copy) once slipped in unnoticed.
+static_assert(std::is_same_v<decltype(&NetcodeManager::LogParsedMessage),
+                             void (NetcodeManager::*)(ParsedMessage)>);
 
 struct Received {
     std::string content;
