@@ -57,8 +57,10 @@ Totals WindowDriver::Run() {
     FollowGames();
     clockStart_ = Clock::now();
     pending_.push_back(Action::Kickoff);
-    while (!window_.CloseRequested()) {
+    while (!Closing()) {
         HandleInput();
+        // The kickoff's time is up (--kickoff-interval): the game kicks off again by itself.
+        if (pending_.empty() && kickoff_ && !paused_ && scenario_.KickoffDue()) pending_.push_back(Action::Kickoff);
         if (!pending_.empty()) {
             const Action action = pending_.front();
             pending_.pop_front();
@@ -70,8 +72,8 @@ Totals WindowDriver::Run() {
             scenario_.TickOnce();
         }
     }
-    Say("closed");
-    if (kickoff_) scenario_.FinishKickoff(*kickoff_);
+    Say(scenario_.StopRequested() ? "closed by a signal" : "closed");
+    if (kickoff_ && !scenario_.StopRequested()) scenario_.FinishKickoff(*kickoff_);
     return scenario_.Finish();
 }
 
@@ -82,9 +84,9 @@ void WindowDriver::AfterTick() {
     if (trail_.size() > kTrailTicks) trail_.pop_front();
     if (ticks_ % kFollowEveryTicks == 0) FollowGames();
     // Once closing, whatever is still being played runs to its end without being shown.
-    if (window_.CloseRequested()) return;
+    if (Closing()) return;
     HandleInput();
-    while (paused_ && !window_.CloseRequested()) {
+    while (paused_ && !Closing()) {
         Frame();
         std::this_thread::sleep_for(std::chrono::duration<double>(kFrameSeconds));
         HandleInput();
@@ -98,6 +100,8 @@ void WindowDriver::AfterTick() {
     if (sinceFrame >= kSlowestFrameSeconds || (sinceFrame >= kFrameSeconds && !behind)) Frame();
     PaceToGameRate();
 }
+
+bool WindowDriver::Closing() { return window_.CloseRequested() || scenario_.StopRequested(); }
 
 void WindowDriver::PaceToGameRate() {
     const auto due = clockStart_ + std::chrono::duration_cast<Clock::duration>(
@@ -147,11 +151,12 @@ void WindowDriver::HandleInput() {
 }
 
 void WindowDriver::Perform(Action action) {
-    if (action == Action::Kickoff || !kickoff_ || goalScored_) {
+    // After a goal (a shot's or the free ball's) or once the kickoff's time is up, a shot kicks off first.
+    if (action == Action::Kickoff || scenario_.KickoffNeeded()) {
         if (kickoff_) scenario_.FinishKickoff(*kickoff_);
+        if (scenario_.StopRequested()) return;
         kickoff_ = scenario_.StartKickoff(++kickoffs_);
         shots_ = 0;
-        goalScored_ = false;
         if (action == Action::Kickoff) return;
     }
     Aim aim = Aim::RelocatedGoal;
@@ -301,10 +306,12 @@ void WindowDriver::OnKickoff(SimulatedMatch&, const KickoffRecord&) {}
 
 void WindowDriver::OnOutcome(SimulatedMatch&, const KickoffRecord&, const ShotRecord& shot) {
     char text[160];
-    std::snprintf(text, sizeof text, "%d.%d %s, %s: %s", shot.kickoff, shot.number,
-                  shot.shot.end > 0 ? "+Y" : "-Y", AimName(shot.shot.aim), OutcomeName(shot.outcome));
+    if (shot.outcome == Outcome::FreeBallGoal)
+        std::snprintf(text, sizeof text, "%d.%d then %s", shot.kickoff, shot.number, OutcomeName(shot.outcome));
+    else
+        std::snprintf(text, sizeof text, "%d.%d %s, %s: %s", shot.kickoff, shot.number,
+                      shot.shot.end > 0 ? "+Y" : "-Y", AimName(shot.shot.aim), OutcomeName(shot.outcome));
     outcomes_.push_back(text);
-    goalScored_ = shot.outcome == Outcome::RelocatedGoal || shot.outcome == Outcome::GoalMouthGoal;
     if (outcomes_.size() > kOutcomesShown) outcomes_.pop_front();
 }
 

@@ -53,6 +53,8 @@ private:
     void DrawPanel();
     host::CameraPose ViewedPose() const;
     void PaceToGameRate();
+    // The window was closed, or a signal asked the run to stop.
+    bool Closing();
     void Say(const std::string& line) const;
 
     SimOptions options_;
@@ -72,7 +74,6 @@ private:
     std::optional<KickoffRecord> kickoff_;
     int kickoffs_ = 0;
     int shots_ = 0;
-    bool goalScored_ = false;
     int edgeShots_ = 0;  // a goal ends the kickoff: the next shot starts a new one
     std::vector<GameState> games_;
     std::deque<std::string> outcomes_;
