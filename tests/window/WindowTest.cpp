@@ -9,8 +9,11 @@
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <optional>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -186,5 +189,64 @@ TEST(WindowTest, MouseSwitchReachesEveryGameAndAShotAtTheMovedGoalScoresOnScreen
         EXPECT_EQ(errno, ESRCH);
     }
 }
+
+// The window run ended from outside or left to its own rhythm: each case starts the window on a
+// display of its own, waits for a line, does one thing and checks how the run ended. The run's
+// temporary folder goes into a folder of the test's, which must be empty again afterwards.
+struct EndingCase {
+    const char* name;
+    std::vector<std::string> options;
+    const char* waitFor;     // a line that shows the run got where the case needs it
+    int signal;              // sent to the window program; 0: the Escape key instead
+    int exitStatus;
+    std::vector<std::string> expected;  // patterns found in the output, each
+    std::vector<std::string> refused;   // patterns found nowhere in the output
+};
+void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
+
+class WindowEndingTest : public testing::TestWithParam<EndingCase> {};
+
+TEST_P(WindowEndingTest, EndsWithSummaryStatusAndCleanUp) {
+    const EndingCase& c = GetParam();
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    TempFolder temporary("window-tmp");
+    std::vector<std::string> argv = {FLITPOST_SIM_PATH, "--window", "--no-progress"};
+    argv.insert(argv.end(), c.options.begin(), c.options.end());
+    ChildProcess sim(argv, {{"DISPLAY", display.name()},
+                            {"LP_NUM_THREADS", "0"},
+                            {"ASAN_OPTIONS", "detect_leaks=0"},
+                            {"TMPDIR", temporary.path().string()}});
+    ASSERT_TRUE(sim.started());
+    ASSERT_TRUE(sim.WaitForLine(c.waitFor, seconds(120))) << sim.output();
+    const auto asked = std::chrono::steady_clock::now();
+    if (c.signal != 0) ASSERT_EQ(kill(sim.pid(), c.signal), 0);
+    else ASSERT_EQ(RunCommand(display.Command("xdotool key Escape")), 0);
+    EXPECT_EQ(sim.WaitForExit(seconds(60)), c.exitStatus) << sim.output();
+    if (c.signal != 0) {
+        // Closing takes a second at most; the summary and the clean-up after it get a few more.
+        EXPECT_LT(std::chrono::steady_clock::now() - asked, seconds(10)) << sim.output();
+    }
+    for (const std::string& pattern : c.expected)
+        EXPECT_TRUE(std::regex_search(sim.output(), std::regex(pattern))) << pattern << "\n" << sim.output();
+    for (const std::string& pattern : c.refused)
+        EXPECT_FALSE(std::regex_search(sim.output(), std::regex(pattern))) << pattern << "\n" << sim.output();
+    EXPECT_TRUE(std::filesystem::is_empty(temporary.path())) << "the run's temporary folder stayed behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowEndingTest,
+    testing::Values(
+        EndingCase{"Sigterm", {}, "window: game 3 holds", SIGTERM, 128 + SIGTERM,
+                   {"window: closed by a signal", "Interrupted before the last kickoff\\."}, {}},
+        EndingCase{"Sigint", {}, "window: game 3 holds", SIGINT, 128 + SIGINT,
+                   {"window: closed by a signal", "Interrupted before the last kickoff\\."}, {}},
+        // Kickoffs come by themselves every half second; the relay's faults stop after the second.
+        EndingCase{"KickoffIntervalAndFaultsUntil",
+                   {"--kickoff-interval", "0.5", "--faults-until", "2", "--fault-profile", "lossy"},
+                   "Kickoff 5 (", 0, 0,
+                   {"Kickoff 2 \\(t = [0-9.]+ s\\), relay faults on", "kickoffs to agree after faults stopped +[0-9]"},
+                   {"Kickoff [3-9] \\(t = [0-9.]+ s\\), relay faults on", "after faults stopped +never"}}),
+    [](const testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
