@@ -5,6 +5,7 @@
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
 
+#include "DisplayConnection.h"
 #include "flitpost/render/ImGuiContextScope.h"
 
 #include <algorithm>
@@ -37,6 +38,7 @@ LiveWindow::LiveWindow(int width, int height, const char* title) {
         glfwTerminate();
         throw std::runtime_error("cannot open a window with OpenGL 3.3: " + why);
     }
+    WatchDisplayConnection(window_, &displayLost_);
     glfwMakeContextCurrent(window_);
     glfwSwapInterval(1);
     glfwSetWindowUserPointer(window_, this);
@@ -56,6 +58,11 @@ LiveWindow::LiveWindow(int width, int height, const char* title) {
 }
 
 LiveWindow::~LiveWindow() {
+    // Without a display, OpenGL and the window cannot be taken down: the process ends right after.
+    if (displayLost_) {
+        ImGui::DestroyContext(context_);
+        return;
+    }
     while (!attached_.empty()) Forget(attached_.front());
     ImGui::SetCurrentContext(context_);
     ImGui_ImplOpenGL3_Shutdown();
@@ -65,10 +72,11 @@ LiveWindow::~LiveWindow() {
     glfwTerminate();
 }
 
-bool LiveWindow::CloseRequested() const { return glfwWindowShouldClose(window_) == GLFW_TRUE; }
+bool LiveWindow::CloseRequested() const { return displayLost_ || glfwWindowShouldClose(window_) == GLFW_TRUE; }
 void LiveWindow::RequestClose() { glfwSetWindowShouldClose(window_, GLFW_TRUE); }
 
 void LiveWindow::PollEvents() {
+    if (displayLost_) return;
     // The backend's callbacks feed whichever context is current.
     flitpost::render::ImGuiContextScope current(context_);
     glfwPollEvents();
@@ -139,6 +147,7 @@ void LiveWindow::Forget(ImGuiContext* context) {
     const auto it = std::find(attached_.begin(), attached_.end(), context);
     if (it == attached_.end()) return;
     attached_.erase(it);
+    if (displayLost_) return;
     flitpost::render::ImGuiContextScope current(context);
     ImGui_ImplOpenGL3_Shutdown();
 }

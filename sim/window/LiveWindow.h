@@ -21,7 +21,10 @@ public:
     LiveWindow(const LiveWindow&) = delete;
     LiveWindow& operator=(const LiveWindow&) = delete;
 
+    // Also once the display connection is lost.
     bool CloseRequested() const;
+    // The connection to the display is gone: nothing more can be drawn or read.
+    bool DisplayLost() const { return displayLost_; }
     void RequestClose();
     void PollEvents();
 
@@ -55,6 +58,7 @@ private:
     std::deque<int> keys_;
     std::deque<bool> leftButton_;
     std::deque<ImGuiContext*> attached_;
+    bool displayLost_ = false;
 };
 
 }  // namespace sim::window

@@ -72,7 +72,9 @@ Totals WindowDriver::Run() {
             scenario_.TickOnce();
         }
     }
-    Say(scenario_.StopRequested() ? "closed by a signal" : "closed");
+    Say(window_.DisplayLost()        ? "the connection to the display was lost"
+        : scenario_.StopRequested() ? "closed by a signal"
+                                    : "closed");
     if (kickoff_ && !scenario_.StopRequested()) scenario_.FinishKickoff(*kickoff_);
     return scenario_.Finish();
 }

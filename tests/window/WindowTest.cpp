@@ -197,7 +197,8 @@ struct EndingCase {
     const char* name;
     std::vector<std::string> options;
     const char* waitFor;     // a line that shows the run got where the case needs it
-    int signal;              // sent to the window program; 0: the Escape key instead
+    int signal;              // sent to the window program; 0: the xdotool command instead
+    const char* xdotool;
     int exitStatus;
     std::vector<std::string> expected;  // patterns found in the output, each
     std::vector<std::string> refused;   // patterns found nowhere in the output
@@ -221,12 +222,10 @@ TEST_P(WindowEndingTest, EndsWithSummaryStatusAndCleanUp) {
     ASSERT_TRUE(sim.WaitForLine(c.waitFor, seconds(120))) << sim.output();
     const auto asked = std::chrono::steady_clock::now();
     if (c.signal != 0) ASSERT_EQ(kill(sim.pid(), c.signal), 0);
-    else ASSERT_EQ(RunCommand(display.Command("xdotool key Escape")), 0);
+    else ASSERT_EQ(RunCommand(display.Command(std::string("xdotool ") + c.xdotool)), 0);
     EXPECT_EQ(sim.WaitForExit(seconds(60)), c.exitStatus) << sim.output();
-    if (c.signal != 0) {
-        // Closing takes a second at most; the summary and the clean-up after it get a few more.
-        EXPECT_LT(std::chrono::steady_clock::now() - asked, seconds(10)) << sim.output();
-    }
+    // Closing takes a second at most; the summary and the clean-up after it get a few more.
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, seconds(10)) << sim.output();
     for (const std::string& pattern : c.expected)
         EXPECT_TRUE(std::regex_search(sim.output(), std::regex(pattern))) << pattern << "\n" << sim.output();
     for (const std::string& pattern : c.refused)
@@ -237,14 +236,19 @@ TEST_P(WindowEndingTest, EndsWithSummaryStatusAndCleanUp) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, WindowEndingTest,
     testing::Values(
-        EndingCase{"Sigterm", {}, "window: game 3 holds", SIGTERM, 128 + SIGTERM,
+        EndingCase{"Sigterm", {}, "window: game 3 holds", SIGTERM, "", 128 + SIGTERM,
                    {"window: closed by a signal", "Interrupted before the last kickoff\\."}, {}},
-        EndingCase{"Sigint", {}, "window: game 3 holds", SIGINT, 128 + SIGINT,
+        EndingCase{"Sigint", {}, "window: game 3 holds", SIGINT, "", 128 + SIGINT,
                    {"window: closed by a signal", "Interrupted before the last kickoff\\."}, {}},
+        // The X server drops the window's connection: a clear line, the summary, status 2.
+        EndingCase{"LostDisplay", {}, "window: game 3 holds", 0, "search --name 'Flitpost simulator' windowkill", 2,
+                   {"window: the connection to the display was lost", "Totals: 1 kickoff",
+                    "flitpost-sim: the connection to the display was lost"},
+                   {}},
         // Kickoffs come by themselves every half second; the relay's faults stop after the second.
         EndingCase{"KickoffIntervalAndFaultsUntil",
                    {"--kickoff-interval", "0.5", "--faults-until", "2", "--fault-profile", "lossy"},
-                   "Kickoff 5 (", 0, 0,
+                   "Kickoff 5 (", 0, "key Escape", 0,
                    {"Kickoff 2 \\(t = [0-9.]+ s\\), relay faults on", "kickoffs to agree after faults stopped +[0-9]"},
                    {"Kickoff [3-9] \\(t = [0-9.]+ s\\), relay faults on", "after faults stopped +never"}}),
     [](const testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
