@@ -29,6 +29,22 @@ std::string HeldText(const SightedGoal& goal) {
     return "at (" + std::to_string(goal.x) + ", " + std::to_string(goal.z) + ")";
 }
 
+std::optional<host::SettingsKey> SettingsKeyOf(int key) {
+    switch (key) {
+        case GLFW_KEY_ENTER:
+        case GLFW_KEY_KP_ENTER: return host::SettingsKey::Enter;
+        case GLFW_KEY_ESCAPE: return host::SettingsKey::Escape;
+        case GLFW_KEY_BACKSPACE: return host::SettingsKey::Backspace;
+        case GLFW_KEY_DELETE: return host::SettingsKey::Delete;
+        case GLFW_KEY_TAB: return host::SettingsKey::Tab;
+        case GLFW_KEY_LEFT: return host::SettingsKey::LeftArrow;
+        case GLFW_KEY_RIGHT: return host::SettingsKey::RightArrow;
+        case GLFW_KEY_HOME: return host::SettingsKey::Home;
+        case GLFW_KEY_END: return host::SettingsKey::End;
+        default: return std::nullopt;
+    }
+}
+
 std::string SwitchValue(host::Host& game, const char* name) {
     const host::CVar* variable = game.cvars().Find(name);
     return variable != nullptr ? variable->text() : "?";
@@ -116,7 +132,14 @@ void WindowDriver::PaceToGameRate() {
 
 void WindowDriver::HandleInput() {
     window_.PollEvents();
+    std::string typed = window_.TakeTyped();
+    if (settingsWantKeys_) settingsTyped_ += typed;
     while (const std::optional<int> key = window_.TakeKey()) {
+        if (settingsWantKeys_) {
+            if (const std::optional<host::SettingsKey> settingsKey = SettingsKeyOf(*key))
+                settingsKeys_.push_back(*settingsKey);
+            continue;
+        }
         switch (*key) {
             case GLFW_KEY_ESCAPE: window_.RequestClose(); break;
             case GLFW_KEY_K: pending_.push_back(Action::Kickoff); break;
@@ -183,7 +206,8 @@ void WindowDriver::FollowGames() {
         GameState& state = games_[static_cast<size_t>(index)];
         const std::string name = "game " + std::to_string(index + 1);
         for (auto [variable, seen] : {std::pair{"flit_post_blue", &state.blueSwitch},
-                                      std::pair{"flit_post_orange", &state.orangeSwitch}}) {
+                                      std::pair{"flit_post_orange", &state.orangeSwitch},
+                                      std::pair{"flit_post_line_color", &state.lineColour}}) {
             const std::string value = SwitchValue(game, variable);
             if (value == *seen) continue;
             Say(name + " " + variable + " " + (seen->empty() ? value : *seen + " -> " + value));
@@ -221,10 +245,23 @@ void WindowDriver::Frame() {
     host::SettingsInput input;
     if (const std::optional<Vector2F> pointer = window_.Pointer()) input.mouse = host::ScreenPoint{pointer->X, pointer->Y};
     // One press or release per frame, so that a quick click is seen as one.
-    if (const std::optional<bool> button = window_.TakeLeftButton()) leftButton_ = *button;
+    if (const std::optional<LiveWindow::ButtonChange> button = window_.TakeLeftButton()) {
+        leftButton_ = button->pressed;
+        input.ctrl = button->ctrl;
+        input.shift = button->shift;
+    }
     input.leftButton = leftButton_;
     input.seconds = static_cast<float>(kFrameSeconds);
+    input.typed.swap(settingsTyped_);
+    if (!settingsKeys_.empty()) {
+        input.keysDown.push_back(settingsKeys_.front());
+        settingsKeys_.pop_front();
+    }
     settings.Frame(input);
+    if (settings.WantsKeyboard() != settingsWantKeys_) {
+        settingsWantKeys_ = !settingsWantKeys_;
+        Say(settingsWantKeys_ ? "the settings page takes the keys" : "the keys drive the game again");
+    }
     window_.EndFrame(settings.context(), settings.DrawData());
 }
 
