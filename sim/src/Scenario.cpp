@@ -216,6 +216,11 @@ ShotRecord Scenario::PlayAimedShot(const KickoffRecord& kickoff, int number, Aim
     return record;
 }
 
+ShotRecord Scenario::PlayEdgeShot(const KickoffRecord& kickoff, int number, int end) {
+    static constexpr Aim kEdgeAims[] = {Aim::EdgeOn, Aim::EdgeOutside, Aim::EdgeInside};
+    return PlayAimedShot(kickoff, number, kEdgeAims[edgeShots_++ % 3], end);
+}
+
 void Scenario::FinishKickoff(KickoffRecord& record) {
     record.relay = Difference(match_.network().counters(), relayAtKickoff_);
     EndKickoff(record);

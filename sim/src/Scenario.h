@@ -39,6 +39,9 @@ public:
     KickoffRecord StartKickoff(int number);
     // A shot at `end` (+1 or -1) aimed as asked, against the goals the match host holds now.
     ShotRecord PlayAimedShot(const KickoffRecord& kickoff, int number, Aim aim, int end);
+    // On an edge of the relocated goal at `end`, half a unit outside it, then half a unit inside; the
+    // edge moves on after each three.
+    ShotRecord PlayEdgeShot(const KickoffRecord& kickoff, int number, int end);
     void FinishKickoff(KickoffRecord& record);
     // No kickoff has begun, a goal has parked the ball for one, or the kickoff's time is up.
     bool KickoffNeeded() const;
@@ -87,6 +90,7 @@ private:
     Totals totals_;
     int kickoff_ = 0;
     int shot_ = 0;
+    int edgeShots_ = 0;  // PlayEdgeShot's so far
     bool kickedOff_ = false;
     bool watching_ = false;             // a shot is being watched: its goals are its outcome
     KickoffRecord current_;             // as the kickoff's countdown ended

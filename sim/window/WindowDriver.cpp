@@ -184,20 +184,13 @@ void WindowDriver::Perform(Action action) {
         shots_ = 0;
         if (action == Action::Kickoff) return;
     }
-    Aim aim = Aim::RelocatedGoal;
-    switch (action) {
-        case Action::ShootWall: aim = Aim::Wall; break;
-        case Action::ShootGoalMouth: aim = Aim::GoalMouth; break;
-        // On an edge, half a unit outside it, then half a unit inside; the edge moves on after each three.
-        case Action::ShootEdge: {
-            static constexpr Aim kEdgeAims[] = {Aim::EdgeOn, Aim::EdgeOutside, Aim::EdgeInside};
-            aim = kEdgeAims[edgeShots_++ % 3];
-            break;
-        }
-        default: break;
-    }
     // Judged against the goals the match host holds now: a switch may have changed since the kickoff.
-    scenario_.PlayAimedShot(*kickoff_, ++shots_, aim, targetEnd_);
+    switch (action) {
+        case Action::ShootWall: scenario_.PlayAimedShot(*kickoff_, ++shots_, Aim::Wall, targetEnd_); break;
+        case Action::ShootGoalMouth: scenario_.PlayAimedShot(*kickoff_, ++shots_, Aim::GoalMouth, targetEnd_); break;
+        case Action::ShootEdge: scenario_.PlayEdgeShot(*kickoff_, ++shots_, targetEnd_); break;
+        default: scenario_.PlayAimedShot(*kickoff_, ++shots_, Aim::RelocatedGoal, targetEnd_); break;
+    }
 }
 
 void WindowDriver::FollowGames() {

@@ -80,7 +80,6 @@ private:
     std::optional<KickoffRecord> kickoff_;
     int kickoffs_ = 0;
     int shots_ = 0;
-    int edgeShots_ = 0;  // a goal ends the kickoff: the next shot starts a new one
     std::vector<GameState> games_;
     std::deque<std::string> outcomes_;
     std::deque<Vector> trail_;
