@@ -160,6 +160,8 @@ void SettingsWindow::Frame(const SettingsInput& input) {
     DrawPage();
     ImGui::Render();
     imgui.drawData = ImGui::GetDrawData();
+    // Set by NewFrame from the frame before; an item activated in this frame counts at once.
+    wantsKeyboard_ = io.WantCaptureKeyboard || io.WantTextInput || ImGui::IsAnyItemActive();
     ++frameCount_;
 }
 

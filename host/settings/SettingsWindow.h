@@ -98,6 +98,9 @@ public:
     // Read on first use after each frame; references into it last until the next frame.
     const DrawnScreen& Screen();
     const SettingsPageReport& Page() const { return page_; }
+    // After the last frame, Dear ImGui wants the keyboard (an item is active, a text field is being
+    // edited): keys and text belong to the page, not to whatever else the player's keys drive.
+    bool WantsKeyboard() const { return wantsKeyboard_; }
     int FrameCount() const { return frameCount_; }
 
     // Dear ImGui's names of the window and of a popup the page opens in it, as DrawnText::window
@@ -126,6 +129,7 @@ private:
     SettingsPageReport page_;
     std::optional<DrawnScreen> screen_;
     int frameCount_ = 0;
+    bool wantsKeyboard_ = false;
 };
 
 }  // namespace host

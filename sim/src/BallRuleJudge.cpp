@@ -42,7 +42,8 @@ void BallRuleJudge::BeforeTick(const host::World& authority) {
     goalsBefore_ = authority.Goals().size();
 }
 
-std::optional<std::string> BallRuleJudge::AfterTick(const host::World& authority, const HeldGoals& held) {
+std::optional<std::string> BallRuleJudge::AfterTick(const host::World& authority, const HeldGoals& held,
+                                                     int backWall) {
     if (!judge_) return std::nullopt;
     Expected expected;
     expected.ball = before_;
@@ -51,8 +52,8 @@ std::optional<std::string> BallRuleJudge::AfterTick(const host::World& authority
     host::Integrate(expected.ball, static_cast<float>(host::kTickSeconds));
     const float outwardBeforeRule = expected.ball.velocity.Y;
 
-    const float plane = static_cast<float>(backWall_);
-    const float minusPlane = static_cast<float>(-std::int64_t{backWall_});
+    const float plane = static_cast<float>(backWall);
+    const float minusPlane = static_cast<float>(-std::int64_t{backWall});
     const Vector at = expected.ball.location;
     const size_t cars = authority.PlayerIds().size();
     for (size_t car = 0; car < cars && expected.goalIndex < 0; ++car) {

@@ -21,19 +21,17 @@ namespace sim {
 
 class BallRuleJudge {
 public:
-    explicit BallRuleJudge(int backWall) : backWall_(backWall) {}
-
     // Just before the match host's game ticks.
     void BeforeTick(const host::World& authority);
     // Just after: `held` is what the match host's game holds by now (its deliveries come at the
-    // start of the tick). Returns what went wrong, if the game did not do what the rule asks.
-    std::optional<std::string> AfterTick(const host::World& authority, const HeldGoals& held);
+    // start of the tick), `backWall` its flit_post_back as its console has it now. Returns what
+    // went wrong, if the game did not do what the rule asks.
+    std::optional<std::string> AfterTick(const host::World& authority, const HeldGoals& held, int backWall);
 
     // Shots judged with the ball past a switched-on plane (the rule had to act) so far.
     int RuleActions() const { return ruleActions_; }
 
 private:
-    int backWall_;
     bool judge_ = false;
     host::BallState before_;
     std::size_t goalsBefore_ = 0;

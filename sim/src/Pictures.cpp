@@ -62,7 +62,8 @@ void Pictures::OnShot(SimulatedMatch&, const KickoffRecord& kickoff, const ShotR
 
 void Pictures::OnOutcome(SimulatedMatch& match, const KickoffRecord& kickoff, const ShotRecord& shot) {
     followingBall_ = false;
-    if (!Pictured(kickoff.number)) return;
+    // The shot's own picture stands: the free ball's path after it was not followed.
+    if (shot.outcome == Outcome::FreeBallGoal || !Pictured(kickoff.number)) return;
     // The last tick's position may lie past the outcome (a goal is recorded where the ball crossed).
     if (!ballPath_.empty()) ballPath_.back() = shot.ball;
     match.game(0).view().SetCamera(ShotView(shot.shot.end));

@@ -33,6 +33,7 @@ const char* OutcomeName(Outcome outcome) {
         case Outcome::SentBack: return "sent back by the plugin";
         case Outcome::WallBounce: return "bounced off the back wall";
         case Outcome::None: return "did not reach the back wall";
+        case Outcome::FreeBallGoal: return "scored by the free ball after its shot";
     }
     return "?";
 }
@@ -44,12 +45,13 @@ const char* OutcomeKey(Outcome outcome) {
         case Outcome::SentBack: return "sent_back";
         case Outcome::WallBounce: return "wall_bounce";
         case Outcome::None: return "none";
+        case Outcome::FreeBallGoal: return "free_ball_goal";
     }
     return "?";
 }
 
 Scenario::Scenario(const SimOptions& options, SimulatedMatch& match)
-    : options_(options), match_(match), planner_(options.seed), judge_(options.backWall) {
+    : options_(options), match_(match), planner_(options.seed) {
     if (options.forgeSenders) forgery_ = std::make_unique<SenderForgery>(options, match);
     match_.delivered().SetMessageListener([this](const DeliveredMessage& message) {
         for (RunObserver* observer : observers_) observer->OnMessage(message);
@@ -98,13 +100,36 @@ bool Scenario::Stopping() {
 bool Scenario::Tick() {
     if (Stopping() || kickoffTicksLeft_ == 0) return false;
     host::World& world = match_.authority();
+    const size_t goalsBefore = world.Goals().size();
     judge_.BeforeTick(world);
     match_.Tick();
     ReportHeld();
     if (kickoffTicksLeft_ > 0) --kickoffTicksLeft_;
-    if (auto wrong = judge_.AfterTick(world, match_.delivered().Held(0)))
+    if (auto wrong = judge_.AfterTick(world, match_.delivered().Held(0), HostBackWall()))
         Report({kickoff_, shot_, *wrong});
+    if (!watching_ && world.Goals().size() > goalsBefore) RecordFreeBallGoal(world.Goals()[goalsBefore]);
     return true;
+}
+
+// Looked up at every use: its owner may take a variable away, and the registry's lookup is a map's.
+int Scenario::HostBackWall() {
+    const host::CVar* back = match_.game(0).cvars().Find("flit_post_back");
+    return back != nullptr ? back->intValue() : options_.backWall;
+}
+
+bool Scenario::KickoffNeeded() const {
+    return !kickedOff_ || kickoffTicksLeft_ == 0 || match_.authority().AwaitingKickoff();
+}
+
+void Scenario::RecordFreeBallGoal(const host::GoalRecord& scored) {
+    ShotRecord record = lastShot_.value_or(ShotRecord{});
+    record.kickoff = kickoff_;
+    record.outcome = Outcome::FreeBallGoal;
+    record.ball = scored.ballLocation;
+    record.goalIndex = scored.goalIndex;
+    record.time = match_.game(0).scheduler().Now();
+    ++totals_.outcomes[static_cast<int>(record.outcome)];
+    for (RunObserver* observer : observers_) observer->OnOutcome(match_, current_, record);
 }
 
 Totals Scenario::Run() {
@@ -149,10 +174,17 @@ Totals Scenario::Finish() {
     return totals_;
 }
 
-KickoffRecord Scenario::StartKickoff(int number, long long ticksToNextKickoff) {
+KickoffRecord Scenario::StartKickoff(int number) {
+    if (options_.faults.Any() && number == options_.faultsUntil + 1) match_.StopFaults();
     kickoff_ = number;
     shot_ = 0;
-    kickoffTicksLeft_ = ticksToNextKickoff;
+    kickedOff_ = true;
+    lastShot_.reset();
+    // A fixed rhythm: the next countdown comes at its time, delivered or not.
+    kickoffTicksLeft_ =
+        options_.kickoffInterval > 0.0
+            ? std::max(1LL, static_cast<long long>(std::llround(options_.kickoffInterval / host::kTickSeconds)))
+            : -1;
     KickoffRecord record;
     record.number = number;
     record.time = match_.game(0).scheduler().Now();
@@ -171,6 +203,7 @@ KickoffRecord Scenario::StartKickoff(int number, long long ticksToNextKickoff) {
         record.held.push_back(delivered.Held(game));
         record.takesPart.push_back(delivered.Acts(game));
     }
+    current_ = record;
     for (RunObserver* observer : observers_) observer->OnKickoff(match_, record);
     return record;
 }
@@ -178,9 +211,14 @@ KickoffRecord Scenario::StartKickoff(int number, long long ticksToNextKickoff) {
 ShotRecord Scenario::PlayAimedShot(const KickoffRecord& kickoff, int number, Aim aim, int end) {
     shot_ = number;
     const ShotRecord record =
-        Shoot(kickoff, number, planner_.Aimed(aim, end, match_.delivered().Held(0), options_.backWall));
+        Shoot(kickoff, number, planner_.Aimed(aim, end, match_.delivered().Held(0), HostBackWall()));
     shot_ = 0;
     return record;
+}
+
+ShotRecord Scenario::PlayEdgeShot(const KickoffRecord& kickoff, int number, int end) {
+    static constexpr Aim kEdgeAims[] = {Aim::EdgeOn, Aim::EdgeOutside, Aim::EdgeInside};
+    return PlayAimedShot(kickoff, number, kEdgeAims[edgeShots_++ % 3], end);
 }
 
 void Scenario::FinishKickoff(KickoffRecord& record) {
@@ -189,17 +227,11 @@ void Scenario::FinishKickoff(KickoffRecord& record) {
 }
 
 void Scenario::PlayKickoff(int number) {
-    if (options_.faults.Any() && number == options_.faultsUntil + 1) match_.StopFaults();
-    const long long ticksToNextKickoff =
-        options_.kickoffInterval > 0.0
-            ? std::max(1LL, static_cast<long long>(std::llround(options_.kickoffInterval / host::kTickSeconds)))
-            : -1;
-    KickoffRecord record = StartKickoff(number, ticksToNextKickoff);
+    KickoffRecord record = StartKickoff(number);
 
     for (int shot = 1; shot <= options_.shotsPerKickoff && !Stopping() && kickoffTicksLeft_ != 0; ++shot)
         if (PlayShot(record, shot)) break;
     shot_ = 0;
-    // In a fixed rhythm the next countdown waits for its time, delivered or not.
     while (kickoffTicksLeft_ > 0 && Tick()) {
     }
     if (Stopping()) return;
@@ -276,7 +308,7 @@ void Scenario::CheckRelaySearches() {
 bool Scenario::PlayShot(const KickoffRecord& kickoff, int number) {
     shot_ = number;
     const ShotRecord record =
-        Shoot(kickoff, number, planner_.Next(match_.delivered().Held(0), options_.backWall));
+        Shoot(kickoff, number, planner_.Next(match_.delivered().Held(0), HostBackWall()));
     return record.outcome == Outcome::RelocatedGoal || record.outcome == Outcome::GoalMouthGoal;
 }
 
@@ -290,7 +322,10 @@ ShotRecord Scenario::Shoot(const KickoffRecord& kickoff, int number, const Shot&
     ++totals_.shots;
     for (RunObserver* observer : observers_) observer->OnShot(match_, kickoff, record);
 
+    watching_ = true;
     record.outcome = Watch(record.shot, record);
+    watching_ = false;
+    lastShot_ = record;
     ++totals_.outcomes[static_cast<int>(record.outcome)];
     for (RunObserver* observer : observers_) observer->OnOutcome(match_, kickoff, record);
     return record;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "BallRuleJudge.h"
@@ -31,14 +32,25 @@ public:
 
     // Step by step, for a driver that decides when to kick off and where to shoot (the live window):
     // Begin; then kickoffs (StartKickoff ... FinishKickoff), shots and ticks as asked; then Finish for
-    // the totals. Kickoffs keep no rhythm. The checks and the observers are the same as Run's.
+    // the totals. The rules of play, the checks and the observers are the same as Run's.
     void Begin();
-    // ticksToNextKickoff: the game's rhythm, after which ticks stop until the next kickoff; -1: none.
-    KickoffRecord StartKickoff(int number, long long ticksToNextKickoff = -1);
+    // Stops the relay's faults once --faults-until is past, then counts down. With --kickoff-interval
+    // the kickoff lasts that long: after it ticks stop until the next kickoff (KickoffNeeded).
+    KickoffRecord StartKickoff(int number);
+    // A shot at `end` (+1 or -1) aimed as asked, against the goals the match host holds now.
     ShotRecord PlayAimedShot(const KickoffRecord& kickoff, int number, Aim aim, int end);
+    // On an edge of the relocated goal at `end`, half a unit outside it, then half a unit inside; the
+    // edge moves on after each three.
+    ShotRecord PlayEdgeShot(const KickoffRecord& kickoff, int number, int end);
     void FinishKickoff(KickoffRecord& record);
-    // One judged tick; false once the run must stop.
+    // No kickoff has begun, a goal has parked the ball for one, or the kickoff's time is up.
+    bool KickoffNeeded() const;
+    // The kickoff's time (--kickoff-interval) is up.
+    bool KickoffDue() const { return kickoffTicksLeft_ == 0; }
+    // One judged tick; false once the run must stop or the kickoff's time is up.
     bool TickOnce() { return Tick(); }
+    // Asks the stop request; once it said yes, stays yes.
+    bool StopRequested() { return Stopping(); }
     Totals Finish();
 
 private:
@@ -51,6 +63,11 @@ private:
     // One tick of the match, judged. False once the run must stop or the kickoff's time is up.
     bool Tick();
     bool Stopping();
+    // A goal the world counted while no shot was being watched: the ball of the last judged shot.
+    void RecordFreeBallGoal(const host::GoalRecord& scored);
+    // The match host's flit_post_back as its console has it now; the start-up value while the plugin
+    // has not registered it.
+    int HostBackWall();
     void CheckOutlines(const KickoffRecord& record);
     // Where every game lets goals in and sends the ball back, at both ends (GoalProbes).
     void ProbeGames(int kickoff);
@@ -73,6 +90,11 @@ private:
     Totals totals_;
     int kickoff_ = 0;
     int shot_ = 0;
+    int edgeShots_ = 0;  // PlayEdgeShot's so far
+    bool kickedOff_ = false;
+    bool watching_ = false;             // a shot is being watched: its goals are its outcome
+    KickoffRecord current_;             // as the kickoff's countdown ended
+    std::optional<ShotRecord> lastShot_;  // the kickoff's last judged shot
     long long kickoffTicksLeft_ = -1;  // with a kickoff interval; -1 without
     std::chrono::steady_clock::time_point began_;
     double simulatedBefore_ = 0.0;

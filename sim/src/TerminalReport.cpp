@@ -141,6 +141,12 @@ void TerminalReport::OnKickoff(SimulatedMatch&, const KickoffRecord& kickoff) {
 
 void TerminalReport::OnOutcome(SimulatedMatch&, const KickoffRecord&, const ShotRecord& shot) {
     if (!Detailed()) return;
+    if (shot.outcome == Outcome::FreeBallGoal) {
+        std::fprintf(out_, "  after shot %d: %s at (%s, %s, %s)\n", shot.number, OutcomeName(shot.outcome),
+                     Coordinate(shot.ball.X).c_str(), Coordinate(shot.ball.Y).c_str(),
+                     Coordinate(shot.ball.Z).c_str());
+        return;
+    }
     std::string aim = AimName(shot.shot.aim);
     if (IsEdgeAim(shot.shot.aim)) aim += std::string(" (") + EdgeName(shot.shot.edge) + ")";
     std::fprintf(out_, "  shot %d at the %s back wall (%s), aimed %s%s (%s, %s): %s at (%s, %s, %s)\n",

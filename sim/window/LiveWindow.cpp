@@ -5,6 +5,7 @@
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
 
+#include "DisplayConnection.h"
 #include "flitpost/render/ImGuiContextScope.h"
 
 #include <algorithm>
@@ -37,12 +38,14 @@ LiveWindow::LiveWindow(int width, int height, const char* title) {
         glfwTerminate();
         throw std::runtime_error("cannot open a window with OpenGL 3.3: " + why);
     }
+    WatchDisplayConnection(window_, &displayLost_);
     glfwMakeContextCurrent(window_);
     glfwSwapInterval(1);
     glfwSetWindowUserPointer(window_, this);
     // Installed before the backend's, which calls them after its own.
     glfwSetKeyCallback(window_, &LiveWindow::OnKey);
     glfwSetMouseButtonCallback(window_, &LiveWindow::OnMouseButton);
+    glfwSetCharCallback(window_, &LiveWindow::OnChar);
 
     context_ = ImGui::CreateContext();
     ImGui::SetCurrentContext(context_);
@@ -56,6 +59,11 @@ LiveWindow::LiveWindow(int width, int height, const char* title) {
 }
 
 LiveWindow::~LiveWindow() {
+    // Without a display, OpenGL and the window cannot be taken down: the process ends right after.
+    if (displayLost_) {
+        ImGui::DestroyContext(context_);
+        return;
+    }
     while (!attached_.empty()) Forget(attached_.front());
     ImGui::SetCurrentContext(context_);
     ImGui_ImplOpenGL3_Shutdown();
@@ -65,10 +73,11 @@ LiveWindow::~LiveWindow() {
     glfwTerminate();
 }
 
-bool LiveWindow::CloseRequested() const { return glfwWindowShouldClose(window_) == GLFW_TRUE; }
+bool LiveWindow::CloseRequested() const { return displayLost_ || glfwWindowShouldClose(window_) == GLFW_TRUE; }
 void LiveWindow::RequestClose() { glfwSetWindowShouldClose(window_, GLFW_TRUE); }
 
 void LiveWindow::PollEvents() {
+    if (displayLost_) return;
     // The backend's callbacks feed whichever context is current.
     flitpost::render::ImGuiContextScope current(context_);
     glfwPollEvents();
@@ -79,9 +88,36 @@ void LiveWindow::OnKey(GLFWwindow* window, int key, int, int action, int) {
     if (action == GLFW_PRESS || action == GLFW_REPEAT) self->keys_.push_back(key);
 }
 
-void LiveWindow::OnMouseButton(GLFWwindow* window, int button, int action, int) {
+void LiveWindow::OnMouseButton(GLFWwindow* window, int button, int action, int mods) {
     auto* self = static_cast<LiveWindow*>(glfwGetWindowUserPointer(window));
-    if (button == GLFW_MOUSE_BUTTON_LEFT) self->leftButton_.push_back(action == GLFW_PRESS);
+    if (button == GLFW_MOUSE_BUTTON_LEFT)
+        self->leftButton_.push_back({action == GLFW_PRESS, (mods & GLFW_MOD_CONTROL) != 0, (mods & GLFW_MOD_SHIFT) != 0});
+}
+
+void LiveWindow::OnChar(GLFWwindow* window, unsigned int codepoint) {
+    auto* self = static_cast<LiveWindow*>(glfwGetWindowUserPointer(window));
+    std::string& out = self->typed_;
+    if (codepoint < 0x80) {
+        out += static_cast<char>(codepoint);
+    } else if (codepoint < 0x800) {
+        out += static_cast<char>(0xC0 | (codepoint >> 6));
+        out += static_cast<char>(0x80 | (codepoint & 0x3F));
+    } else if (codepoint < 0x10000) {
+        out += static_cast<char>(0xE0 | (codepoint >> 12));
+        out += static_cast<char>(0x80 | ((codepoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codepoint & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (codepoint >> 18));
+        out += static_cast<char>(0x80 | ((codepoint >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((codepoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codepoint & 0x3F));
+    }
+}
+
+std::string LiveWindow::TakeTyped() {
+    std::string typed;
+    typed.swap(typed_);
+    return typed;
 }
 
 std::optional<int> LiveWindow::TakeKey() {
@@ -91,11 +127,11 @@ std::optional<int> LiveWindow::TakeKey() {
     return key;
 }
 
-std::optional<bool> LiveWindow::TakeLeftButton() {
+std::optional<LiveWindow::ButtonChange> LiveWindow::TakeLeftButton() {
     if (leftButton_.empty()) return std::nullopt;
-    const bool pressed = leftButton_.front();
+    const ButtonChange change = leftButton_.front();
     leftButton_.pop_front();
-    return pressed;
+    return change;
 }
 
 std::optional<Vector2F> LiveWindow::Pointer() const {
@@ -139,6 +175,7 @@ void LiveWindow::Forget(ImGuiContext* context) {
     const auto it = std::find(attached_.begin(), attached_.end(), context);
     if (it == attached_.end()) return;
     attached_.erase(it);
+    if (displayLost_) return;
     flitpost::render::ImGuiContextScope current(context);
     ImGui_ImplOpenGL3_Shutdown();
 }

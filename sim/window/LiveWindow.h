@@ -4,6 +4,7 @@
 // gave, queued so that a quick press and release between two frames is not lost.
 #include <deque>
 #include <optional>
+#include <string>
 
 #include "quorvel/ValueTypes.h"
 
@@ -21,14 +22,26 @@ public:
     LiveWindow(const LiveWindow&) = delete;
     LiveWindow& operator=(const LiveWindow&) = delete;
 
+    // Also once the display connection is lost.
     bool CloseRequested() const;
+    // The connection to the display is gone: nothing more can be drawn or read.
+    bool DisplayLost() const { return displayLost_; }
     void RequestClose();
     void PollEvents();
 
     // GLFW key codes pressed since they were last taken, oldest first.
     std::optional<int> TakeKey();
-    // The left button's presses and releases since last taken, oldest first (true: pressed).
-    std::optional<bool> TakeLeftButton();
+    // Text typed since last taken, UTF-8.
+    std::string TakeTyped();
+    // A press or release of the left button, with the modifiers held as it happened (a Ctrl+click
+    // must still be one when the frame that sees it comes after Ctrl was let go).
+    struct ButtonChange {
+        bool pressed = false;
+        bool ctrl = false;
+        bool shift = false;
+    };
+    // The left button's presses and releases since last taken, oldest first.
+    std::optional<ButtonChange> TakeLeftButton();
     // The pointer in framebuffer pixels; none while it is outside the window.
     std::optional<Vector2F> Pointer() const;
 
@@ -49,12 +62,15 @@ public:
 private:
     static void OnKey(GLFWwindow* window, int key, int scancode, int action, int mods);
     static void OnMouseButton(GLFWwindow* window, int button, int action, int mods);
+    static void OnChar(GLFWwindow* window, unsigned int codepoint);
 
     GLFWwindow* window_ = nullptr;
     ImGuiContext* context_ = nullptr;
     std::deque<int> keys_;
-    std::deque<bool> leftButton_;
+    std::string typed_;
+    std::deque<ButtonChange> leftButton_;
     std::deque<ImGuiContext*> attached_;
+    bool displayLost_ = false;
 };
 
 }  // namespace sim::window

@@ -29,6 +29,22 @@ std::string HeldText(const SightedGoal& goal) {
     return "at (" + std::to_string(goal.x) + ", " + std::to_string(goal.z) + ")";
 }
 
+std::optional<host::SettingsKey> SettingsKeyOf(int key) {
+    switch (key) {
+        case GLFW_KEY_ENTER:
+        case GLFW_KEY_KP_ENTER: return host::SettingsKey::Enter;
+        case GLFW_KEY_ESCAPE: return host::SettingsKey::Escape;
+        case GLFW_KEY_BACKSPACE: return host::SettingsKey::Backspace;
+        case GLFW_KEY_DELETE: return host::SettingsKey::Delete;
+        case GLFW_KEY_TAB: return host::SettingsKey::Tab;
+        case GLFW_KEY_LEFT: return host::SettingsKey::LeftArrow;
+        case GLFW_KEY_RIGHT: return host::SettingsKey::RightArrow;
+        case GLFW_KEY_HOME: return host::SettingsKey::Home;
+        case GLFW_KEY_END: return host::SettingsKey::End;
+        default: return std::nullopt;
+    }
+}
+
 std::string SwitchValue(host::Host& game, const char* name) {
     const host::CVar* variable = game.cvars().Find(name);
     return variable != nullptr ? variable->text() : "?";
@@ -57,8 +73,10 @@ Totals WindowDriver::Run() {
     FollowGames();
     clockStart_ = Clock::now();
     pending_.push_back(Action::Kickoff);
-    while (!window_.CloseRequested()) {
+    while (!Closing()) {
         HandleInput();
+        // The kickoff's time is up (--kickoff-interval): the game kicks off again by itself.
+        if (pending_.empty() && kickoff_ && !paused_ && scenario_.KickoffDue()) pending_.push_back(Action::Kickoff);
         if (!pending_.empty()) {
             const Action action = pending_.front();
             pending_.pop_front();
@@ -70,8 +88,10 @@ Totals WindowDriver::Run() {
             scenario_.TickOnce();
         }
     }
-    Say("closed");
-    if (kickoff_) scenario_.FinishKickoff(*kickoff_);
+    Say(window_.DisplayLost()        ? "the connection to the display was lost"
+        : scenario_.StopRequested() ? "closed by a signal"
+                                    : "closed");
+    if (kickoff_ && !scenario_.StopRequested()) scenario_.FinishKickoff(*kickoff_);
     return scenario_.Finish();
 }
 
@@ -82,9 +102,9 @@ void WindowDriver::AfterTick() {
     if (trail_.size() > kTrailTicks) trail_.pop_front();
     if (ticks_ % kFollowEveryTicks == 0) FollowGames();
     // Once closing, whatever is still being played runs to its end without being shown.
-    if (window_.CloseRequested()) return;
+    if (Closing()) return;
     HandleInput();
-    while (paused_ && !window_.CloseRequested()) {
+    while (paused_ && !Closing()) {
         Frame();
         std::this_thread::sleep_for(std::chrono::duration<double>(kFrameSeconds));
         HandleInput();
@@ -99,6 +119,8 @@ void WindowDriver::AfterTick() {
     PaceToGameRate();
 }
 
+bool WindowDriver::Closing() { return window_.CloseRequested() || scenario_.StopRequested(); }
+
 void WindowDriver::PaceToGameRate() {
     const auto due = clockStart_ + std::chrono::duration_cast<Clock::duration>(
                                        std::chrono::duration<double>(simulated_));
@@ -110,7 +132,14 @@ void WindowDriver::PaceToGameRate() {
 
 void WindowDriver::HandleInput() {
     window_.PollEvents();
+    std::string typed = window_.TakeTyped();
+    if (settingsWantKeys_) settingsTyped_ += typed;
     while (const std::optional<int> key = window_.TakeKey()) {
+        if (settingsWantKeys_) {
+            if (const std::optional<host::SettingsKey> settingsKey = SettingsKeyOf(*key))
+                settingsKeys_.push_back(*settingsKey);
+            continue;
+        }
         switch (*key) {
             case GLFW_KEY_ESCAPE: window_.RequestClose(); break;
             case GLFW_KEY_K: pending_.push_back(Action::Kickoff); break;
@@ -147,27 +176,21 @@ void WindowDriver::HandleInput() {
 }
 
 void WindowDriver::Perform(Action action) {
-    if (action == Action::Kickoff || !kickoff_ || goalScored_) {
+    // After a goal (a shot's or the free ball's) or once the kickoff's time is up, a shot kicks off first.
+    if (action == Action::Kickoff || scenario_.KickoffNeeded()) {
         if (kickoff_) scenario_.FinishKickoff(*kickoff_);
+        if (scenario_.StopRequested()) return;
         kickoff_ = scenario_.StartKickoff(++kickoffs_);
         shots_ = 0;
-        goalScored_ = false;
         if (action == Action::Kickoff) return;
     }
-    Aim aim = Aim::RelocatedGoal;
-    switch (action) {
-        case Action::ShootWall: aim = Aim::Wall; break;
-        case Action::ShootGoalMouth: aim = Aim::GoalMouth; break;
-        // On an edge, half a unit outside it, then half a unit inside; the edge moves on after each three.
-        case Action::ShootEdge: {
-            static constexpr Aim kEdgeAims[] = {Aim::EdgeOn, Aim::EdgeOutside, Aim::EdgeInside};
-            aim = kEdgeAims[edgeShots_++ % 3];
-            break;
-        }
-        default: break;
-    }
     // Judged against the goals the match host holds now: a switch may have changed since the kickoff.
-    scenario_.PlayAimedShot(*kickoff_, ++shots_, aim, targetEnd_);
+    switch (action) {
+        case Action::ShootWall: scenario_.PlayAimedShot(*kickoff_, ++shots_, Aim::Wall, targetEnd_); break;
+        case Action::ShootGoalMouth: scenario_.PlayAimedShot(*kickoff_, ++shots_, Aim::GoalMouth, targetEnd_); break;
+        case Action::ShootEdge: scenario_.PlayEdgeShot(*kickoff_, ++shots_, targetEnd_); break;
+        default: scenario_.PlayAimedShot(*kickoff_, ++shots_, Aim::RelocatedGoal, targetEnd_); break;
+    }
 }
 
 void WindowDriver::FollowGames() {
@@ -176,7 +199,8 @@ void WindowDriver::FollowGames() {
         GameState& state = games_[static_cast<size_t>(index)];
         const std::string name = "game " + std::to_string(index + 1);
         for (auto [variable, seen] : {std::pair{"flit_post_blue", &state.blueSwitch},
-                                      std::pair{"flit_post_orange", &state.orangeSwitch}}) {
+                                      std::pair{"flit_post_orange", &state.orangeSwitch},
+                                      std::pair{"flit_post_line_color", &state.lineColour}}) {
             const std::string value = SwitchValue(game, variable);
             if (value == *seen) continue;
             Say(name + " " + variable + " " + (seen->empty() ? value : *seen + " -> " + value));
@@ -214,10 +238,23 @@ void WindowDriver::Frame() {
     host::SettingsInput input;
     if (const std::optional<Vector2F> pointer = window_.Pointer()) input.mouse = host::ScreenPoint{pointer->X, pointer->Y};
     // One press or release per frame, so that a quick click is seen as one.
-    if (const std::optional<bool> button = window_.TakeLeftButton()) leftButton_ = *button;
+    if (const std::optional<LiveWindow::ButtonChange> button = window_.TakeLeftButton()) {
+        leftButton_ = button->pressed;
+        input.ctrl = button->ctrl;
+        input.shift = button->shift;
+    }
     input.leftButton = leftButton_;
     input.seconds = static_cast<float>(kFrameSeconds);
+    input.typed.swap(settingsTyped_);
+    if (!settingsKeys_.empty()) {
+        input.keysDown.push_back(settingsKeys_.front());
+        settingsKeys_.pop_front();
+    }
     settings.Frame(input);
+    if (settings.WantsKeyboard() != settingsWantKeys_) {
+        settingsWantKeys_ = !settingsWantKeys_;
+        Say(settingsWantKeys_ ? "the settings page takes the keys" : "the keys drive the game again");
+    }
     window_.EndFrame(settings.context(), settings.DrawData());
 }
 
@@ -301,10 +338,12 @@ void WindowDriver::OnKickoff(SimulatedMatch&, const KickoffRecord&) {}
 
 void WindowDriver::OnOutcome(SimulatedMatch&, const KickoffRecord&, const ShotRecord& shot) {
     char text[160];
-    std::snprintf(text, sizeof text, "%d.%d %s, %s: %s", shot.kickoff, shot.number,
-                  shot.shot.end > 0 ? "+Y" : "-Y", AimName(shot.shot.aim), OutcomeName(shot.outcome));
+    if (shot.outcome == Outcome::FreeBallGoal)
+        std::snprintf(text, sizeof text, "%d.%d then %s", shot.kickoff, shot.number, OutcomeName(shot.outcome));
+    else
+        std::snprintf(text, sizeof text, "%d.%d %s, %s: %s", shot.kickoff, shot.number,
+                      shot.shot.end > 0 ? "+Y" : "-Y", AimName(shot.shot.aim), OutcomeName(shot.outcome));
     outcomes_.push_back(text);
-    goalScored_ = shot.outcome == Outcome::RelocatedGoal || shot.outcome == Outcome::GoalMouthGoal;
     if (outcomes_.size() > kOutcomesShown) outcomes_.pop_front();
 }
 

@@ -41,6 +41,7 @@ private:
     struct GameState {
         std::string blueSwitch;    // flit_post_blue as the game's console has it
         std::string orangeSwitch;  // flit_post_orange
+        std::string lineColour;    // flit_post_line_color
         std::optional<SightedGoals> held;
     };
 
@@ -53,6 +54,8 @@ private:
     void DrawPanel();
     host::CameraPose ViewedPose() const;
     void PaceToGameRate();
+    // The window was closed, or a signal asked the run to stop.
+    bool Closing();
     void Say(const std::string& line) const;
 
     SimOptions options_;
@@ -68,12 +71,15 @@ private:
     CameraMode camera_ = CameraMode::Overview;
     double orbitDegrees_ = 0.0;
     bool leftButton_ = false;
+    // While the viewed settings page wants the keyboard, keys and text go to it, one key press per
+    // frame (down for that frame), instead of driving the game.
+    bool settingsWantKeys_ = false;
+    std::deque<host::SettingsKey> settingsKeys_;
+    std::string settingsTyped_;
 
     std::optional<KickoffRecord> kickoff_;
     int kickoffs_ = 0;
     int shots_ = 0;
-    bool goalScored_ = false;
-    int edgeShots_ = 0;  // a goal ends the kickoff: the next shot starts a new one
     std::vector<GameState> games_;
     std::deque<std::string> outcomes_;
     std::deque<Vector> trail_;

@@ -1,5 +1,6 @@
 // flitpost-sim-window: the simulator with the live window built in.
 #include <cstdio>
+#include <stdexcept>
 
 #include "LiveWindow.h"
 #include "WindowCameras.h"
@@ -17,7 +18,10 @@ Totals RunWindow(const SimOptions& options, SimulatedMatch& match, Scenario& sce
     window::WindowDriver driver(options, match, scenario, liveWindow);
     scenario.AddObserver(&driver);
     // The window lets go of the hosts' settings windows when it closes; the hosts outlive it.
-    return driver.Run();
+    const Totals totals = driver.Run();
+    // The summary is out; the caller's clean-up runs as the error goes up (exit status 2).
+    if (liveWindow.DisplayLost()) throw std::runtime_error("the connection to the display was lost");
+    return totals;
 }
 
 }  // namespace sim

@@ -1,6 +1,7 @@
 // The simulated match and its checks, in-process.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 
@@ -92,9 +93,9 @@ TEST(ScenarioTest, RelayFaultsCauseReportedDisagreementsNotFailures) {
 }
 
 // A game whose plugin works with another plane than the one it must: what it does no longer
-// matches its delivered messages, and the checks must say so. The ball rule is judged against the
-// plane the simulator set; outlines against the plane the game's own console holds, so for them the
-// plugin is made to miss the change (its listener on the variable is dropped first).
+// matches its delivered messages, and the checks must say so. The ball rule and the outlines are
+// both judged against the plane the game's own console holds, so the plugin is made to miss the
+// change (its listener on the variable is dropped first).
 struct MisbehavingGameCase {
     const char* name;
     int game;              // whose flit_post_back is changed to 4200
@@ -130,15 +131,18 @@ TEST_P(MisbehavingGameTest, IsCaught) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MisbehavingGameTest,
-    testing::Values(MisbehavingGameCase{"MatchHostsBallRule", 0, "", true, false},
+    testing::Values(MisbehavingGameCase{"MatchHostsBallRule", 0, "", true, true},
                     // The client's probes catch it as well as its outlines.
                     MisbehavingGameCase{"ClientsOutlinesAndProbes", 2, "game 3", true, true}),
     [](const testing::TestParamInfo<MisbehavingGameCase>& info) { return std::string(info.param.name); });
 
-TEST(ScenarioTest, MatchHostsBallRuleOnAnotherPlaneIsJudgedAgainstTheBallNotTheOutlines) {
+TEST(ScenarioTest, MatchHostsPluginMissingAPlaneChangeIsCaughtWithoutOutlines) {
     sim::SimOptions options = SmallRun(4);
     options.renderGoals = false;
     SimRun run(options);
+    host::CVar* back = run.match().game(0).cvars().Find("flit_post_back");
+    ASSERT_NE(back, nullptr);
+    back->DropOwner(back->owner());
     run.match().game(0).console().Execute("flit_post_back 4200");
     const sim::Totals totals = run.Run();
     EXPECT_GT(totals.violations, 0) << "no outlines to read, and still caught";
@@ -146,6 +150,24 @@ TEST(ScenarioTest, MatchHostsBallRuleOnAnotherPlaneIsJudgedAgainstTheBallNotTheO
     for (const sim::Violation& violation : run.recorder.violations)
         if (violation.shot > 0) ballRule = true;
     EXPECT_TRUE(ballRule);
+}
+
+// A plane set in the match host's console after start-up is the one its ball rule must use: the
+// judge and the shots follow the console, not the start-up option.
+TEST(ScenarioTest, BallRuleIsJudgedOnThePlaneTheMatchHostsConsoleHoldsNow) {
+    sim::SimOptions options = SmallRun(3);
+    options.renderGoals = false;
+    SimRun run(options);
+    run.match().game(0).console().Execute("flit_post_back 4200");
+    const sim::Totals totals = run.Run();
+    EXPECT_EQ(totals.violations, 0);
+    int sentBack = 0;
+    for (const sim::ShotRecord& shot : run.recorder.shots) {
+        if (shot.outcome != sim::Outcome::SentBack) continue;
+        ++sentBack;
+        EXPECT_NEAR(std::fabs(shot.ball.Y), 4200.0f, 40.0f) << "sent back at the console's plane";
+    }
+    EXPECT_GT(sentBack, 0);
 }
 
 }  // namespace

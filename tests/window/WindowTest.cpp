@@ -9,8 +9,11 @@
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <optional>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -186,5 +189,126 @@ TEST(WindowTest, MouseSwitchReachesEveryGameAndAShotAtTheMovedGoalScoresOnScreen
         EXPECT_EQ(errno, ESRCH);
     }
 }
+
+// Where the line colour's swatch and, once the picker is open, its red field stand on the match
+// host's page in a window of the simulator's size.
+struct PickerPoints {
+    host::ScreenPoint swatch;
+    host::ScreenPoint red;
+};
+std::optional<PickerPoints> WhereThePickerIs() {
+    SettingsPageGame page("window-picker");
+    if (!page.ready()) return std::nullopt;
+    page.window().SetDisplaySize(static_cast<float>(sim::window::kWindowWidth),
+                                 static_cast<float>(sim::window::kWindowHeight));
+    page.window().Idle(3);
+    const host::DrawnText* label = page.screen().FindText("Line Color", page.page());
+    if (label == nullptr) return std::nullopt;
+    const host::DrawnQuad* swatch = page.screen().QuadLeftOf(*label);
+    if (swatch == nullptr) return std::nullopt;
+    PickerPoints points;
+    points.swatch = swatch->rect.Centre();
+    page.window().Click(points.swatch);
+    const host::DrawnText* red =
+        page.screen().FindTextStartingWith("R:", page.window().PopupWindowName("Line Color selector"));
+    if (red == nullptr) return std::nullopt;
+    points.red = red->rect.Centre();
+    return points;
+}
+
+// Typing into the picker's red field changes the colour; the digits and letters typed there do not
+// kick off, shoot or switch the camera meanwhile.
+TEST(WindowTest, TypingIntoTheSettingsPageChangesTheColourAndDrivesNothingElse) {
+    const std::optional<PickerPoints> picker = WhereThePickerIs();
+    ASSERT_TRUE(picker.has_value()) << "the settings page did not show the colour picker";
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    ChildProcess sim({FLITPOST_SIM_PATH, "--window", "--no-progress"},
+                     {{"DISPLAY", display.name()}, {"LP_NUM_THREADS", "0"}, {"ASAN_OPTIONS", "detect_leaks=0"}});
+    ASSERT_TRUE(sim.started());
+    ASSERT_TRUE(sim.WaitForLine("window: game 3 holds blue's goal (-Y) at", seconds(120))) << sim.output();
+    const auto at = [](host::ScreenPoint point) {
+        return std::to_string(std::lround(point.x)) + " " + std::to_string(std::lround(point.y));
+    };
+    // Ctrl+click turns the drag field into a text field with its text selected.
+    const std::string edit = "xdotool search --sync --name 'Flitpost simulator' windowfocus --sync mousemove --window %1 " +
+                             at(picker->swatch) + " sleep 0.3 click 1 sleep 0.5 mousemove --window %1 " +
+                             at(picker->red) + " sleep 0.3 keydown ctrl click 1 keyup ctrl sleep 0.5 "
+                             "type --delay 100 '3c3'";
+    ASSERT_EQ(RunCommand(display.Command(edit)), 0);
+    // On its own: in the chain above it would be sent to the window found, not typed.
+    ASSERT_EQ(RunCommand(display.Command("xdotool sleep 0.5 key Return")), 0);
+    // Red typed as 33 ("c" is no digit): 0x21.
+    EXPECT_TRUE(sim.WaitForLine("window: game 1 flit_post_line_color #03D400FF -> #21D400FF", seconds(30)))
+        << sim.output();
+    ASSERT_EQ(RunCommand(display.Command("xdotool sleep 0.5 key Escape")), 0);
+    EXPECT_EQ(sim.WaitForExit(seconds(60)), 0) << sim.output();
+    EXPECT_EQ(sim.output().find("Kickoff 2 ("), std::string::npos) << "a key typed into the page kicked off";
+    EXPECT_EQ(sim.output().find("shot 1 at"), std::string::npos) << "a key typed into the page shot";
+    EXPECT_EQ(sim.output().find("#21D400FF -> "), std::string::npos) << "the typed colour did not stay";
+}
+
+// The window run ended from outside or left to its own rhythm: each case starts the window on a
+// display of its own, waits for a line, does one thing and checks how the run ended. The run's
+// temporary folder goes into a folder of the test's, which must be empty again afterwards.
+struct EndingCase {
+    const char* name;
+    std::vector<std::string> options;
+    const char* waitFor;     // a line that shows the run got where the case needs it
+    int signal;              // sent to the window program; 0: the xdotool command instead
+    const char* xdotool;
+    int exitStatus;
+    std::vector<std::string> expected;  // patterns found in the output, each
+    std::vector<std::string> refused;   // patterns found nowhere in the output
+};
+void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
+
+class WindowEndingTest : public testing::TestWithParam<EndingCase> {};
+
+TEST_P(WindowEndingTest, EndsWithSummaryStatusAndCleanUp) {
+    const EndingCase& c = GetParam();
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    TempFolder temporary("window-tmp");
+    std::vector<std::string> argv = {FLITPOST_SIM_PATH, "--window", "--no-progress"};
+    argv.insert(argv.end(), c.options.begin(), c.options.end());
+    ChildProcess sim(argv, {{"DISPLAY", display.name()},
+                            {"LP_NUM_THREADS", "0"},
+                            {"ASAN_OPTIONS", "detect_leaks=0"},
+                            {"TMPDIR", temporary.path().string()}});
+    ASSERT_TRUE(sim.started());
+    ASSERT_TRUE(sim.WaitForLine(c.waitFor, seconds(120))) << sim.output();
+    const auto asked = std::chrono::steady_clock::now();
+    if (c.signal != 0) ASSERT_EQ(kill(sim.pid(), c.signal), 0);
+    else ASSERT_EQ(RunCommand(display.Command(std::string("xdotool ") + c.xdotool)), 0);
+    EXPECT_EQ(sim.WaitForExit(seconds(60)), c.exitStatus) << sim.output();
+    // Closing takes a second at most; the summary and the clean-up after it get a few more.
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, seconds(10)) << sim.output();
+    for (const std::string& pattern : c.expected)
+        EXPECT_TRUE(std::regex_search(sim.output(), std::regex(pattern))) << pattern << "\n" << sim.output();
+    for (const std::string& pattern : c.refused)
+        EXPECT_FALSE(std::regex_search(sim.output(), std::regex(pattern))) << pattern << "\n" << sim.output();
+    EXPECT_TRUE(std::filesystem::is_empty(temporary.path())) << "the run's temporary folder stayed behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowEndingTest,
+    testing::Values(
+        EndingCase{"Sigterm", {}, "window: game 3 holds blue's goal (-Y) at", SIGTERM, "", 128 + SIGTERM,
+                   {"window: closed by a signal", "Interrupted before the last kickoff\\."}, {}},
+        EndingCase{"Sigint", {}, "window: game 3 holds blue's goal (-Y) at", SIGINT, "", 128 + SIGINT,
+                   {"window: closed by a signal", "Interrupted before the last kickoff\\."}, {}},
+        // The X server drops the window's connection: a clear line, the summary, status 2.
+        EndingCase{"LostDisplay", {}, "window: game 3 holds blue's goal (-Y) at", 0, "search --name 'Flitpost simulator' windowkill", 2,
+                   {"window: the connection to the display was lost", "Totals: 1 kickoff",
+                    "flitpost-sim: the connection to the display was lost"},
+                   {}},
+        // Kickoffs come by themselves every half second; the relay's faults stop after the second.
+        EndingCase{"KickoffIntervalAndFaultsUntil",
+                   {"--kickoff-interval", "0.5", "--faults-until", "2", "--fault-profile", "lossy"},
+                   "Kickoff 5 (", 0, "key Escape", 0,
+                   {"Kickoff 2 \\(t = [0-9.]+ s\\), relay faults on", "kickoffs to agree after faults stopped +[0-9]"},
+                   {"Kickoff [3-9] \\(t = [0-9.]+ s\\), relay faults on", "after faults stopped +never"}}),
+    [](const testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
