@@ -9,10 +9,7 @@ namespace host {
 
 MatchNetwork::MatchNetwork(RelayFaults faults) : faults_(faults), engine_(faults.seed) {}
 
-void MatchNetwork::SetFaults(const RelayFaults& faults) {
-    faults_ = faults;
-    engine_.seed(faults.seed);
-}
+void MatchNetwork::SetFaults(const RelayFaults& faults) { faults_ = faults; }
 
 void MatchNetwork::AddMember(NetworkLink* link) { members_.push_back(link); }
 
@@ -29,8 +26,12 @@ bool MatchNetwork::Chance(double rate) {
 
 void MatchNetwork::Send(const std::string& envelope, int senderPlayerId) {
     const std::uint64_t sendIndex = counters_.sent++;
-    for (NetworkLink* member : members_) {
+    for (size_t place = 0; place < members_.size(); ++place) {
+        NetworkLink* member = members_[place];
         if (!member->relayOpen()) continue;
+        std::seed_seq stream{faults_.seed, static_cast<std::uint32_t>(sendIndex),
+                             static_cast<std::uint32_t>(sendIndex >> 32), static_cast<std::uint32_t>(place)};
+        engine_.seed(stream);
         if (Chance(faults_.dropRate)) {
             ++counters_.dropped;
             continue;
@@ -53,11 +54,13 @@ void MatchNetwork::Send(const std::string& envelope, int senderPlayerId) {
             ++counters_.reordered;
         }
         inbox.push_back(message);
+        ++counters_.inFlight;
         if (Chance(faults_.duplicateRate)) {
             NetworkLink::Pending copy = message;
             copy.sequence = nextSequence_++;
             inbox.push_back(std::move(copy));
             ++counters_.duplicated;
+            ++counters_.inFlight;
         }
     }
 }
@@ -66,11 +69,15 @@ NetworkLink::NetworkLink() : network_(std::make_shared<MatchNetwork>()) {
     network_->AddMember(this);
 }
 
-NetworkLink::~NetworkLink() { network_->RemoveMember(this); }
+NetworkLink::~NetworkLink() {
+    network_->RemoveMember(this);
+    network_->counters_.inFlight -= static_cast<std::int64_t>(inbox_.size());
+}
 
 void NetworkLink::Join(const std::shared_ptr<MatchNetwork>& network) {
     if (network == network_) return;
     network_->RemoveMember(this);
+    network_->counters_.inFlight -= static_cast<std::int64_t>(inbox_.size());
     inbox_.clear();
     network_ = network ? network : std::make_shared<MatchNetwork>();
     network_->AddMember(this);
@@ -80,6 +87,7 @@ void NetworkLink::Leave() { Join(nullptr); }
 
 void NetworkLink::CloseRelay() {
     clock_ = nullptr;
+    network_->counters_.inFlight -= static_cast<std::int64_t>(inbox_.size());
     inbox_.clear();
 }
 
@@ -107,6 +115,7 @@ std::vector<RelayDelivery> NetworkLink::TakeDue() {
     deliveries.reserve(due.size());
     for (Pending& p : due) deliveries.push_back(std::move(p.delivery));
     network_->counters_.delivered += deliveries.size();
+    network_->counters_.inFlight -= static_cast<std::int64_t>(deliveries.size());
     if (listener_)
         for (const RelayDelivery& delivery : deliveries) listener_(delivery);
     return deliveries;

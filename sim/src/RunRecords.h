@@ -36,8 +36,10 @@ enum class Outcome {
     SentBack,       // the plugin sent the ball back from a switched-on back wall
     WallBounce,     // the back wall itself sent the ball back (normal at a switched-off end)
     None,           // nothing at the back wall within the shot's time
+    CutShort,       // the next kickoff's countdown came first (a fixed kickoff interval)
+    Stopped,        // the run stopped first (a signal, a failed write)
 };
-inline constexpr int kOutcomeCount = 5;
+inline constexpr int kOutcomeCount = 7;
 const char* OutcomeName(Outcome outcome);
 const char* OutcomeKey(Outcome outcome);  // for machine-readable output
 
@@ -66,7 +68,7 @@ struct Violation {
 struct Totals {
     int kickoffs = 0;
     int shots = 0;
-    int outcomes[kOutcomeCount] = {0, 0, 0, 0, 0};
+    int outcomes[kOutcomeCount] = {};
     int kickoffsInDisagreement = 0;
     int disagreements = 0;        // games disagreeing, summed over kickoffs
     int staleOverwrites = 0;      // stale messages applied over newer ones

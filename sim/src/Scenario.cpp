@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
+#include <utility>
 
 #include "host/world/Arena.h"
 
@@ -19,7 +21,8 @@ constexpr int kCountdownTicks = 2;
 host::RelayCounters Difference(const host::RelayCounters& after, const host::RelayCounters& before) {
     return {after.sent - before.sent,           after.delivered - before.delivered,
             after.dropped - before.dropped,     after.duplicated - before.duplicated,
-            after.reordered - before.reordered, after.delayed - before.delayed};
+            after.reordered - before.reordered, after.delayed - before.delayed,
+            after.inFlight - before.inFlight};
 }
 
 std::string GoalName(int end) { return end > 0 ? "orange goal (+Y)" : "blue goal (-Y)"; }
@@ -35,6 +38,8 @@ const char* OutcomeName(Outcome outcome) {
         case Outcome::SentBack: return "sent back by the plugin";
         case Outcome::WallBounce: return "bounced off the back wall";
         case Outcome::None: return "did not reach the back wall";
+        case Outcome::CutShort: return "cut short by the next kickoff";
+        case Outcome::Stopped: return "stopped with the run";
     }
     return "?";
 }
@@ -46,14 +51,22 @@ const char* OutcomeKey(Outcome outcome) {
         case Outcome::SentBack: return "sent_back";
         case Outcome::WallBounce: return "wall_bounce";
         case Outcome::None: return "none";
+        case Outcome::CutShort: return "cut_short";
+        case Outcome::Stopped: return "stopped";
     }
     return "?";
 }
 
 Scenario::Scenario(const SimOptions& options, SimulatedMatch& match)
     : options_(options), match_(match), planner_(options.seed), judge_(options.backWall) {
+    // Runs inside the relay plugin's hook: nothing may escape into the plugin boundary, which would
+    // swallow it along with the tick's other deliveries. Kept and raised after the tick.
     match_.delivered().SetMessageListener([this](const DeliveredMessage& message) {
-        for (RunObserver* observer : observers_) observer->OnMessage(message);
+        try {
+            for (RunObserver* observer : observers_) observer->OnMessage(message);
+        } catch (...) {
+            if (!observerFailure_) observerFailure_ = std::current_exception();
+        }
     });
 }
 
@@ -69,6 +82,7 @@ bool Scenario::Tick() {
     host::World& world = match_.authority();
     judge_.BeforeTick(world);
     match_.Tick();
+    if (observerFailure_) std::rethrow_exception(std::exchange(observerFailure_, nullptr));
     if (kickoffTicksLeft_ > 0) --kickoffTicksLeft_;
     if (auto wrong = judge_.AfterTick(world, match_.delivered().Held(0)))
         Report({kickoff_, shot_, *wrong});
@@ -128,6 +142,7 @@ KickoffRecord Scenario::StartKickoff(int number, long long ticksToNextKickoff) {
 
 ShotRecord Scenario::PlayAimedShot(const KickoffRecord& kickoff, int number, Aim aim, int end) {
     shot_ = number;
+    planner_.BeginShot(kickoff.number, number);
     const ShotRecord record =
         Shoot(kickoff, number, planner_.Aimed(aim, end, match_.delivered().Held(0), options_.backWall));
     shot_ = 0;
@@ -216,6 +231,7 @@ void Scenario::CheckOutlines(const KickoffRecord& record) {
 
 bool Scenario::PlayShot(const KickoffRecord& kickoff, int number) {
     shot_ = number;
+    planner_.BeginShot(kickoff.number, number);
     const ShotRecord record =
         Shoot(kickoff, number, planner_.Next(match_.delivered().Held(0), options_.backWall));
     return record.outcome == Outcome::RelocatedGoal || record.outcome == Outcome::GoalMouthGoal;
@@ -267,6 +283,8 @@ Outcome Scenario::Watch(const Shot& shot, ShotRecord& record) {
         world.ClearEvents();
     }
     record.ball = world.BallLocation();
+    if (Stopping()) return Outcome::Stopped;
+    if (kickoffTicksLeft_ == 0) return Outcome::CutShort;
     return Outcome::None;
 }
 

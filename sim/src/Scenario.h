@@ -4,6 +4,7 @@
 // delivered to it (DeliveredGoals), never from the plugin: the ball rule is judged against the match
 // host's delivered goals tick by tick, and each game's outlines, when drawn, against its own.
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -21,7 +22,8 @@ public:
     Scenario& operator=(const Scenario&) = delete;
 
     void AddObserver(RunObserver* observer) { observers_.push_back(observer); }
-    // Asked between ticks; once it says yes the run stops at once (Totals::interrupted).
+    // Asked between ticks; once it says yes the run stops at once (Totals::interrupted). An
+    // observer's exception from inside a plugin's hook is raised from Run after that tick.
     void SetStopRequest(std::function<bool()> stopRequested) { stopRequested_ = std::move(stopRequested); }
     // Plays every kickoff. Returns the totals; totals.violations > 0 means a check broke.
     Totals Run();
@@ -61,6 +63,7 @@ private:
     int kickoff_ = 0;
     int shot_ = 0;
     long long kickoffTicksLeft_ = -1;  // with a kickoff interval; -1 without
+    std::exception_ptr observerFailure_;  // thrown by an observer inside a plugin's hook
     std::chrono::steady_clock::time_point began_;
     double simulatedBefore_ = 0.0;
     host::RelayCounters relayBefore_;

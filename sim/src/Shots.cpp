@@ -61,6 +61,11 @@ float AimPlane(int backWall) {
     return kWallContactY;
 }
 
+void ShotPlanner::BeginShot(int kickoff, int shot) {
+    std::seed_seq stream{seed_, static_cast<std::uint32_t>(kickoff), static_cast<std::uint32_t>(shot)};
+    engine_.seed(stream);
+}
+
 float ShotPlanner::Uniform(float low, float high) {
     return std::uniform_real_distribution<float>(low, high)(engine_);
 }
@@ -145,6 +150,7 @@ Shot ShotPlanner::Aimed(Aim aim, int end, const HeldGoals& hostGoals, int backWa
     }
     if (shot.aim == Aim::RelocatedGoal && !goal.on) shot.aim = Aim::GoalMouth;
     shot.target = TargetFor(shot.aim, goal, static_cast<float>(shot.end) * plane);
+    if (shot.aim == Aim::GoalMouth && !InsideMouth(shot.target.X, shot.target.Z, 0.0f)) shot.aim = Aim::Wall;
     shot.start = kShotStart;
     // A throw under gravity that reaches the target after kFlightSeconds.
     const float t = kFlightSeconds;

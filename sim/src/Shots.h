@@ -37,10 +37,15 @@ struct Shot {
 // front of the arena's back wall.
 float AimPlane(int backWall);
 
-// Draws shots with the simulator's own random engine, so a seed repeats a run's shots.
+// Draws shots with the simulator's own random engine. Each shot draws from a stream of its own,
+// which depends only on the seed and the shot's place (BeginShot), so a seed repeats every shot's
+// end and aim, however many draws the goals the plugin placed made an earlier shot take.
 class ShotPlanner {
 public:
-    explicit ShotPlanner(std::uint32_t seed) : engine_(seed) {}
+    explicit ShotPlanner(std::uint32_t seed) : seed_(seed), engine_(seed) {}
+
+    // The draws that follow are those of shot `shot` of kickoff `kickoff`.
+    void BeginShot(int kickoff, int shot);
 
     // The next shot of the run, against the goals the match host holds. Aims cycle over the run:
     // the wall, the goal mouth, just outside an edge of the relocated goal, just inside it, and the
@@ -48,7 +53,8 @@ public:
     // replaced by the goal mouth.
     Shot Next(const HeldGoals& hostGoals, int backWall);
     // A shot at the back wall of `end` (+1 or -1) aimed as asked, with the same fallback; edge shots
-    // take the next edge.
+    // take the next edge. A goal-mouth shot whose mouth the relocated goal covers goes high at the
+    // wall instead, and is aimed at the wall.
     Shot Aimed(Aim aim, int end, const HeldGoals& hostGoals, int backWall);
 
 private:
@@ -56,6 +62,7 @@ private:
     Vector TargetFor(Aim aim, const HeldEnd& goal, float y);
     Shot EdgeShot(Shot shot, const HeldEnd& goal, float plane);
 
+    std::uint32_t seed_;
     std::mt19937 engine_;
     std::uint64_t count_ = 0;
     int edgePairs_ = 0;
