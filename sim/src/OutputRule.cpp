@@ -145,7 +145,6 @@ bool InsideOrSame(const fs::path& inner, const fs::path& outer) {
 }  // namespace
 
 OutputPlan PlanOutputs(const SimOptions& options) {
-    OutputPlan plan;
     struct Output {
         std::string option;
         fs::path path;
@@ -155,14 +154,9 @@ OutputPlan PlanOutputs(const SimOptions& options) {
         if (options.workDir->empty()) throw OutputRefused("--workdir: the folder name is empty");
         outputs.push_back({"--workdir", *options.workDir});
     }
-    if (options.eventsFile) {
-        plan.events = PlanFile("--events", *options.eventsFile);
-        if (plan.events->kind == OutputKind::ReplacedFile) outputs.push_back({"--events", plan.events->written});
-    }
-    if (options.picturesDir) {
-        PlanFolder("--pictures", *options.picturesDir);
-        outputs.push_back({"--pictures", *options.picturesDir});
-    }
+    if (options.eventsFile && !options.eventsFile->empty()) outputs.push_back({"--events", *options.eventsFile});
+    if (options.picturesDir && !options.picturesDir->empty()) outputs.push_back({"--pictures", *options.picturesDir});
+    // Where outputs meet, first: that explains more than what each lacks on its own.
     for (size_t i = 0; i < outputs.size(); ++i) {
         for (size_t j = i + 1; j < outputs.size(); ++j) {
             const fs::path a = Resolved(outputs[i].path);
@@ -170,16 +164,18 @@ OutputPlan PlanOutputs(const SimOptions& options) {
             if (a == b)
                 throw OutputRefused(outputs[i].option + " and " + outputs[j].option + " name the same path: " +
                                     outputs[j].path.string());
-            // The work folder holds the games' host folders and goes (or is emptied) at the end.
-            const Output* work = outputs[i].option == "--workdir" ? &outputs[i] : nullptr;
-            const Output* other = work ? &outputs[j] : nullptr;
-            if (work && InsideOrSame(b, a))
-                throw OutputRefused(other->option + " " + other->path.string() + " is inside --workdir " +
-                                    work->path.string() +
+            // The work folder (first when given) holds the games' host folders and goes, or is
+            // emptied, at the end.
+            if (outputs[i].option == "--workdir" && InsideOrSame(b, a))
+                throw OutputRefused(outputs[j].option + " " + outputs[j].path.string() + " is inside --workdir " +
+                                    outputs[i].path.string() +
                                     ", which holds only the games' host folders and is cleared at the end: "
                                     "write it elsewhere");
         }
     }
+    OutputPlan plan;
+    if (options.eventsFile) plan.events = PlanFile("--events", *options.eventsFile);
+    if (options.picturesDir) PlanFolder("--pictures", *options.picturesDir);
     return plan;
 }
 

@@ -58,7 +58,7 @@ const char* OutcomeKey(Outcome outcome) {
 }
 
 Scenario::Scenario(const SimOptions& options, SimulatedMatch& match)
-    : options_(options), match_(match), planner_(options.seed), judge_(options.backWall) {
+    : options_(options), match_(match), planner_(options.seed, options.shotsPerKickoff), judge_(options.backWall) {
     // Runs inside the relay plugin's hook: nothing may escape into the plugin boundary, which would
     // swallow it along with the tick's other deliveries. Kept and raised after the tick.
     match_.delivered().SetMessageListener([this](const DeliveredMessage& message) {

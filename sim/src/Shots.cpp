@@ -64,6 +64,8 @@ float AimPlane(int backWall) {
 void ShotPlanner::BeginShot(int kickoff, int shot) {
     std::seed_seq stream{seed_, static_cast<std::uint32_t>(kickoff), static_cast<std::uint32_t>(shot)};
     engine_.seed(stream);
+    place_ = static_cast<std::uint64_t>(std::max(kickoff - 1, 0)) * static_cast<std::uint64_t>(std::max(shotsPerKickoff_, 1)) +
+             static_cast<std::uint64_t>(std::max(shot - 1, 0));
 }
 
 float ShotPlanner::Uniform(float low, float high) {
@@ -134,7 +136,8 @@ Shot ShotPlanner::Next(const HeldGoals& hostGoals, int backWall) {
     const int end = std::bernoulli_distribution(0.5)(engine_) ? 1 : -1;
     static constexpr Aim kCycle[] = {Aim::Wall, Aim::GoalMouth, Aim::EdgeOutside, Aim::EdgeInside,
                                      Aim::RelocatedGoal};
-    return Aimed(kCycle[count_++ % 5], end, hostGoals, backWall);
+    edgePairs_ = static_cast<int>(place_ / 5 % 4);
+    return Aimed(kCycle[place_ % 5], end, hostGoals, backWall);
 }
 
 Shot ShotPlanner::Aimed(Aim aim, int end, const HeldGoals& hostGoals, int backWall) {

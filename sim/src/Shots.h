@@ -38,19 +38,22 @@ struct Shot {
 float AimPlane(int backWall);
 
 // Draws shots with the simulator's own random engine. Each shot draws from a stream of its own,
-// which depends only on the seed and the shot's place (BeginShot), so a seed repeats every shot's
-// end and aim, however many draws the goals the plugin placed made an earlier shot take.
+// which depends only on the seed and the shot's place (BeginShot), and its aim follows from that
+// place too, so a seed repeats every shot's end and aim however many draws an earlier shot took
+// and however early a goal ended an earlier kickoff.
 class ShotPlanner {
 public:
-    explicit ShotPlanner(std::uint32_t seed) : seed_(seed), engine_(seed) {}
+    // `shotsPerKickoff`: the most shots a kickoff takes, which places shots in the run.
+    ShotPlanner(std::uint32_t seed, int shotsPerKickoff)
+        : seed_(seed), shotsPerKickoff_(shotsPerKickoff), engine_(seed) {}
 
-    // The draws that follow are those of shot `shot` of kickoff `kickoff`.
+    // The draws that follow are those of shot `shot` of kickoff `kickoff` (both from 1).
     void BeginShot(int kickoff, int shot);
 
-    // The next shot of the run, against the goals the match host holds. Aims cycle over the run:
-    // the wall, the goal mouth, just outside an edge of the relocated goal, just inside it, and the
-    // relocated goal; the edge moves on at every pair. A relocated goal at a switched-off end is
-    // replaced by the goal mouth.
+    // The shot at the place BeginShot set, against the goals the match host holds. Aims cycle over
+    // the places of the run, as if every kickoff took all its shots: the wall, the goal mouth, just
+    // outside an edge of the relocated goal, just inside it, and the relocated goal; the edge moves
+    // on at every pair. A relocated goal at a switched-off end is replaced by the goal mouth.
     Shot Next(const HeldGoals& hostGoals, int backWall);
     // A shot at the back wall of `end` (+1 or -1) aimed as asked, with the same fallback; edge shots
     // take the next edge. A goal-mouth shot whose mouth the relocated goal covers goes high at the
@@ -63,8 +66,9 @@ private:
     Shot EdgeShot(Shot shot, const HeldEnd& goal, float plane);
 
     std::uint32_t seed_;
+    int shotsPerKickoff_;
     std::mt19937 engine_;
-    std::uint64_t count_ = 0;
+    std::uint64_t place_ = 0;  // the shot's place in the run, from 0
     int edgePairs_ = 0;
 };
 
