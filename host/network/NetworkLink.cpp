@@ -9,7 +9,10 @@ namespace host {
 
 MatchNetwork::MatchNetwork(RelayFaults faults) : faults_(faults), engine_(faults.seed) {}
 
-void MatchNetwork::SetFaults(const RelayFaults& faults) { faults_ = faults; }
+void MatchNetwork::SetFaults(const RelayFaults& faults) {
+    faults_ = faults;
+    firstFaultySend_ = counters_.sent;
+}
 
 void MatchNetwork::AddMember(NetworkLink* link) { members_.push_back(link); }
 
@@ -29,8 +32,10 @@ void MatchNetwork::Send(const std::string& envelope, int senderPlayerId) {
     for (size_t place = 0; place < members_.size(); ++place) {
         NetworkLink* member = members_[place];
         if (!member->relayOpen()) continue;
-        std::seed_seq stream{faults_.seed, static_cast<std::uint32_t>(sendIndex),
-                             static_cast<std::uint32_t>(sendIndex >> 32), static_cast<std::uint32_t>(place)};
+        // Places count from the last SetFaults, which starts the decisions over from its seed.
+        const std::uint64_t messagePlace = sendIndex - firstFaultySend_;
+        std::seed_seq stream{faults_.seed, static_cast<std::uint32_t>(messagePlace),
+                             static_cast<std::uint32_t>(messagePlace >> 32), static_cast<std::uint32_t>(place)};
         engine_.seed(stream);
         if (Chance(faults_.dropRate)) {
             ++counters_.dropped;

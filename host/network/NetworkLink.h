@@ -63,6 +63,7 @@ public:
     MatchNetwork(const MatchNetwork&) = delete;
     MatchNetwork& operator=(const MatchNetwork&) = delete;
 
+    // Fault decisions start over from the new seed, message places counted from here.
     void SetFaults(const RelayFaults& faults);
     const RelayFaults& faults() const { return faults_; }
     const RelayCounters& counters() const { return counters_; }
@@ -80,6 +81,7 @@ private:
     RelayCounters counters_;
     std::mt19937 engine_;
     std::uint64_t nextSequence_ = 0;
+    std::uint64_t firstFaultySend_ = 0;  // counters_.sent at the last SetFaults
     std::vector<NetworkLink*> members_;
 };
 

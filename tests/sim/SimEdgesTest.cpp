@@ -93,10 +93,13 @@ void SameChoicesWithOneSeed(const fs::path& folder, const std::string&) {
     std::vector<std::tuple<int, int, long long>> messages[2];
     std::string relay[2];
     for (int run = 0; run < 2; ++run) {
+        // A message can arrive in its kickoff's countdown, before the kickoff's own line.
+        const std::vector<json> events = Events(folder / (run == 0 ? "a.jsonl" : "b.jsonl"));
         std::map<int, double> kickoffTime;
-        for (const json& event : Events(folder / (run == 0 ? "a.jsonl" : "b.jsonl"))) {
+        for (const json& event : events)
+            if (event.at("event") == "kickoff") kickoffTime[event.at("kickoff").get<int>()] = event.at("time").get<double>();
+        for (const json& event : events) {
             const std::string kind = event.at("event");
-            if (kind == "kickoff") kickoffTime[event.at("kickoff").get<int>()] = event.at("time").get<double>();
             if (kind == "shot") {
                 std::string aim = event.at("aim");
                 if (aim == "goal mouth") aim = "wall";  // the fallback when the relocated goal covers it
@@ -104,7 +107,7 @@ void SameChoicesWithOneSeed(const fs::path& folder, const std::string&) {
             }
             if (kind == "message") {
                 const int sentIn = event.at("sent_in_kickoff").get<int>();
-                const double late = event.at("time").get<double>() - kickoffTime[sentIn];
+                const double late = event.at("time").get<double>() - kickoffTime.at(sentIn);
                 messages[run].emplace_back(event.at("game").get<int>(), sentIn, std::llround(late * 120.0));
             }
             if (kind == "summary") relay[run] = event.at("relay").dump();
@@ -118,7 +121,13 @@ void SameChoicesWithOneSeed(const fs::path& folder, const std::string&) {
         EXPECT_EQ(choice, other->second) << "kickoff " << place.first << ", shot " << place.second;
     }
     EXPECT_GT(common, 50);
-    EXPECT_EQ(messages[0], messages[1]) << "every message reaches the same games, as late, in the same order";
+    ASSERT_EQ(messages[0].size(), messages[1].size()) << "every message reaches the same games";
+    for (size_t i = 0; i < messages[0].size(); ++i) {
+        const auto& [game, sentIn, late] = messages[0][i];
+        EXPECT_EQ(messages[0][i], messages[1][i])
+            << "delivery " << i << ": game " << game << ", sent in kickoff " << sentIn << ", " << late
+            << " ticks after its countdown, in the same order";
+    }
     EXPECT_EQ(relay[0], relay[1]);
 }
 
@@ -221,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"EmptyWorkFolderName", "", "{sim} --kickoffs 1 --workdir ''", 2, "--workdir: the folder name is empty",
                  "", "Totals"},
         EdgeCase{"FullDevice", "", "{sim} --quiet --kickoffs 1 --events /dev/full", 2,
-                 "cannot write /dev/full: No space left on device", ""},
+                 "cannot write /dev/full: No space left on device", "", "All invariants held."},
         EdgeCase{"SizeLimitStopsThePluginInstall", "",
                  "(trap '' XFSZ; ulimit -f 100; exec {sim} --quiet --kickoffs 1 --events k.jsonl)", 2,
                  "qpm_install 1 failed: cannot copy", "test ! -e k.jsonl", "Totals"},
