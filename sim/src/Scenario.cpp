@@ -39,7 +39,7 @@ const char* OutcomeName(Outcome outcome) {
         case Outcome::WallBounce: return "bounced off the back wall";
         case Outcome::None: return "did not reach the back wall";
         case Outcome::CutShort: return "cut short by the next kickoff";
-        case Outcome::Stopped: return "stopped with the run";
+        case Outcome::Stopped: return "stopped";
     }
     return "?";
 }
