@@ -1,11 +1,9 @@
 // flitpost-sim: plays matches in the stand-in host with the real plugin and relay libraries, and
 // reports what happened. Exit status: 0 every check held, 1 a check broke, 2 bad usage or an
-// input/output failure, 130/143 interrupted by SIGINT/SIGTERM (after cleaning up).
-#include <signal.h>
-
+// input/output failure, 128 + N stopped by signal N (130 SIGINT, 141 SIGPIPE, 143 SIGTERM), after
+// cleaning up.
 #include <cerrno>
 #include <cinttypes>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -18,34 +16,16 @@
 #if FLITPOST_HAS_PICTURES
 #include "src/Pictures.h"
 #endif
+#include "src/OutputRule.h"
 #include "src/Scenario.h"
 #include "src/SimOptions.h"
 #include "src/SimulatedMatch.h"
+#include "src/StopSignals.h"
 #include "src/TerminalReport.h"
 #include "src/WorkFolder.h"
 #include "src/Window.h"
 
 namespace {
-
-// The signal that asked the run to stop, 0 while none has. Process-wide by nature: a signal handler
-// can reach nothing else.
-volatile std::sig_atomic_t stopSignal = 0;
-
-extern "C" void RequestStop(int signal) { stopSignal = signal; }
-
-void CatchStopSignals() {
-#if defined(_WIN32)
-    // Windows has no sigaction; its C runtime delivers Ctrl+C as SIGINT to this handler.
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
-#else
-    struct sigaction action {};
-    action.sa_handler = RequestStop;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-#endif
-}
 
 void PrintConsoles(sim::SimulatedMatch& match, int which) {
     for (int game = 0; game < match.GameCount(); ++game) {
@@ -65,16 +45,19 @@ int Fail(const std::string& what) {
 }
 
 int Play(const sim::SimOptions& options) {
-    const sim::WorkFolder workFolder(options.workDir, options.keepWorkDir);
-    std::unique_ptr<sim::EventLog> events;
-    if (options.eventsFile) events = std::make_unique<sim::EventLog>(*options.eventsFile, options);
+    // Every output is checked before anything is made, and a streamed output is opened (a FIFO
+    // waits for its reader) before the work folder exists.
+    const sim::OutputPlan outputs = sim::PlanOutputs(options);
 #if !FLITPOST_HAS_PICTURES
     if (options.picturesDir) return Fail("--pictures: this build has no pictures (they need EGL)");
 #endif
+    std::unique_ptr<sim::EventLog> events;
+    if (outputs.events) events = std::make_unique<sim::EventLog>(*outputs.events, options);
+    const sim::WorkFolder workFolder(options.workDir, options.keepWorkDir);
 
     const sim::PluginFiles plugins{options.pluginFile.value_or(FLITPOST_MODULE_PATH), NETCODE_MODULE_PATH};
     if (options.check)
-        return sim::RunCheckSuite(options, plugins, workFolder.path(), [] { return static_cast<int>(stopSignal); },
+        return sim::RunCheckSuite(options, plugins, workFolder.path(), [] { return sim::StopSignal(); },
                                   stdout);
     sim::SimulatedMatch match(options, plugins, workFolder.path());
     // The pictures draw the hosts' settings windows, so they must go before the match does.
@@ -83,7 +66,8 @@ int Play(const sim::SimOptions& options) {
     if (options.picturesDir) pictures = std::make_unique<sim::Pictures>(options, *options.picturesDir);
 #endif
     sim::Scenario scenario(options, match);
-    scenario.SetStopRequest([] { return stopSignal != 0; });
+    // A failed write stops the run too: a verdict on a run whose record is lost is no verdict.
+    scenario.SetStopRequest([&events] { return sim::StopSignal() != 0 || (events && events->Failed()); });
     sim::TerminalReport report(options, stdout, stderr);
     scenario.AddObserver(&report);
     if (events) scenario.AddObserver(events.get());
@@ -93,7 +77,9 @@ int Play(const sim::SimOptions& options) {
 
     const sim::Totals totals =
         options.window ? sim::RunWindow(options, match, scenario) : scenario.Run();
-    if (totals.interrupted || stopSignal != 0) return 128 + (stopSignal != 0 ? stopSignal : SIGINT);
+    if (sim::StopSignal() != 0) return 128 + sim::StopSignal();
+    if (events && events->Failed()) return Fail(events->Failure());
+    if (totals.interrupted) return sim::kExitInterrupted;
     if (options.showConsole != 0) PrintConsoles(match, options.showConsole);
     if (events) events->Commit();
     if (options.keepWorkDir) std::fprintf(stderr, "Host folders kept in %s\n", workFolder.path().string().c_str());
@@ -106,15 +92,16 @@ int main(int argc, char** argv) {
     sim::SimOptions options;
     if (const auto exitCode = sim::ParseOptions(argc, argv, options)) return *exitCode;
     if (options.window && !sim::WindowBuiltIn()) return sim::HandOverToWindowProgram(argv);
-    CatchStopSignals();
+    sim::CatchStopSignals();
 
     int status = sim::kExitUsageOrIo;
     try {
         status = Play(options);
     } catch (const std::exception& error) {
-        status = Fail(error.what());
+        // A stop signal that broke off an open or a write is the reason, not the failure it caused.
+        status = sim::StopSignal() != 0 ? 128 + sim::StopSignal() : Fail(error.what());
     }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+    if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && sim::StopSignal() == 0)
         status = Fail(std::string("cannot write standard output: ") + std::strerror(errno));
     return status;
 }

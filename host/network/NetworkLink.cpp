@@ -11,7 +11,7 @@ MatchNetwork::MatchNetwork(RelayFaults faults) : faults_(faults), engine_(faults
 
 void MatchNetwork::SetFaults(const RelayFaults& faults) {
     faults_ = faults;
-    engine_.seed(faults.seed);
+    firstFaultySend_ = counters_.sent;
 }
 
 void MatchNetwork::AddMember(NetworkLink* link) { members_.push_back(link); }
@@ -30,8 +30,14 @@ bool MatchNetwork::Chance(double rate) {
 void MatchNetwork::Send(const std::string& envelope, int senderPlayerId) {
     const std::uint64_t sendIndex = counters_.sent++;
     if (sendListener_) sendListener_(envelope, senderPlayerId);
-    for (NetworkLink* member : members_) {
+    for (size_t place = 0; place < members_.size(); ++place) {
+        NetworkLink* member = members_[place];
         if (!member->relayOpen()) continue;
+        // Places count from the last SetFaults, which starts the decisions over from its seed.
+        const std::uint64_t messagePlace = sendIndex - firstFaultySend_;
+        std::seed_seq stream{faults_.seed, static_cast<std::uint32_t>(messagePlace),
+                             static_cast<std::uint32_t>(messagePlace >> 32), static_cast<std::uint32_t>(place)};
+        engine_.seed(stream);
         if (Chance(faults_.dropRate)) {
             ++counters_.dropped;
             continue;
@@ -54,24 +60,36 @@ void MatchNetwork::Send(const std::string& envelope, int senderPlayerId) {
             ++counters_.reordered;
         }
         inbox.push_back(message);
+        ++counters_.inFlight;
         if (Chance(faults_.duplicateRate)) {
             NetworkLink::Pending copy = message;
             copy.sequence = nextSequence_++;
             inbox.push_back(std::move(copy));
             ++counters_.duplicated;
+            ++counters_.inFlight;
         }
     }
+}
+
+// Messages the network carries for a game; a forged one is the forger's, counted by it alone, so
+// that the network's totals keep adding up.
+std::int64_t NetworkLink::Carried(const std::vector<Pending>& messages) {
+    return std::count_if(messages.begin(), messages.end(), [](const Pending& p) { return !p.delivery.forged; });
 }
 
 NetworkLink::NetworkLink() : network_(std::make_shared<MatchNetwork>()) {
     network_->AddMember(this);
 }
 
-NetworkLink::~NetworkLink() { network_->RemoveMember(this); }
+NetworkLink::~NetworkLink() {
+    network_->RemoveMember(this);
+    network_->counters_.inFlight -= Carried(inbox_);
+}
 
 void NetworkLink::Join(const std::shared_ptr<MatchNetwork>& network) {
     if (network == network_) return;
     network_->RemoveMember(this);
+    network_->counters_.inFlight -= Carried(inbox_);
     inbox_.clear();
     network_ = network ? network : std::make_shared<MatchNetwork>();
     network_->AddMember(this);
@@ -81,6 +99,7 @@ void NetworkLink::Leave() { Join(nullptr); }
 
 void NetworkLink::CloseRelay() {
     clock_ = nullptr;
+    network_->counters_.inFlight -= Carried(inbox_);
     inbox_.clear();
 }
 
@@ -113,8 +132,10 @@ std::vector<RelayDelivery> NetworkLink::TakeDue() {
     });
     std::vector<RelayDelivery> deliveries;
     deliveries.reserve(due.size());
+    const std::int64_t carried = Carried(due);
     for (Pending& p : due) deliveries.push_back(std::move(p.delivery));
-    network_->counters_.delivered += deliveries.size();
+    network_->counters_.delivered += static_cast<std::uint64_t>(carried);
+    network_->counters_.inFlight -= carried;
     if (listener_)
         for (const RelayDelivery& delivery : deliveries) listener_(delivery);
     return deliveries;

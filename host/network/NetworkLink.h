@@ -9,8 +9,10 @@
 // that starts after it was sent: never within the tick (or the call) that sent it.
 //
 // For tests and the simulator a network can lose, duplicate, reorder and delay messages at set
-// rates (all off by default). Every fault decision comes from one random engine seeded with
-// RelayFaults::seed and drawn in sending order, so a run can be repeated exactly.
+// rates (all off by default). The fault decisions for one message and one receiving game come
+// from a random stream that depends only on RelayFaults::seed, the message's place in sending
+// order and the game's place in the network, so a run repeats them exactly whatever was sent in
+// the messages or decided for others.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -36,11 +38,14 @@ struct RelayFaults {
 // What a network did, summed over all receiving games.
 struct RelayCounters {
     std::uint64_t sent = 0;       // messages handed to the network
-    std::uint64_t delivered = 0;  // messages handed to a game, duplicates included
+    std::uint64_t delivered = 0;  // messages handed to a game, duplicates included, forgeries not
     std::uint64_t dropped = 0;
     std::uint64_t duplicated = 0;
     std::uint64_t reordered = 0;
     std::uint64_t delayed = 0;
+    // Messages queued for a game and not yet handed over: sent x receiving games = delivered +
+    // dropped + inFlight - duplicated. Signed, so that a difference of two counts is one too.
+    std::int64_t inFlight = 0;
 };
 
 // One message as a game receives it.
@@ -63,7 +68,7 @@ public:
     MatchNetwork(const MatchNetwork&) = delete;
     MatchNetwork& operator=(const MatchNetwork&) = delete;
 
-    // Also restarts the fault engine from the new seed.
+    // Fault decisions start over from the new seed, message places counted from here.
     void SetFaults(const RelayFaults& faults);
     const RelayFaults& faults() const { return faults_; }
     const RelayCounters& counters() const { return counters_; }
@@ -86,6 +91,7 @@ private:
     RelayCounters counters_;
     std::mt19937 engine_;
     std::uint64_t nextSequence_ = 0;
+    std::uint64_t firstFaultySend_ = 0;  // counters_.sent at the last SetFaults
     std::vector<NetworkLink*> members_;
     SendListener sendListener_;
 };
@@ -135,6 +141,7 @@ private:
     };
 
     double Now() const;
+    static std::int64_t Carried(const std::vector<Pending>& messages);
 
     std::shared_ptr<MatchNetwork> network_;
     std::vector<Pending> inbox_;

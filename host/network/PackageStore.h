@@ -2,6 +2,8 @@
 // The host's local package store: plugins it can install by package id with no network, as
 // "qpm_install ID" asks. Installing copies the package's library into the host folder's plugins
 // folder as NAME.dll, NAME being the library file's name without its extension; it never loads it.
+// The copy is made under a temporary name and renamed into place, so a failed install leaves the
+// target as it was and says why on the console.
 #include <filesystem>
 #include <map>
 

@@ -29,7 +29,8 @@ json Held(const HeldEnd& end) { return {{"on", end.on}, {"x", end.x}, {"z", end.
 
 json Relay(const host::RelayCounters& c) {
     return {{"sent", c.sent},         {"delivered", c.delivered}, {"dropped", c.dropped},
-            {"duplicated", c.duplicated}, {"reordered", c.reordered}, {"delayed", c.delayed}};
+            {"duplicated", c.duplicated}, {"reordered", c.reordered}, {"delayed", c.delayed},
+            {"in_flight", c.inFlight}};
 }
 
 json Games(const KickoffRecord& kickoff) {
@@ -50,7 +51,7 @@ json Games(const KickoffRecord& kickoff) {
 
 }  // namespace
 
-EventLog::EventLog(const std::filesystem::path& path, const SimOptions& options) : out_(path) {
+EventLog::EventLog(const OutputTarget& target, const SimOptions& options) : out_(target) {
     json values = json::object();
     for (const auto& [name, value] : options.values) values[name] = value;
     out_.Write(json{{"event", "header"},

@@ -12,8 +12,8 @@ namespace sim {
 
 class EventLog : public RunObserver {
 public:
-    // Throws std::runtime_error when the file cannot be written.
-    EventLog(const std::filesystem::path& path, const SimOptions& options);
+    // Throws std::runtime_error when the file cannot be opened.
+    EventLog(const OutputTarget& target, const SimOptions& options);
 
     void OnKickoff(SimulatedMatch& match, const KickoffRecord& kickoff) override;
     void OnShot(SimulatedMatch& match, const KickoffRecord& kickoff, const ShotRecord& shot) override;
@@ -23,7 +23,10 @@ public:
     void OnViolation(const Violation& violation) override;
     void OnFinish(SimulatedMatch& match, const Totals& totals) override;
 
-    // Puts the file in place; throws like the constructor.
+    // A write failed: the run must stop; Failure() names the file and the system's reason.
+    bool Failed() const { return out_.Failed(); }
+    const std::string& Failure() const { return out_.Failure(); }
+    // Puts the file in place; throws like the constructor, or when a write failed.
     void Commit() { out_.Commit(); }
 
 private:

@@ -67,4 +67,13 @@ CLI::Validator ColourText() {
         "#RRGGBBAA");
 }
 
+CLI::Validator YesNo() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (text == "0" || text == "1" || text == "true" || text == "false") return {};
+            return Quoted(text) + " is not a switch: give 0, 1, true or false";
+        },
+        "0 or 1");
+}
+
 }  // namespace sim

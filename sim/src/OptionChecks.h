@@ -1,6 +1,6 @@
 #pragma once
 // Command-line value checks that say what is wrong in plain words: "not a number" before "not in
-// range", no NaN or infinity, and the accepted form of a colour.
+// range", no NaN or infinity, the accepted form of a colour, and switches that are 0 or 1.
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
@@ -13,5 +13,7 @@ CLI::Validator WholeNumber(std::int64_t lowest, std::int64_t highest);
 CLI::Validator FiniteNumber(double lowest, double highest);
 // "#RRGGBBAA" or "#RRGGBB" in hexadecimal digits.
 CLI::Validator ColourText();
+// A switch: exactly 0, 1, true or false.
+CLI::Validator YesNo();
 
 }  // namespace sim

@@ -38,11 +38,13 @@ enum class Outcome {
     SentBack,       // the plugin sent the ball back from a switched-on back wall
     WallBounce,     // the back wall itself sent the ball back (normal at a switched-off end)
     None,           // nothing at the back wall within the shot's time
+    CutShort,       // the next kickoff's countdown came first (a fixed kickoff interval)
+    Stopped,        // the run stopped first (a signal, a failed write)
     // After its shot was judged the ball played on and entered a goal by itself (the game counted
     // it and parked the ball for a kickoff). Recorded against that shot.
     FreeBallGoal,
 };
-inline constexpr int kOutcomeCount = 6;
+inline constexpr int kOutcomeCount = 8;
 const char* OutcomeName(Outcome outcome);
 const char* OutcomeKey(Outcome outcome);  // for machine-readable output
 

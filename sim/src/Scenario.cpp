@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
+#include <utility>
 
 #include "GoalProbes.h"
 #include "OutlineCheck.h"
@@ -21,7 +23,8 @@ constexpr int kCountdownTicks = 2;
 host::RelayCounters Difference(const host::RelayCounters& after, const host::RelayCounters& before) {
     return {after.sent - before.sent,           after.delivered - before.delivered,
             after.dropped - before.dropped,     after.duplicated - before.duplicated,
-            after.reordered - before.reordered, after.delayed - before.delayed};
+            after.reordered - before.reordered, after.delayed - before.delayed,
+            after.inFlight - before.inFlight};
 }
 
 }  // namespace
@@ -33,6 +36,8 @@ const char* OutcomeName(Outcome outcome) {
         case Outcome::SentBack: return "sent back by the plugin";
         case Outcome::WallBounce: return "bounced off the back wall";
         case Outcome::None: return "did not reach the back wall";
+        case Outcome::CutShort: return "cut short by the next kickoff";
+        case Outcome::Stopped: return "stopped";
         case Outcome::FreeBallGoal: return "scored by the free ball after its shot";
     }
     return "?";
@@ -45,6 +50,8 @@ const char* OutcomeKey(Outcome outcome) {
         case Outcome::SentBack: return "sent_back";
         case Outcome::WallBounce: return "wall_bounce";
         case Outcome::None: return "none";
+        case Outcome::CutShort: return "cut_short";
+        case Outcome::Stopped: return "stopped";
         case Outcome::FreeBallGoal: return "free_ball_goal";
     }
     return "?";
@@ -53,8 +60,14 @@ const char* OutcomeKey(Outcome outcome) {
 Scenario::Scenario(const SimOptions& options, SimulatedMatch& match)
     : options_(options), match_(match), planner_(options.seed) {
     if (options.forgeSenders) forgery_ = std::make_unique<SenderForgery>(options, match);
+    // Runs inside the relay plugin's hook: nothing may escape into the plugin boundary, which would
+    // swallow it along with the tick's other deliveries. Kept and raised after the tick.
     match_.delivered().SetMessageListener([this](const DeliveredMessage& message) {
-        for (RunObserver* observer : observers_) observer->OnMessage(message);
+        try {
+            for (RunObserver* observer : observers_) observer->OnMessage(message);
+        } catch (...) {
+            if (!observerFailure_) observerFailure_ = std::current_exception();
+        }
     });
     match_.network().SetSendListener(
         [this](const std::string& envelope, int senderPlayerId) { OnSent(envelope, senderPlayerId); });
@@ -104,6 +117,7 @@ bool Scenario::Tick() {
     judge_.BeforeTick(world);
     match_.Tick();
     ReportHeld();
+    if (observerFailure_) std::rethrow_exception(std::exchange(observerFailure_, nullptr));
     if (kickoffTicksLeft_ > 0) --kickoffTicksLeft_;
     if (auto wrong = judge_.AfterTick(world, match_.delivered().Held(0), HostBackWall()))
         Report({kickoff_, shot_, *wrong});
@@ -210,6 +224,7 @@ KickoffRecord Scenario::StartKickoff(int number) {
 
 ShotRecord Scenario::PlayAimedShot(const KickoffRecord& kickoff, int number, Aim aim, int end) {
     shot_ = number;
+    planner_.BeginShot(kickoff.number, number);
     const ShotRecord record =
         Shoot(kickoff, number, planner_.Aimed(aim, end, match_.delivered().Held(0), HostBackWall()));
     shot_ = 0;
@@ -307,6 +322,7 @@ void Scenario::CheckRelaySearches() {
 
 bool Scenario::PlayShot(const KickoffRecord& kickoff, int number) {
     shot_ = number;
+    planner_.BeginShot(kickoff.number, number);
     const ShotRecord record =
         Shoot(kickoff, number, planner_.Next(match_.delivered().Held(0), HostBackWall()));
     return record.outcome == Outcome::RelocatedGoal || record.outcome == Outcome::GoalMouthGoal;
@@ -361,6 +377,8 @@ Outcome Scenario::Watch(const Shot& shot, ShotRecord& record) {
         world.ClearEvents();
     }
     record.ball = world.BallLocation();
+    if (Stopping()) return Outcome::Stopped;
+    if (kickoffTicksLeft_ == 0) return Outcome::CutShort;
     return Outcome::None;
 }
 

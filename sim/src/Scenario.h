@@ -4,6 +4,7 @@
 // delivered to it (DeliveredGoals), never from the plugin: the ball rule is judged against the match
 // host's delivered goals tick by tick, and each game's outlines, when drawn, against its own.
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,7 +26,8 @@ public:
     Scenario& operator=(const Scenario&) = delete;
 
     void AddObserver(RunObserver* observer) { observers_.push_back(observer); }
-    // Asked between ticks; once it says yes the run stops at once (Totals::interrupted).
+    // Asked between ticks; once it says yes the run stops at once (Totals::interrupted). An
+    // observer's exception from inside a plugin's hook is raised from Run after that tick.
     void SetStopRequest(std::function<bool()> stopRequested) { stopRequested_ = std::move(stopRequested); }
     // Plays every kickoff. Returns the totals; totals.violations > 0 means a check broke.
     Totals Run();
@@ -96,6 +98,7 @@ private:
     KickoffRecord current_;             // as the kickoff's countdown ended
     std::optional<ShotRecord> lastShot_;  // the kickoff's last judged shot
     long long kickoffTicksLeft_ = -1;  // with a kickoff interval; -1 without
+    std::exception_ptr observerFailure_;  // thrown by an observer inside a plugin's hook
     std::chrono::steady_clock::time_point began_;
     double simulatedBefore_ = 0.0;
     host::RelayCounters relayBefore_;

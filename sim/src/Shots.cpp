@@ -74,6 +74,17 @@ float AimPlane(int backWall) {
     return kWallContactY;
 }
 
+void ShotPlanner::BeginShot(int kickoff, int shot) {
+    std::seed_seq stream{seed_, static_cast<std::uint32_t>(kickoff), static_cast<std::uint32_t>(shot)};
+    engine_.seed(stream);
+    kickoff_ = std::max(kickoff, 1);
+    shot_ = std::max(shot, 1);
+    // The end of the kickoff's round of edge shots has a stream of its own (shots count from 1).
+    std::seed_seq roundStream{seed_, static_cast<std::uint32_t>(kickoff), 0u};
+    std::mt19937 round(roundStream);
+    edgeRoundEnd_ = std::bernoulli_distribution(0.5)(round) ? 1 : -1;
+}
+
 float ShotPlanner::Uniform(float low, float high) {
     return std::uniform_real_distribution<float>(low, high)(engine_);
 }
@@ -134,13 +145,19 @@ Shot ShotPlanner::EdgeShot(Shot shot, const HeldEnd& goal, float plane) {
 
 Shot ShotPlanner::Next(const HeldGoals& hostGoals, int backWall) {
     int end = std::bernoulli_distribution(0.5)(engine_) ? 1 : -1;
-    static constexpr Aim kCycle[] = {Aim::EdgeOn, Aim::EdgeOutside, Aim::EdgeInside,
-                                     Aim::Wall,   Aim::GoalMouth,   Aim::RelocatedGoal};
-    const Aim aim = kCycle[count_++ % 6];
-    // The three shots at an edge go to one end, a switched-on one where there is one.
-    if (aim == Aim::EdgeOn) edgeEnd_ = hostGoals.AtEnd(end).on || !hostGoals.AtEnd(-end).on ? end : -end;
-    if (IsEdgeAim(aim)) end = edgeEnd_;
-    return Aimed(aim, end, hostGoals, backWall);
+    static constexpr Aim kEdgesFirst[] = {Aim::EdgeOn, Aim::EdgeOutside, Aim::EdgeInside,
+                                          Aim::Wall,   Aim::GoalMouth,   Aim::RelocatedGoal};
+    static constexpr Aim kFieldFirst[] = {Aim::Wall,   Aim::GoalMouth,   Aim::RelocatedGoal,
+                                          Aim::EdgeOn, Aim::EdgeOutside, Aim::EdgeInside};
+    const int step = (shot_ - 1) % 6;
+    const Aim aim = kickoff_ % 2 == 1 ? kEdgesFirst[step] : kFieldFirst[step];
+    if (IsEdgeAim(aim)) {
+        edgeRounds_ = (kickoff_ - 1) / 2 + (shot_ - 1) / 6;
+        const int drawn = edgeRoundEnd_;
+        end = hostGoals.AtEnd(drawn).on || !hostGoals.AtEnd(-drawn).on ? drawn : -drawn;
+    }
+    const Shot shot = Aimed(aim, end, hostGoals, backWall);
+    return shot;
 }
 
 Shot ShotPlanner::Aimed(Aim aim, int end, const HeldGoals& hostGoals, int backWall) {
@@ -156,6 +173,7 @@ Shot ShotPlanner::Aimed(Aim aim, int end, const HeldGoals& hostGoals, int backWa
     }
     if (shot.aim == Aim::RelocatedGoal && !goal.on) shot.aim = Aim::GoalMouth;
     shot.target = TargetFor(shot.aim, goal, static_cast<float>(shot.end) * plane);
+    if (shot.aim == Aim::GoalMouth && !InsideMouth(shot.target.X, shot.target.Z, 0.0f)) shot.aim = Aim::Wall;
     shot.start = kShotStart;
     // A throw under gravity that reaches the target after kFlightSeconds.
     const float t = kFlightSeconds;

@@ -48,19 +48,27 @@ struct Shot {
 // front of the arena's back wall.
 float AimPlane(int backWall);
 
-// Draws shots with the simulator's own random engine, so a seed repeats a run's shots.
+// Draws shots with the simulator's own random engine. Each shot draws from a stream of its own,
+// which depends only on the seed and the shot's place (BeginShot), and its aim follows from that
+// place too, so a seed repeats every shot's end and aim however many draws an earlier shot took
+// and however early a goal ended an earlier kickoff.
 class ShotPlanner {
 public:
-    explicit ShotPlanner(std::uint32_t seed) : engine_(seed) {}
+    explicit ShotPlanner(std::uint32_t seed) : seed_(seed), engine_(seed) {}
 
-    // The next shot of the run, against the goals the match host holds. Aims cycle over the run:
-    // exactly on an edge of the relocated goal, half a unit outside it and half a unit inside it
-    // (the three at one end, a switched-on one where there is one), then the wall, the goal mouth
-    // and the relocated goal; the edge moves on after every three, so that four such rounds see
-    // every edge. A relocated goal at a switched-off end is replaced by the goal mouth.
+    // The draws that follow are those of shot `shot` of kickoff `kickoff` (both from 1).
+    void BeginShot(int kickoff, int shot);
+
+    // The shot at the place BeginShot set, against the goals the match host holds. Its aim follows
+    // from that place alone: odd kickoffs open with a round at one edge of a relocated goal (exactly
+    // on it, half a unit outside, half a unit inside; the three at one end, a switched-on one where
+    // there is one), then the wall, the goal mouth and the relocated goal; even kickoffs the other
+    // way round. The edge moves on every two kickoffs, so eight kickoffs see every edge. A
+    // relocated goal at a switched-off end is replaced by the goal mouth.
     Shot Next(const HeldGoals& hostGoals, int backWall);
     // A shot at the back wall of `end` (+1 or -1) aimed as asked, with the same fallback; an edge
-    // shot inside the edge moves on to the next edge.
+    // shot inside the edge moves on to the next edge. A goal-mouth shot whose mouth the relocated
+    // goal covers goes high at the wall instead, and is aimed at the wall.
     Shot Aimed(Aim aim, int end, const HeldGoals& hostGoals, int backWall);
 
 private:
@@ -68,10 +76,12 @@ private:
     Vector TargetFor(Aim aim, const HeldEnd& goal, float y);
     Shot EdgeShot(Shot shot, const HeldEnd& goal, float plane);
 
+    std::uint32_t seed_;
     std::mt19937 engine_;
-    std::uint64_t count_ = 0;
+    int kickoff_ = 1;  // the shot's place, as BeginShot set it
+    int shot_ = 1;
     int edgeRounds_ = 0;
-    int edgeEnd_ = 1;  // the end of the current round of edge shots
+    int edgeRoundEnd_ = 1;  // the end of this kickoff's round of edge shots, before the switches
 };
 
 }  // namespace sim

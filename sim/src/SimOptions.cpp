@@ -66,11 +66,20 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
         "each game's outlines with them.",
         "flitpost-sim"};
     app.footer(
-        "Exit status: 0 every check held; 1 a check broke; 2 bad usage or an input/output failure;\n"
-        "130 or 143 interrupted (SIGINT, SIGTERM), after cleaning up.\n"
-        "--seed repeats everything the simulator draws (shots, relay faults). The plugin draws its\n"
-        "goal spots from the operating system's random source, as in the game, so spots differ\n"
-        "from run to run.");
+        "Outputs (--events, --pictures, --workdir) are checked before the first kickoff: an empty\n"
+        "name, a missing or unwritable folder, a read-only file (refused as a shell redirect refuses\n"
+        "it), a folder where a file goes, two outputs on one path and an output inside --workdir are\n"
+        "refused. A regular file is written beside itself and renamed into place once the run is\n"
+        "over; a symbolic link is followed and its target replaced (the link stays); a FIFO, a\n"
+        "device or /dev/stdout is written directly. Nothing is deleted but what the simulator made:\n"
+        "its temporary folder, a new --workdir with the folders made on the way to it.\n"
+        "Exit status: 0 every check held; 1 a check broke; 2 bad usage or an input/output failure\n"
+        "(a failed write stops the run and is never a verdict); 128 + N stopped by signal N (130\n"
+        "SIGINT, 141 SIGPIPE, 143 SIGTERM), after cleaning up.\n"
+        "--seed repeats everything the simulator draws (each shot's end, aim and target, each relay\n"
+        "fault): every draw depends only on the seed and its place (kickoff, shot, message). The\n"
+        "plugin draws its goal spots from the operating system's random source, as in the game, so\n"
+        "spots, and the coordinates that follow them, differ from run to run.");
 
     app.add_option("--games", options.games, "Games in the match: the match host's and the clients'")
         ->check(WholeNumber(1, 16))->capture_default_str();
@@ -93,15 +102,15 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
     app.add_option("--flit-post-blue", options.blueSwitch,
                    "flit_post_blue in the match host's game: 1 relocates the goal at the positive-Y "
                    "end (\"Move orange's goal\")")
-        ->capture_default_str();
+        ->check(YesNo())->capture_default_str();
     app.add_option("--flit-post-orange", options.orangeSwitch,
                    "flit_post_orange in the match host's game: 1 relocates the goal at the "
                    "negative-Y end (\"Move blue's goal\")")
-        ->capture_default_str();
+        ->check(YesNo())->capture_default_str();
     app.add_option("--render", options.renderGoals,
                    "flit_post_render in every game: 1 draws the relocated goals, and the simulator "
                    "checks each game's outlines against its delivered messages")
-        ->capture_default_str();
+        ->check(YesNo())->capture_default_str();
     app.add_option("--line-color", options.lineColor, "flit_post_line_color in every game, #RRGGBBAA")
         ->check(ColourText())->capture_default_str();
     app.add_option("--back-wall", options.backWall, "flit_post_back in every game")
@@ -110,7 +119,7 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
                    "Relay fault preset: lossy (20% loss, 4% reordered within 50 ms) or hostile (50% "
                    "loss, 50% duplication, up to 1 s of delay, forged senders); fault options given "
                    "as well win")
-        ->check(CLI::IsMember({"lossy", "hostile"}))->default_str("none");
+        ->check(CLI::IsMember({"none", "lossy", "hostile"}))->default_str("none");
     app.add_option("--loss", options.faults.loss, "Relay: chance that a game never gets a message")
         ->check(FiniteNumber(0.0, 1.0))->capture_default_str();
     app.add_option("--duplication", options.faults.duplication,
@@ -147,17 +156,22 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
                    "Write PNG pictures of what the players see into this folder");
     app.add_option("--picture-kickoffs", options.pictureKickoffs,
                    "With --pictures: how many kickoffs to picture")
-        ->check(WholeNumber(0, 1000))->capture_default_str();
+        ->check(WholeNumber(0, 1000))->capture_default_str()->needs(pictures);
     app.add_flag("--animate", options.animate,
-                 "With --pictures: each pictured shot also as an animated GIF, from the kick to the outcome");
+                 "With --pictures: each pictured shot also as an animated GIF, from the kick to the outcome")
+        ->needs(pictures);
     app.add_flag("--window", options.window,
                  "Play live in a window: K kickoff, shots 1 wall, 2 goal mouth, 3 relocated goal, 4 its edge, E other end, "
                  "Tab next game, C camera, arrows orbit, P pause, Esc close")
-        // The pictures' renderer and the window would both draw the host's settings windows.
-        ->excludes(pictures);
+        // The pictures' renderer and the window would both draw the host's settings windows; in the
+        // window the user starts kickoffs and shots, so counts of them do not apply (a kickoff
+        // interval and --faults-until do: the window keeps the rhythm and stops the faults).
+        ->excludes(pictures)
+        ->excludes("--kickoffs")
+        ->excludes("--shots");
     app.add_option("--events", options.eventsFile,
                    "Write a header, every kickoff, delivered message, shot and outcome as JSON lines "
-                   "to this file (replaced only once the run is over)");
+                   "to this file (see Outputs below)");
     app.add_option("--console", options.showConsole,
                    "Print a game's host console at the end (its newest lines): N for game N, -1 for all")
         ->check(WholeNumber(-1, 16))->capture_default_str();
@@ -178,8 +192,22 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
         "the centre and one beyond the arena) and give one verdict; takes --seed, --plugin, "
         "--workdir, --quiet and --no-progress only");
 
+    // --help wins over anything else on the line, whatever is wrong with it.
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--") break;
+        if (argument == "--help" || argument == "-h") {
+            app.exit(CLI::CallForHelp());
+            return kExitHeld;
+        }
+    }
     try {
         app.parse(argc, argv);
+        // The console option is checked against the number of games only once both are known.
+        if (options.showConsole > options.games)
+            throw CLI::ValidationError("--console", std::to_string(options.showConsole) + ": the match has only " +
+                                                        std::to_string(options.games) + " game" +
+                                                        (options.games == 1 ? "" : "s"));
     } catch (const CLI::Success& done) {
         app.exit(done);
         return kExitHeld;
@@ -202,6 +230,7 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
     }
     if (!relayAfter.empty())
         options.relayAfter = relayAfter == "never" ? std::numeric_limits<double>::infinity() : std::stod(relayAfter);
+    if (options.faultProfile == "none") options.faultProfile.clear();
     ApplyProfile(app, options);
     RecordValues(app, options);
     return std::nullopt;

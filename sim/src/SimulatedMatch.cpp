@@ -1,5 +1,7 @@
 #include "SimulatedMatch.h"
 
+#include <stdexcept>
+
 namespace sim {
 
 namespace {
@@ -79,6 +81,12 @@ void SimulatedMatch::FirstSession(int index) {
     // Lets the plugin's relay search install and load the relay, so the host saves both.
     game->AdvanceClock(kRelaySearchSeconds);
     console.Execute("NETCODE_Log_Level " + std::to_string(options_.netcodeLogLevel));
+    // A plugin that could not be copied in (a full disk, a file-size limit) is not a verdict on
+    // the plugin: the run cannot be played. A package the store does not offer (yet) is part of
+    // the scenario.
+    for (const std::string& line : console.Lines())
+        if (line.rfind("qpm_install", 0) == 0 && line.find(" failed: cannot copy ") != std::string::npos)
+            throw std::runtime_error("game " + std::to_string(index + 1) + ": " + line);
 }
 
 void SimulatedMatch::JoinMatch(int index) {

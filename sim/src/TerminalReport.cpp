@@ -17,8 +17,6 @@ namespace sim {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 std::string HeldText(const HeldEnd& end) {
     if (!end.on) return "off";
     return "(" + std::to_string(end.x) + ", " + std::to_string(end.z) + ")";
@@ -61,16 +59,26 @@ std::string Coordinate(float value) {
 }  // namespace
 
 TerminalReport::TerminalReport(const SimOptions& options, std::FILE* out, std::FILE* progress)
-    : options_(options), out_(out), progress_(progress) {
+    : options_(options), out_(out) {
+    // The window shows where the run is by itself.
+    if (!options_.progress || progress == nullptr || options_.window) return;
 #if defined(_WIN32)
-    liveProgress_ = progress_ != nullptr && ::_isatty(::_fileno(progress_)) != 0;
+    const bool live = ::_isatty(::_fileno(progress)) != 0;
 #else
-    liveProgress_ = progress_ != nullptr && ::isatty(::fileno(progress_)) == 1;
+    const bool live = ::isatty(::fileno(progress)) == 1;
 #endif
+    progress_ = std::make_unique<ProgressLine>(progress, live, options_.kickoffs);
+}
+
+TerminalReport::~TerminalReport() = default;
+
+std::unique_lock<std::mutex> TerminalReport::Hold() {
+    return progress_ ? progress_->Hold() : std::unique_lock<std::mutex>();
 }
 
 void TerminalReport::OnStart(SimulatedMatch& match) {
-    began_ = lastProgress_ = Clock::now();
+    if (progress_) progress_->Start();
+    const auto hold = Hold();
     const int games = match.GameCount();
     std::fprintf(out_, "Flitpost simulator: %d game%s (the match host's", games, Plural(games));
     if (games > 1) std::fprintf(out_, " and %d online client%s", games - 1, Plural(games - 1));
@@ -103,44 +111,25 @@ void TerminalReport::OnStart(SimulatedMatch& match) {
         std::fprintf(out_, "Outlines are off (--render 0): verdicts come from the delivered messages "
                            "alone, without comparing what games draw.\n");
     else if (!OutlinesReadable(options_.backWall))
-        std::fprintf(out_, "Outlines are not compared: planes this near the centre line or this far "
-                           "out cannot be viewed one at a time; verdicts come from the delivered "
-                           "messages alone.\n");
-}
-
-void TerminalReport::Progress(int kickoff) {
-    if (!options_.progress || progress_ == nullptr) return;
-    const auto now = Clock::now();
-    const double sinceLast = std::chrono::duration<double>(now - lastProgress_).count();
-    if (liveProgress_) {
-        if (sinceLast < 0.5) return;
-        lastProgress_ = now;
-        std::fprintf(progress_, "\r... kickoff %d of %d (%.0f s)", kickoff, options_.kickoffs,
-                     std::chrono::duration<double>(now - began_).count());
-        std::fflush(progress_);
-        progressLineOpen_ = true;
-    } else if (sinceLast >= 10.0) {
-        lastProgress_ = now;
-        std::fprintf(progress_, "... kickoff %d of %d\n", kickoff, options_.kickoffs);
-    }
-}
-
-void TerminalReport::EndProgressLine() {
-    if (!progressLineOpen_) return;
-    std::fprintf(progress_, "\r\033[K");
-    std::fflush(progress_);
-    progressLineOpen_ = false;
+        std::fprintf(out_, "Outlines are not compared: %s; verdicts come from the delivered messages alone.\n",
+                     options_.backWall <= 0 ? "with flit_post_back at or below 0 each end's plane lies on the "
+                                              "centre line or at the other end"
+                     : options_.backWall < host::arena::kBackWallY
+                         ? "planes this near the centre line cannot be viewed one at a time"
+                         : "planes this far out cannot be viewed one at a time");
 }
 
 void TerminalReport::OnKickoff(SimulatedMatch&, const KickoffRecord& kickoff) {
-    Progress(kickoff.number);
+    if (progress_) progress_->SetKickoff(kickoff.number);
     if (!Detailed()) return;
+    const auto hold = Hold();
     std::fprintf(out_, "\nKickoff %d (t = %.2f s)%s\n", kickoff.number, kickoff.time,
                  kickoff.faultsOn ? ", relay faults on" : "");
 }
 
 void TerminalReport::OnOutcome(SimulatedMatch&, const KickoffRecord&, const ShotRecord& shot) {
     if (!Detailed()) return;
+    const auto hold = Hold();
     if (shot.outcome == Outcome::FreeBallGoal) {
         std::fprintf(out_, "  after shot %d: %s at (%s, %s, %s)\n", shot.number, OutcomeName(shot.outcome),
                      Coordinate(shot.ball.X).c_str(), Coordinate(shot.ball.Y).c_str(),
@@ -159,6 +148,7 @@ void TerminalReport::OnOutcome(SimulatedMatch&, const KickoffRecord&, const Shot
 
 void TerminalReport::OnKickoffEnd(SimulatedMatch& match, const KickoffRecord& kickoff) {
     if (!Detailed()) return;
+    const auto hold = Hold();
     std::fprintf(out_, "  relay: %" PRIu64 " sent, %" PRIu64 " delivered; goals held by delivered messages:\n",
                  kickoff.relay.sent, kickoff.relay.delivered);
     std::fprintf(out_, "  %-16s %-22s %-22s\n", "", "blue goal (-Y)", "orange goal (+Y)");
@@ -179,14 +169,14 @@ void TerminalReport::OnKickoffEnd(SimulatedMatch& match, const KickoffRecord& ki
 }
 
 void TerminalReport::OnViolation(const Violation& violation) {
-    EndProgressLine();
+    const auto hold = Hold();
     std::fprintf(out_, "  BROKEN (kickoff %d%s): %s\n", violation.kickoff,
                  violation.shot > 0 ? (", shot " + std::to_string(violation.shot)).c_str() : "",
                  violation.what.c_str());
 }
 
 void TerminalReport::OnFinish(SimulatedMatch&, const Totals& totals) {
-    EndProgressLine();
+    if (progress_) progress_->Stop();
     std::fprintf(out_, "\nTotals: %d kickoff%s, %d shot%s\n", totals.kickoffs, Plural(totals.kickoffs),
                  totals.shots, Plural(totals.shots));
     for (int i = 0; i < kOutcomeCount; ++i)
@@ -200,11 +190,13 @@ void TerminalReport::OnFinish(SimulatedMatch&, const Totals& totals) {
         else
             std::fprintf(out_, "  %-40s never\n", "kickoffs to agree after faults stopped");
     }
+    // Each message goes to every receiving game: sent x games = delivered + dropped + in flight -
+    // duplicated, so the messages still waiting at the end are shown too.
     std::fprintf(out_,
-                 "  relay: %" PRIu64 " sent, %" PRIu64 " delivered, %" PRIu64 " dropped, %" PRIu64
-                 " duplicated, %" PRIu64 " reordered, %" PRIu64 " delayed\n",
-                 totals.relay.sent, totals.relay.delivered, totals.relay.dropped, totals.relay.duplicated,
-                 totals.relay.reordered, totals.relay.delayed);
+                 "  relay: %" PRIu64 " sent, %" PRIu64 " delivered, %" PRIu64 " dropped, %" PRId64
+                 " still in flight, %" PRIu64 " duplicated, %" PRIu64 " reordered, %" PRIu64 " delayed\n",
+                 totals.relay.sent, totals.relay.delivered, totals.relay.dropped, totals.relay.inFlight,
+                 totals.relay.duplicated, totals.relay.reordered, totals.relay.delayed);
     std::fprintf(out_, "  %-40s %d\n", "points probed in every game's goals", totals.probes);
     std::fprintf(out_, "  %-40s %d\n", "goal spots checked on the wire", totals.spotsChecked);
     if (totals.spotUniformity)
@@ -218,7 +210,15 @@ void TerminalReport::OnFinish(SimulatedMatch&, const Totals& totals) {
 
     // What explains totals a reader might take for faults.
     const long long plane = options_.backWall;
-    if (static_cast<double>(plane) >= host::arena::kBackWallY)
+    const double reach = host::arena::kBackWallY - host::arena::kBallRadius;
+    if (static_cast<double>(plane) > reach && static_cast<double>(plane) < host::arena::kBackWallY)
+        std::fprintf(out_,
+                     "Note: the goal planes (Y = %+lld and %+lld) lie beyond Y = %+.0f and %+.0f, the farthest the "
+                     "ball's centre gets at the back walls (Y = -5120 and +5120, less the ball's radius): only a "
+                     "ball inside the game's own goal mouth can pass them, so no shot reaches a relocated goal and "
+                     "the back wall sends the others back.\n",
+                     -plane, plane, -reach, reach);
+    else if (static_cast<double>(plane) >= host::arena::kBackWallY)
         std::fprintf(out_,
                      "Note: the goal planes (Y = %+lld and %+lld) lie at or behind the arena's back walls "
                      "(Y = -5120 and +5120): only a ball inside the game's own goal mouth can pass them, "
@@ -233,8 +233,13 @@ void TerminalReport::OnFinish(SimulatedMatch&, const Totals& totals) {
                      totals.clientsTakingNoPart, Plural(totals.clientsTakingNoPart),
                      totals.clientsTakingNoPart == 1 ? "s" : "", options_.playlistId,
                      totals.clientsTakingNoPart == 1 ? "its" : "their");
-    if (totals.interrupted) std::fprintf(out_, "Interrupted before the last kickoff.\n");
-    if (totals.violations == 0) std::fprintf(out_, "All invariants held.\n");
+    if (totals.interrupted) {
+        if (totals.kickoffs == 0) std::fprintf(out_, "Stopped before the first kickoff ended.\n");
+        else if (options_.window) std::fprintf(out_, "Stopped after %d kickoff%s.\n", totals.kickoffs, Plural(totals.kickoffs));
+        else std::fprintf(out_, "Stopped after kickoff %d of %d.\n", totals.kickoffs, options_.kickoffs);
+    }
+    if (totals.violations == 0)
+        std::fprintf(out_, totals.interrupted ? "No invariant broke in what was played.\n" : "All invariants held.\n");
     else {
         const int ballRule =
             totals.violations - totals.outlineMismatches - totals.forgeriesTaken - totals.relaySearchFaults;

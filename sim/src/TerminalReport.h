@@ -1,11 +1,12 @@
 #pragma once
 // The run as a person reads it on the terminal: per kickoff the goals each game holds by its
 // delivered messages and whether they agree, per shot where it went and what happened, and the
-// totals with what explains them. Progress goes to standard error: a live line on a terminal,
-// plain lines now and then otherwise.
-#include <chrono>
+// totals with what explains them. Progress goes to standard error (ProgressLine): a live line on a
+// terminal, plain lines now and then otherwise.
 #include <cstdio>
+#include <memory>
 
+#include "ProgressLine.h"
 #include "RunObserver.h"
 #include "SimOptions.h"
 
@@ -14,6 +15,7 @@ namespace sim {
 class TerminalReport : public RunObserver {
 public:
     TerminalReport(const SimOptions& options, std::FILE* out, std::FILE* progress);
+    ~TerminalReport() override;
 
     void OnStart(SimulatedMatch& match) override;
     void OnKickoff(SimulatedMatch& match, const KickoffRecord& kickoff) override;
@@ -24,16 +26,12 @@ public:
 
 private:
     bool Detailed() const { return !options_.quiet; }
-    void Progress(int kickoff);
-    void EndProgressLine();
+    // Keeps the progress line off the terminal while a report line is written.
+    std::unique_lock<std::mutex> Hold();
 
     SimOptions options_;
     std::FILE* out_;
-    std::FILE* progress_;
-    bool liveProgress_ = false;  // progress_ is a terminal
-    bool progressLineOpen_ = false;
-    std::chrono::steady_clock::time_point began_;
-    std::chrono::steady_clock::time_point lastProgress_;
+    std::unique_ptr<ProgressLine> progress_;  // none without progress
 };
 
 }  // namespace sim

@@ -25,6 +25,7 @@ WorkFolder::WorkFolder(const std::optional<fs::path>& chosen, bool keep) : keep_
             if (fs::create_directory(candidate, error)) {
                 path_ = candidate;
                 created_ = true;
+                removed_ = path_;
                 return;
             }
             if (error || attempt > 1000) throw fs::filesystem_error("cannot make a temporary folder", candidate, error);
@@ -36,6 +37,7 @@ WorkFolder::WorkFolder(const std::optional<fs::path>& chosen, bool keep) : keep_
                                        std::error_code(errno, std::generic_category()));
         path_ = pattern;
         created_ = true;
+        removed_ = path_;
         return;
 #endif
     }
@@ -51,15 +53,21 @@ WorkFolder::WorkFolder(const std::optional<fs::path>& chosen, bool keep) : keep_
                                     "deletes only what it creates)");
         return;
     }
-    fs::create_directories(path_);
+    // Folders made on the way to it are the simulator's too, and go with it.
+    fs::path top = fs::absolute(path_);
+    if (!top.has_filename()) top = top.parent_path();
+    while (top.has_relative_path() && !fs::exists(top.parent_path(), error)) top = top.parent_path();
+    fs::create_directories(path_, error);
+    if (error) throw WorkFolderRefused("--workdir " + path_.string() + ": cannot make it: " + error.message());
     created_ = true;
+    removed_ = top;
 }
 
 WorkFolder::~WorkFolder() {
     if (keep_ || path_.empty()) return;
     std::error_code ignored;
     if (created_) {
-        fs::remove_all(path_, ignored);
+        fs::remove_all(removed_, ignored);
         return;
     }
     // A folder the user gave, empty at the start: only the host folders made in it go.

@@ -1,7 +1,8 @@
 #pragma once
 // The folder the games' host folders go into. The simulator deletes only what it created: a fresh
-// temporary folder (the default) goes as a whole; a folder the user names must be new or empty,
-// and only the host folders made in it go. With `keep` nothing is deleted.
+// temporary folder (the default) goes as a whole; a folder the user names must be new or empty:
+// a new one goes with the folders made on the way to it, of an empty one only the host folders
+// made in it go. With `keep` nothing is deleted.
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -15,7 +16,7 @@ struct WorkFolderRefused : std::runtime_error {
 
 class WorkFolder {
 public:
-    // Throws WorkFolderRefused, or std::filesystem::filesystem_error when it cannot be made.
+    // Throws WorkFolderRefused, or std::filesystem::filesystem_error when no temporary folder can be made.
     WorkFolder(const std::optional<std::filesystem::path>& chosen, bool keep);
     ~WorkFolder();
     WorkFolder(const WorkFolder&) = delete;
@@ -27,6 +28,7 @@ private:
     std::filesystem::path path_;
     bool keep_;
     bool created_ = false;  // the folder itself is ours
+    std::filesystem::path removed_;  // with created_: the outermost folder made for it
 };
 
 }  // namespace sim

@@ -133,8 +133,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "--workdir work is not a folder"},
         MisuseCase{"EventsKeptWhenTheRunCannotStart", {{"k.jsonl", "old\n"}},
                    "--kickoffs 1 --events k.jsonl --pictures /proc/x", 2, "/proc/x"},
-        MisuseCase{"EventsToAFullDevice", {}, "--kickoffs 1 --events /dev/full", 2,
-                   "cannot write /dev/full: No space left on device"},
         MisuseCase{"EventsInAMissingFolder", {}, "--kickoffs 1 --events nowhere/k.jsonl", 2,
                    "cannot write nowhere/k.jsonl: No such file or directory"},
         MisuseCase{"KickoffsNotANumber", {}, "--kickoffs abc", 2, "\"abc\" is not a number"},

@@ -295,9 +295,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, WindowEndingTest,
     testing::Values(
         EndingCase{"Sigterm", {}, "window: game 3 holds blue's goal (-Y) at", SIGTERM, "", 128 + SIGTERM,
-                   {"window: closed by a signal", "Interrupted before the last kickoff\\."}, {}},
+                   {"window: closed by a signal", "Stopped (after \\d+ kickoffs?|before the first kickoff ended)\\."}, {}},
         EndingCase{"Sigint", {}, "window: game 3 holds blue's goal (-Y) at", SIGINT, "", 128 + SIGINT,
-                   {"window: closed by a signal", "Interrupted before the last kickoff\\."}, {}},
+                   {"window: closed by a signal", "Stopped (after \\d+ kickoffs?|before the first kickoff ended)\\."}, {}},
         // The X server drops the window's connection: a clear line, the summary, status 2.
         EndingCase{"LostDisplay", {}, "window: game 3 holds blue's goal (-Y) at", 0, "search --name 'Flitpost simulator' windowkill", 2,
                    {"window: the connection to the display was lost", "Totals: 1 kickoff",
