@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "Utf8.h"
+
 namespace host {
 
 namespace {
@@ -22,24 +24,6 @@ ScreenColour ToScreenColour(ImU32 packed) {
                         static_cast<std::uint8_t>((packed >> IM_COL32_G_SHIFT) & 0xFF),
                         static_cast<std::uint8_t>((packed >> IM_COL32_B_SHIFT) & 0xFF),
                         static_cast<std::uint8_t>((packed >> IM_COL32_A_SHIFT) & 0xFF)};
-}
-
-void AppendUtf8(std::string& out, unsigned int codepoint) {
-    if (codepoint < 0x80) {
-        out += static_cast<char>(codepoint);
-    } else if (codepoint < 0x800) {
-        out += static_cast<char>(0xC0 | (codepoint >> 6));
-        out += static_cast<char>(0x80 | (codepoint & 0x3F));
-    } else if (codepoint < 0x10000) {
-        out += static_cast<char>(0xE0 | (codepoint >> 12));
-        out += static_cast<char>(0x80 | ((codepoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codepoint & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (codepoint >> 18));
-        out += static_cast<char>(0x80 | ((codepoint >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((codepoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codepoint & 0x3F));
-    }
 }
 
 // A line of glyphs being put together.

@@ -7,6 +7,7 @@
 
 #include "DisplayConnection.h"
 #include "flitpost/render/ImGuiContextScope.h"
+#include "host/settings/Utf8.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -96,22 +97,7 @@ void LiveWindow::OnMouseButton(GLFWwindow* window, int button, int action, int m
 
 void LiveWindow::OnChar(GLFWwindow* window, unsigned int codepoint) {
     auto* self = static_cast<LiveWindow*>(glfwGetWindowUserPointer(window));
-    std::string& out = self->typed_;
-    if (codepoint < 0x80) {
-        out += static_cast<char>(codepoint);
-    } else if (codepoint < 0x800) {
-        out += static_cast<char>(0xC0 | (codepoint >> 6));
-        out += static_cast<char>(0x80 | (codepoint & 0x3F));
-    } else if (codepoint < 0x10000) {
-        out += static_cast<char>(0xE0 | (codepoint >> 12));
-        out += static_cast<char>(0x80 | ((codepoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codepoint & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (codepoint >> 18));
-        out += static_cast<char>(0x80 | ((codepoint >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((codepoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codepoint & 0x3F));
-    }
+    host::AppendUtf8(self->typed_, codepoint);
 }
 
 std::string LiveWindow::TakeTyped() {

@@ -26,14 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::vector<json> Events(const fs::path& path) {
-    std::vector<json> events;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) events.push_back(json::parse(line));
-    return events;
-}
-
 std::string Expand(std::string text, const std::map<std::string, std::string>& values) {
     for (const auto& [key, value] : values)
         for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
@@ -61,7 +53,7 @@ ProgramRun Bash(const fs::path& folder, const std::string& script) {
 // dropped + in flight - duplicated, in the summary and in the events file alike.
 void RelayTotalsAddUp(const fs::path& folder, const std::string& output) {
     json summary;
-    for (const json& event : Events(folder / "ev.jsonl"))
+    for (const json& event : ReadEvents(folder / "ev.jsonl"))
         if (event["event"] == "summary") summary = event;
     ASSERT_FALSE(summary.is_null());
     const json& relay = summary.at("relay");
@@ -94,7 +86,7 @@ void SameChoicesWithOneSeed(const fs::path& folder, const std::string&) {
     std::string relay[2];
     for (int run = 0; run < 2; ++run) {
         // A message can arrive in its kickoff's countdown, before the kickoff's own line.
-        const std::vector<json> events = Events(folder / (run == 0 ? "a.jsonl" : "b.jsonl"));
+        const std::vector<json> events = ReadEvents(folder / (run == 0 ? "a.jsonl" : "b.jsonl"));
         std::map<int, double> kickoffTime;
         for (const json& event : events)
             if (event.at("event") == "kickoff") kickoffTime[event.at("kickoff").get<int>()] = event.at("time").get<double>();

@@ -12,6 +12,9 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 struct ProgramRun {
     int status = -1;  // the exit status; 128 + N when killed by signal N
@@ -77,4 +80,13 @@ inline int SummaryCount(const std::string& output, const std::string& label) {
     int count = -1;
     line >> count;
     return count;
+}
+
+// Every line of an events file, parsed.
+inline std::vector<nlohmann::json> ReadEvents(const std::filesystem::path& path) {
+    std::vector<nlohmann::json> events;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) events.push_back(nlohmann::json::parse(line));
+    return events;
 }

@@ -16,14 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::vector<json> ReadEvents(const fs::path& path) {
-    std::vector<json> events;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) events.push_back(json::parse(line));
-    return events;
-}
-
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
