@@ -41,9 +41,9 @@ json Games(const KickoffRecord& kickoff) {
                      {"takes_part", static_cast<bool>(kickoff.takesPart[i])},
                      {"held", {{"negative_y", Held(kickoff.held[i].negativeY)},
                                {"positive_y", Held(kickoff.held[i].positiveY)}}}};
-        if (i < kickoff.games.size())
-            game["drawn"] = {{"negative_y", Drawn(kickoff.games[i].negativeY)},
-                             {"positive_y", Drawn(kickoff.games[i].positiveY)}};
+        if (i < kickoff.games.size() && kickoff.games[i])
+            game["drawn"] = {{"negative_y", Drawn(kickoff.games[i]->negativeY)},
+                             {"positive_y", Drawn(kickoff.games[i]->positiveY)}};
         games.push_back(std::move(game));
     }
     return games;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "OutlineCheck.h"
 #include "host/view/Projection.h"
 
 namespace sim {
@@ -83,6 +84,12 @@ SightedGoals SightGoals(host::Host& game, int backWall) {
     if (before) game.view().SetCamera(*before);
     else game.view().RemoveCamera();
     return goals;
+}
+
+std::optional<SightedGoals> SightDrawnGoals(host::Host& game) {
+    const OutlineSettings settings = ReadOutlineSettings(game);
+    if (!settings.render || !OutlinesReadable(settings.backWall)) return std::nullopt;
+    return SightGoals(game, settings.backWall);
 }
 
 }  // namespace sim

@@ -42,4 +42,9 @@ bool OutlinesReadable(int backWall);
 // as it was. Reads nothing where the outlines are not readable. Shows nothing when the game does not draw its goals (flit_post_render off).
 SightedGoals SightGoals(host::Host& game, int backWall);
 
+// What `game` draws by its own console now: its flit_post_render and flit_post_back, which a
+// player may change on the settings page at any moment. Empty when the game draws no goals or its
+// back wall's outlines cannot be read.
+std::optional<SightedGoals> SightDrawnGoals(host::Host& game);
+
 }  // namespace sim

@@ -27,8 +27,9 @@ struct KickoffRecord {
     int gamesDisagreeing = 0;     // games taking part whose goals differ from the match host's
     int gamesWithStale = 0;       // games that applied a message from an earlier kickoff over a newer one
     int staleMessages = 0;
-    bool sighted = false;         // the games draw their goals, so their outlines were read
-    std::vector<SightedGoals> games;  // the outlines each game draws
+    bool sighted = false;         // some game draws its goals, so the outlines were read
+    // Per game when sighted: the outlines it draws, or nothing while its own flit_post_render is off.
+    std::vector<std::optional<SightedGoals>> games;
     bool agree() const { return gamesDisagreeing == 0; }
 };
 

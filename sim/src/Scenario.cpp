@@ -59,7 +59,7 @@ const char* OutcomeKey(Outcome outcome) {
 
 Scenario::Scenario(const SimOptions& options, SimulatedMatch& match)
     : options_(options), match_(match), planner_(options.seed) {
-    if (options.forgeSenders) forgery_ = std::make_unique<SenderForgery>(options, match);
+    if (options.forgeSenders) forgery_ = std::make_unique<SenderForgery>(match);
     // Runs inside the relay plugin's hook: nothing may escape into the plugin boundary, which would
     // swallow it along with the tick's other deliveries. Kept and raised after the tick.
     match_.delivered().SetMessageListener([this](const DeliveredMessage& message) {
@@ -266,11 +266,13 @@ void Scenario::EndKickoff(KickoffRecord& record) {
     record.gamesWithStale = stale.games;
     record.staleMessages = stale.messages;
 
-    record.sighted = options_.renderGoals && OutlinesReadable(options_.backWall);
-    if (record.sighted) {
-        for (int game = 0; game < match_.GameCount(); ++game)
-            record.games.push_back(SightGoals(match_.game(game), options_.backWall));
-    }
+    // Each game's outlines are read as its own console has them now: a player may have switched
+    // them on or off on the settings page since the start.
+    record.games.clear();
+    for (int game = 0; game < match_.GameCount(); ++game) record.games.push_back(SightDrawnGoals(match_.game(game)));
+    record.sighted = std::any_of(record.games.begin(), record.games.end(),
+                                 [](const std::optional<SightedGoals>& goals) { return goals.has_value(); });
+    if (!record.sighted) record.games.clear();
 
     ++totals_.kickoffs;
     if (!record.agree()) ++totals_.kickoffsInDisagreement;

@@ -43,8 +43,7 @@ std::vector<std::string> ForgedContents(const HeldGoals& held) {
     return contents;
 }
 
-SenderForgery::SenderForgery(const SimOptions& options, SimulatedMatch& match)
-    : options_(options), match_(match) {
+SenderForgery::SenderForgery(SimulatedMatch& match) : match_(match) {
     for (int game = 0; game < match_.GameCount(); ++game) {
         host::World& world = match_.game(game).world();
         world.AddPlayer(kVisitorId, "Visitor", host::Team::Blue);
@@ -98,10 +97,11 @@ int SenderForgery::Forge() {
 
 std::vector<std::string> SenderForgery::Probe() {
     std::vector<std::string> problems;
-    if (!options_.renderGoals || !OutlinesReadable(options_.backWall)) return problems;
     const DeliveredGoals& delivered = match_.delivered();
     for (int game = 0; game < match_.GameCount(); ++game) {
-        const SightedGoals drawn = SightGoals(match_.game(game), options_.backWall);
+        const std::optional<SightedGoals> sighted = SightDrawnGoals(match_.game(game));
+        if (!sighted) continue;
+        const SightedGoals& drawn = *sighted;
         for (int end : {-1, 1}) {
             const SightedGoal& goal = end > 0 ? drawn.positiveY : drawn.negativeY;
             const HeldEnd& held = delivered.Held(game).AtEnd(end);

@@ -37,7 +37,7 @@ std::vector<std::string> ForgedContents(const HeldGoals& held);
 
 class SenderForgery {
 public:
-    SenderForgery(const SimOptions& options, SimulatedMatch& match);
+    explicit SenderForgery(SimulatedMatch& match);
 
     // Hands every game whose relay is open each forged content from each sender kind that applies
     // to it; they arrive on the game's next tick. Returns how many messages were handed.
@@ -51,7 +51,6 @@ private:
     // nothing for none at all.
     bool SenderField(int game, ForgedSender kind, std::optional<std::uintptr_t>& field) const;
 
-    SimOptions options_;
     SimulatedMatch& match_;
     std::vector<std::uintptr_t> leftPlayers_;  // per game: a stale player handle
 };

@@ -24,9 +24,29 @@ constexpr size_t kTrailTicks = 90;
 constexpr size_t kOutcomesShown = 6;
 constexpr int kFollowEveryTicks = 12;
 
-std::string HeldText(const SightedGoal& goal) {
-    if (!goal.drawn) return "switched off";
+std::string HeldText(const HeldEnd& end) {
+    if (!end.on) return "switched off";
+    return "at (" + std::to_string(end.x) + ", " + std::to_string(end.z) + ")";
+}
+
+std::string DrawnText(const SightedGoal& goal) {
+    if (!goal.drawn) return "none";
     return "at (" + std::to_string(goal.x) + ", " + std::to_string(goal.z) + ")";
+}
+
+// A cell of the panel: the goal a game must hold at one end, and below it what it draws there.
+std::string GoalCell(const FollowedGame& state, int end) {
+    std::string cell;
+    if (state.holdsNone) cell = "no goals (takes no part)";
+    else if (!state.held) cell = "not yet known";
+    else {
+        const HeldEnd& held = state.held->AtEnd(end);
+        cell = held.on ? "holds (" + std::to_string(held.x) + ", " + std::to_string(held.z) + ")" : "holds: off";
+    }
+    if (!state.drawn) return cell + "\noutline: off";
+    const SightedGoal& drawn = end > 0 ? state.drawn->positiveY : state.drawn->negativeY;
+    return cell + "\noutline " + (drawn.drawn ? "(" + std::to_string(drawn.x) + ", " + std::to_string(drawn.z) + ")"
+                                              : std::string("none"));
 }
 
 std::optional<host::SettingsKey> SettingsKeyOf(int key) {
@@ -67,7 +87,7 @@ void WindowDriver::Say(const std::string& line) const {
 
 Totals WindowDriver::Run() {
     scenario_.Begin();
-    games_.assign(static_cast<size_t>(match_.GameCount()), GameState{});
+    games_.assign(static_cast<size_t>(match_.GameCount()), FollowedGame{});
     const Vector2 size = window_.FramebufferSize();
     Say("open, " + std::to_string(size.X) + " x " + std::to_string(size.Y) + ", viewing game 1");
     FollowGames();
@@ -196,7 +216,7 @@ void WindowDriver::Perform(Action action) {
 void WindowDriver::FollowGames() {
     for (int index = 0; index < match_.GameCount(); ++index) {
         host::Host& game = match_.game(index);
-        GameState& state = games_[static_cast<size_t>(index)];
+        FollowedGame& state = games_[static_cast<size_t>(index)];
         const std::string name = "game " + std::to_string(index + 1);
         for (auto [variable, seen] : {std::pair{"flit_post_blue", &state.blueSwitch},
                                       std::pair{"flit_post_orange", &state.orangeSwitch},
@@ -206,12 +226,28 @@ void WindowDriver::FollowGames() {
             Say(name + " " + variable + " " + (seen->empty() ? value : *seen + " -> " + value));
             *seen = value;
         }
-        if (!options_.renderGoals) continue;
-        const SightedGoals held = SightGoals(game, options_.backWall);
-        if (state.held && *state.held == held) continue;
+        // What the game must hold by the messages delivered to it, as the checks judge it...
+        const DeliveredGoals& delivered = match_.delivered();
+        const bool holdsNone = !delivered.Acts(index);
+        const HeldGoals& held = delivered.Held(index);
+        if (holdsNone != state.holdsNone || !state.held || !state.held->SameView(held)) {
+            if (holdsNone) Say(name + " holds no goals: its plugin takes no part in this match");
+            else
+                Say(name + " holds blue's goal (-Y) " + HeldText(held.negativeY) + ", orange's goal (+Y) " +
+                    HeldText(held.positiveY));
+        }
         state.held = held;
-        Say(name + " holds blue's goal (-Y) " + HeldText(held.negativeY) + ", orange's goal (+Y) " +
-            HeldText(held.positiveY));
+        state.holdsNone = holdsNone;
+        // ...and what it draws, by its own settings now.
+        const std::optional<SightedGoals> drawn = SightDrawnGoals(game);
+        if (!state.drawnRead || drawn != state.drawn) {
+            if (!drawn) Say(name + " outlines off (flit_post_render 0)");
+            else
+                Say(name + " outlines: blue's goal (-Y) " + DrawnText(drawn->negativeY) + ", orange's goal (+Y) " +
+                    DrawnText(drawn->positiveY));
+        }
+        state.drawn = drawn;
+        state.drawnRead = true;
     }
 }
 
@@ -288,16 +324,16 @@ void WindowDriver::DrawPanel() {
         ImGui::TableSetupColumn("orange's goal (+Y)");
         ImGui::TableHeadersRow();
         for (size_t i = 0; i < games_.size(); ++i) {
-            const GameState& state = games_[i];
+            const FollowedGame& state = games_[i];
             ImGui::TableNextRow();
             ImGui::TableNextColumn();
             ImGui::Text("%zu%s%s", i + 1, i == 0 ? " host" : "", static_cast<int>(i) == viewed_ ? " *" : "");
             ImGui::TableNextColumn();
             ImGui::Text("%s / %s", state.blueSwitch.c_str(), state.orangeSwitch.c_str());
             ImGui::TableNextColumn();
-            ImGui::TextUnformatted(state.held ? HeldText(state.held->negativeY).c_str() : "not read");
+            ImGui::TextUnformatted(GoalCell(state, -1).c_str());
             ImGui::TableNextColumn();
-            ImGui::TextUnformatted(state.held ? HeldText(state.held->positiveY).c_str() : "not read");
+            ImGui::TextUnformatted(GoalCell(state, 1).c_str());
         }
         ImGui::EndTable();
     }
@@ -339,7 +375,8 @@ void WindowDriver::OnKickoff(SimulatedMatch&, const KickoffRecord&) {}
 void WindowDriver::OnOutcome(SimulatedMatch&, const KickoffRecord&, const ShotRecord& shot) {
     char text[160];
     if (shot.outcome == Outcome::FreeBallGoal)
-        std::snprintf(text, sizeof text, "%d.%d then %s", shot.kickoff, shot.number, OutcomeName(shot.outcome));
+        std::snprintf(text, sizeof text, "%d.%d then %s, %s goal", shot.kickoff, shot.number, OutcomeName(shot.outcome),
+                      shot.ball.Y > 0.0f ? "+Y" : "-Y");
     else
         std::snprintf(text, sizeof text, "%d.%d %s, %s: %s", shot.kickoff, shot.number,
                       shot.shot.end > 0 ? "+Y" : "-Y", AimName(shot.shot.aim), OutcomeName(shot.outcome));

@@ -20,6 +20,18 @@
 
 namespace sim::window {
 
+// What each game shows, followed so that changes can be reported.
+struct FollowedGame {
+    std::string blueSwitch;    // flit_post_blue as the game's console has it
+    std::string orangeSwitch;  // flit_post_orange
+    std::string lineColour;    // flit_post_line_color
+    std::optional<HeldGoals> held;  // what its delivered messages say it holds
+    bool holdsNone = false;         // its plugin takes no part in this match
+    // What it draws, read from its outlines; empty while its own flit_post_render is off.
+    std::optional<SightedGoals> drawn;
+    bool drawnRead = false;
+};
+
 class WindowDriver : public RunObserver {
 public:
     WindowDriver(const SimOptions& options, SimulatedMatch& match, Scenario& scenario, LiveWindow& window);
@@ -37,13 +49,6 @@ public:
 private:
     enum class Action { Kickoff, ShootWall, ShootGoalMouth, ShootRelocatedGoal, ShootEdge };
 
-    // What each game shows, followed so that changes can be reported.
-    struct GameState {
-        std::string blueSwitch;    // flit_post_blue as the game's console has it
-        std::string orangeSwitch;  // flit_post_orange
-        std::string lineColour;    // flit_post_line_color
-        std::optional<SightedGoals> held;
-    };
 
     void AfterTick();
     void HandleInput();
@@ -80,7 +85,7 @@ private:
     std::optional<KickoffRecord> kickoff_;
     int kickoffs_ = 0;
     int shots_ = 0;
-    std::vector<GameState> games_;
+    std::vector<FollowedGame> games_;
     std::deque<std::string> outcomes_;
     std::deque<Vector> trail_;
     int violations_ = 0;

@@ -1,6 +1,6 @@
 #include "RenderTestSupport.h"
 
-#include <png.h>
+#include "support/PngImages.h"
 
 #include <cstdlib>
 
@@ -25,24 +25,11 @@ void PrintTo(const Rgba8& colour, std::ostream* out) {
 }
 
 Image ReadPngForTest(const std::string& path) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) {
-        ADD_FAILURE() << "libpng cannot open " << path << ": " << png.message;
-        return {};
-    }
-    // The file itself must be RGBA: converting on read would hide a writer that drops alpha.
+    png_uint_32 stored = 0;
+    Image image = test_support::ReadPng(path, &stored);
     const png_uint_32 rgbaFlags = PNG_FORMAT_FLAG_COLOR | PNG_FORMAT_FLAG_ALPHA;
-    EXPECT_EQ(png.format & rgbaFlags, rgbaFlags) << path << " is not stored as RGBA";
-    png.format = PNG_FORMAT_RGBA;
-    Image image;
-    image.Width = static_cast<int>(png.width);
-    image.Height = static_cast<int>(png.height);
-    image.Pixels.resize(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, image.Pixels.data(), 0, nullptr)) {
-        ADD_FAILURE() << "libpng cannot decode " << path << ": " << png.message;
-        png_image_free(&png);
-        return {};
+    if (image.Width > 0) {
+        EXPECT_EQ(stored & rgbaFlags, rgbaFlags) << path << " is not stored as RGBA";
     }
     return image;
 }

@@ -85,7 +85,7 @@ TEST_P(TakenForgeryTest, IsCaughtByTheProbe) {
     SimRun run(options);
     run.scenario().Begin();
     sim::KickoffRecord kickoff = run.scenario().StartKickoff(1);
-    sim::SenderForgery forgery(options, run.match());
+    sim::SenderForgery forgery(run.match());
     ASSERT_GT(forgery.Forge(), 0);
     host::Host& game = run.match().game(c.game);
     for (const std::string& content : sim::ForgedContents(run.match().delivered().Held(c.game)))
@@ -104,7 +104,7 @@ TEST(TakenForgeryTest, NothingToCatchWhenNoGameTakesThem) {
     SimRun run(options);
     run.scenario().Begin();
     sim::KickoffRecord kickoff = run.scenario().StartKickoff(1);
-    sim::SenderForgery forgery(options, run.match());
+    sim::SenderForgery forgery(run.match());
     ASSERT_GT(forgery.Forge(), 0);
     run.match().Tick();
     EXPECT_TRUE(forgery.Probe().empty());

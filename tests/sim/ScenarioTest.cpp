@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -26,7 +27,8 @@ TEST(ScenarioTest, FaultFreeRunAgreesAtEveryKickoffAndScoresOnlyThroughRelocated
         // Both ends are switched on by default: every game shows both goals, 1786 x 642, where its
         // delivered messages put them.
         for (size_t game = 0; game < 3; ++game) {
-            const sim::SightedGoals& goals = kickoff.games[game];
+            ASSERT_TRUE(kickoff.games[game].has_value()) << "game " << game + 1 << " was not read";
+            const sim::SightedGoals& goals = *kickoff.games[game];
             for (int end : {-1, 1}) {
                 const sim::SightedGoal& goal = end > 0 ? goals.positiveY : goals.negativeY;
                 const sim::HeldEnd& held = kickoff.held[game].AtEnd(end);
@@ -66,9 +68,10 @@ TEST(ScenarioTest, SwitchedOffEndKeepsTheGamesOwnGoalMouth) {
     const sim::Totals totals = run.Run();
     EXPECT_EQ(totals.violations, 0);
     for (const sim::KickoffRecord& kickoff : run.recorder.kickoffs)
-        for (const sim::SightedGoals& goals : kickoff.games) {
-            EXPECT_FALSE(goals.positiveY.drawn);
-            EXPECT_TRUE(goals.negativeY.drawn);
+        for (const std::optional<sim::SightedGoals>& goals : kickoff.games) {
+            ASSERT_TRUE(goals.has_value());
+            EXPECT_FALSE(goals->positiveY.drawn);
+            EXPECT_TRUE(goals->negativeY.drawn);
         }
     for (const sim::ShotRecord& shot : run.recorder.shots) {
         if (shot.shot.end < 0) continue;

@@ -16,6 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/EventsFile.h"
+
 struct ProgramRun {
     int status = -1;  // the exit status; 128 + N when killed by signal N
     std::string output;
@@ -82,11 +84,3 @@ inline int SummaryCount(const std::string& output, const std::string& label) {
     return count;
 }
 
-// Every line of an events file, parsed.
-inline std::vector<nlohmann::json> ReadEvents(const std::filesystem::path& path) {
-    std::vector<nlohmann::json> events;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) events.push_back(nlohmann::json::parse(line));
-    return events;
-}

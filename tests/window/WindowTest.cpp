@@ -3,7 +3,6 @@
 // at the relocated goal with a key and see it scored, find the outline on the screen, close the
 // window with a key and get the run's summary and exit status.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <signal.h>
 
@@ -22,42 +21,14 @@
 #include "host/view/Projection.h"
 #include "settings/SettingsPageGame.h"
 #include "src/Pictures.h"
+#include "support/EventsFile.h"
+#include "support/PngImages.h"
 #include "support/TempFolder.h"
 #include "window/WindowCameras.h"
 
 namespace {
 
 using std::chrono::seconds;
-
-struct Screenshot {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> pixels;  // RGBA rows, top first
-
-    bool Read(const std::string& path) {
-        png_image png{};
-        png.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
-        png.format = PNG_FORMAT_RGBA;
-        width = static_cast<int>(png.width);
-        height = static_cast<int>(png.height);
-        pixels.resize(PNG_IMAGE_SIZE(png));
-        return png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr) != 0;
-    }
-
-    // Whether a pixel within 3 of (x, y) has the line colour #FFD400.
-    bool LineColourNear(float x, float y) const {
-        for (int dy = -3; dy <= 3; ++dy)
-            for (int dx = -3; dx <= 3; ++dx) {
-                const int px = static_cast<int>(std::lround(x)) + dx;
-                const int py = static_cast<int>(std::lround(y)) + dy;
-                if (px < 0 || py < 0 || px >= width || py >= height) continue;
-                const unsigned char* c = &pixels[(static_cast<size_t>(py) * width + px) * 4];
-                if (c[0] > 200 && c[1] > 160 && c[1] < 240 && c[2] < 60) return true;
-            }
-        return false;
-    }
-};
 
 // A virtual X display of the test's own, on a number the X server picks as free.
 class VirtualDisplay {
@@ -94,21 +65,27 @@ std::optional<std::pair<int, int>> PositiveYSpot(const std::string& line) {
     return std::pair{std::stoi(match[1]), std::stoi(match[2])};
 }
 
-// Where "Move orange's goal" stands on the match host's page in a window of the simulator's size:
-// the host's settings window lays the page out the same way in every game.
-std::optional<host::ScreenPoint> WhereTheSwitchIs() {
+// Where `label` stands on the match host's page in a window of the simulator's size: the host's
+// settings window lays the page out the same way in every game.
+std::optional<host::ScreenPoint> WhereOnThePage(const std::string& label) {
     SettingsPageGame page("window-layout");
     if (!page.ready()) return std::nullopt;
     page.window().SetDisplaySize(static_cast<float>(sim::window::kWindowWidth),
                                  static_cast<float>(sim::window::kWindowHeight));
     page.window().Idle(3);
-    const std::optional<host::ScreenRect> label = page.Where("Move orange's goal");
-    if (!label) return std::nullopt;
-    return label->Centre();
+    const std::optional<host::ScreenRect> where = page.Where(label);
+    if (!where) return std::nullopt;
+    return where->Centre();
+}
+
+// The xdotool words that move the pointer onto `point` in the simulator's window and click there.
+std::string ClickAt(host::ScreenPoint point) {
+    return "search --sync --name 'Flitpost simulator' windowfocus --sync mousemove --window %1 " +
+           std::to_string(std::lround(point.x)) + " " + std::to_string(std::lround(point.y)) + " sleep 0.3 click 1";
 }
 
 TEST(WindowTest, MouseSwitchReachesEveryGameAndAShotAtTheMovedGoalScoresOnScreen) {
-    const std::optional<host::ScreenPoint> switchAt = WhereTheSwitchIs();
+    const std::optional<host::ScreenPoint> switchAt = WhereOnThePage("Move orange's goal");
     ASSERT_TRUE(switchAt.has_value()) << "the settings page did not show \"Move orange's goal\"";
 
     pid_t displayPid = 0;
@@ -131,10 +108,7 @@ TEST(WindowTest, MouseSwitchReachesEveryGameAndAShotAtTheMovedGoalScoresOnScreen
             ASSERT_TRUE(sim.WaitForLine(holds, seconds(120))) << sim.output();
         }
 
-        const std::string click = "xdotool search --sync --name 'Flitpost simulator' windowfocus --sync mousemove --window %1 " +
-                                  std::to_string(std::lround(switchAt->x)) + " " +
-                                  std::to_string(std::lround(switchAt->y)) + " sleep 0.3 click 1";
-        ASSERT_EQ(RunCommand(display.Command(click)), 0);
+        ASSERT_EQ(RunCommand(display.Command("xdotool " + ClickAt(*switchAt))), 0);
         EXPECT_TRUE(sim.WaitForLine("window: game 1 flit_post_blue 0 -> 1", seconds(30))) << sim.output();
 
         std::optional<std::pair<int, int>> spot;
@@ -161,8 +135,8 @@ TEST(WindowTest, MouseSwitchReachesEveryGameAndAShotAtTheMovedGoalScoresOnScreen
 
         const std::string picture = (folder.path() / "screen.png").string();
         ASSERT_EQ(RunCommand(display.Command("import -window root " + picture)), 0);
-        Screenshot screen;
-        ASSERT_TRUE(screen.Read(picture));
+        const flitpost::render::Image screen = test_support::ReadPng(picture);
+        ASSERT_GT(screen.Width, 0);
         const host::PinholeProjection projection(sim::kBothGoalsView,
                                                  {sim::window::kWindowWidth, sim::window::kWindowHeight});
         const float x = static_cast<float>(spot->first);
@@ -175,7 +149,7 @@ TEST(WindowTest, MouseSwitchReachesEveryGameAndAShotAtTheMovedGoalScoresOnScreen
                                   {x - 893.0f, wallY, z - 160.0f}};
         for (const Vector& point : onEdges) {
             const Vector2F at = projection.Project(point);
-            EXPECT_TRUE(screen.LineColourNear(at.X, at.Y)) << "no outline at " << at.X << ", " << at.Y;
+            EXPECT_TRUE(test_support::ColourNear(screen, at.X, at.Y, test_support::kDefaultLineColour, 3)) << "no outline at " << at.X << ", " << at.Y;
         }
 
         ASSERT_EQ(RunCommand(display.Command("xdotool key Escape")), 0);
@@ -248,29 +222,56 @@ TEST(WindowTest, TypingIntoTheSettingsPageChangesTheColourAndDrivesNothingElse) 
     EXPECT_EQ(sim.output().find("#21D400FF -> "), std::string::npos) << "the typed colour did not stay";
 }
 
-// The window run ended from outside or left to its own rhythm: each case starts the window on a
-// display of its own, waits for a line, does one thing and checks how the run ended. The run's
-// temporary folder goes into a folder of the test's, which must be empty again afterwards.
-struct EndingCase {
+// A window session from start to end: each case starts the window on a display of its own, waits
+// for a line, does what the case says (a signal, or steps of xdotool words, where "{click:LABEL}"
+// clicks LABEL on the match host's settings page and a step "wait:LINE" waits for a line of
+// output instead) and checks how the run ended: exit status, the lines that explain it,
+// and its events file, which must hold together as any run's does. The run's temporary folder
+// goes into a folder of the test's, which must be empty again afterwards.
+struct SessionCase {
     const char* name;
     std::vector<std::string> options;
     const char* waitFor;     // a line that shows the run got where the case needs it
-    int signal;              // sent to the window program; 0: the xdotool command instead
-    const char* xdotool;
+    int signal;              // sent to the window program; 0: the steps instead
+    std::vector<std::string> steps;
     int exitStatus;
     std::vector<std::string> expected;  // patterns found in the output, each
     std::vector<std::string> refused;   // patterns found nowhere in the output
+    // Patterns each found on some line of the events file; "none" when the run stops without one
+    // (a signal or a lost display: the partial file is removed like the temporary folder).
+    std::vector<std::string> events;
 };
-void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SessionCase& c, std::ostream* os) { *os << c.name; }
 
-class WindowEndingTest : public testing::TestWithParam<EndingCase> {};
+// `words` with each "{click:LABEL}" replaced by a click on LABEL; empty when a label is not on the page.
+std::optional<std::string> WithClicks(std::string words) {
+    static const std::string opening = "{click:";
+    for (size_t at = words.find(opening); at != std::string::npos; at = words.find(opening, at)) {
+        const size_t close = words.find('}', at);
+        const std::string label = words.substr(at + opening.size(), close - at - opening.size());
+        const std::optional<host::ScreenPoint> point = WhereOnThePage(label);
+        if (!point) return std::nullopt;
+        words.replace(at, close + 1 - at, ClickAt(*point));
+    }
+    return words;
+}
 
-TEST_P(WindowEndingTest, EndsWithSummaryStatusAndCleanUp) {
-    const EndingCase& c = GetParam();
+class WindowSessionTest : public testing::TestWithParam<SessionCase> {};
+
+TEST_P(WindowSessionTest, EndsWithTheRightStatusLinesEventsAndCleanUp) {
+    const SessionCase& c = GetParam();
+    std::vector<std::string> steps;
+    for (const std::string& step : c.steps) {
+        const std::optional<std::string> words = WithClicks(step);
+        ASSERT_TRUE(words.has_value()) << "a label to click is not on the settings page: " << step;
+        steps.push_back(*words);
+    }
     VirtualDisplay display;
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     TempFolder temporary("window-tmp");
-    std::vector<std::string> argv = {FLITPOST_SIM_PATH, "--window", "--no-progress"};
+    TempFolder outputs("window-out");
+    const std::filesystem::path events = outputs.path() / "events.jsonl";
+    std::vector<std::string> argv = {FLITPOST_SIM_PATH, "--window", "--no-progress", "--events", events.string()};
     argv.insert(argv.end(), c.options.begin(), c.options.end());
     ChildProcess sim(argv, {{"DISPLAY", display.name()},
                             {"LP_NUM_THREADS", "0"},
@@ -278,9 +279,17 @@ TEST_P(WindowEndingTest, EndsWithSummaryStatusAndCleanUp) {
                             {"TMPDIR", temporary.path().string()}});
     ASSERT_TRUE(sim.started());
     ASSERT_TRUE(sim.WaitForLine(c.waitFor, seconds(120))) << sim.output();
+    if (c.signal != 0) {
+        ASSERT_EQ(kill(sim.pid(), c.signal), 0);
+    }
+    for (const std::string& step : steps) {
+        if (step.rfind("wait:", 0) == 0) {
+            ASSERT_TRUE(sim.WaitForLine(step.substr(5), seconds(120))) << sim.output();
+        } else {
+            ASSERT_EQ(RunCommand(display.Command("xdotool " + step)), 0);
+        }
+    }
     const auto asked = std::chrono::steady_clock::now();
-    if (c.signal != 0) ASSERT_EQ(kill(sim.pid(), c.signal), 0);
-    else ASSERT_EQ(RunCommand(display.Command(std::string("xdotool ") + c.xdotool)), 0);
     EXPECT_EQ(sim.WaitForExit(seconds(60)), c.exitStatus) << sim.output();
     // Closing takes a second at most; the summary and the clean-up after it get a few more.
     EXPECT_LT(std::chrono::steady_clock::now() - asked, seconds(10)) << sim.output();
@@ -289,26 +298,73 @@ TEST_P(WindowEndingTest, EndsWithSummaryStatusAndCleanUp) {
     for (const std::string& pattern : c.refused)
         EXPECT_FALSE(std::regex_search(sim.output(), std::regex(pattern))) << pattern << "\n" << sim.output();
     EXPECT_TRUE(std::filesystem::is_empty(temporary.path())) << "the run's temporary folder stayed behind";
+
+    if (c.events == std::vector<std::string>{"none"}) {
+        EXPECT_TRUE(std::filesystem::is_empty(outputs.path())) << "a partial events file stayed behind";
+        return;
+    }
+    ASSERT_TRUE(std::filesystem::exists(events)) << "no events file";
+    const std::vector<nlohmann::json> lines = ReadEvents(events);
+    for (const std::string& problem : EventsFileProblems(lines)) ADD_FAILURE() << events << ": " << problem;
+    for (const std::string& pattern : c.events) {
+        bool found = false;
+        for (const nlohmann::json& line : lines) found = found || std::regex_search(line.dump(), std::regex(pattern));
+        EXPECT_TRUE(found) << "no line of the events file has " << pattern;
+    }
 }
 
+// Through the match host's settings page: the first kickoff's goals have reached the last game.
+constexpr const char* kDelivered = "window: game 3 holds blue's goal (-Y) at";
+const std::string kStopped = "Stopped (after \\d+ kickoffs?|before the first kickoff ended)\\.";
+
 INSTANTIATE_TEST_SUITE_P(
-    Cases, WindowEndingTest,
+    Cases, WindowSessionTest,
     testing::Values(
-        EndingCase{"Sigterm", {}, "window: game 3 holds blue's goal (-Y) at", SIGTERM, "", 128 + SIGTERM,
-                   {"window: closed by a signal", "Stopped (after \\d+ kickoffs?|before the first kickoff ended)\\."}, {}},
-        EndingCase{"Sigint", {}, "window: game 3 holds blue's goal (-Y) at", SIGINT, "", 128 + SIGINT,
-                   {"window: closed by a signal", "Stopped (after \\d+ kickoffs?|before the first kickoff ended)\\."}, {}},
+        SessionCase{"Sigterm", {}, kDelivered, SIGTERM, {}, 128 + SIGTERM, {"window: closed by a signal", kStopped}, {}, {"none"}},
+        SessionCase{"Sigint", {}, kDelivered, SIGINT, {}, 128 + SIGINT, {"window: closed by a signal", kStopped}, {}, {"none"}},
         // The X server drops the window's connection: a clear line, the summary, status 2.
-        EndingCase{"LostDisplay", {}, "window: game 3 holds blue's goal (-Y) at", 0, "search --name 'Flitpost simulator' windowkill", 2,
-                   {"window: the connection to the display was lost", "Totals: 1 kickoff",
-                    "flitpost-sim: the connection to the display was lost"},
-                   {}},
+        SessionCase{"LostDisplay", {}, kDelivered, 0, {"search --name 'Flitpost simulator' windowkill"}, 2,
+                    {"window: the connection to the display was lost", "Totals: 1 kickoff",
+                     "flitpost-sim: the connection to the display was lost"},
+                    {}, {"none"}},
         // Kickoffs come by themselves every half second; the relay's faults stop after the second.
-        EndingCase{"KickoffIntervalAndFaultsUntil",
-                   {"--kickoff-interval", "0.5", "--faults-until", "2", "--fault-profile", "lossy"},
-                   "Kickoff 5 (", 0, "key Escape", 0,
-                   {"Kickoff 2 \\(t = [0-9.]+ s\\), relay faults on", "kickoffs to agree after faults stopped +[0-9]"},
-                   {"Kickoff [3-9] \\(t = [0-9.]+ s\\), relay faults on", "after faults stopped +never"}}),
-    [](const testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
+        SessionCase{"KickoffIntervalAndFaultsUntil",
+                    {"--kickoff-interval", "0.5", "--faults-until", "2", "--fault-profile", "lossy"},
+                    "Kickoff 5 (", 0, {"key Escape"}, 0,
+                    {"Kickoff 2 \\(t = [0-9.]+ s\\), relay faults on", "kickoffs to agree after faults stopped +[0-9]"},
+                    {"Kickoff [3-9] \\(t = [0-9.]+ s\\), relay faults on", "after faults stopped +never"},
+                    {"\"event\":\"kickoff\",\"faults\":false"}},
+        // Both ends switched off: the shot at the wall bounces back, and the ball, free after its
+        // shot was judged, drops into that end's goal mouth: recorded, reported and counted.
+        SessionCase{"FreeBallGoal", {"--seed", "2", "--flit-post-blue", "0", "--flit-post-orange", "0"},
+                    "window: game 3 holds", 0,
+                    {"search --sync --name 'Flitpost simulator' windowfocus --sync key 1",
+                     "wait:after shot 1: scored by the free ball", "key Escape"},
+                    0,
+                    {"after shot 1: scored by the free ball after its shot at", "scored by the free ball after its shot +1",
+                     "All invariants held\\."},
+                    {"did not reach the back wall at \\(0, 0, 300\\)"},
+                    {"\"outcome\":\"free_ball_goal\""}},
+        // A player unticks "Show new goals" mid-run: the checks read the game's own setting, so the
+        // outline it no longer draws is no fault, in this kickoff or the next.
+        SessionCase{"OutlineSwitchedOffMidRun", {}, kDelivered, 0,
+                    {"{click:Show new goals}", "wait:window: game 1 outlines off (flit_post_render 0)", "key k",
+                     "wait:Kickoff 2 (", "sleep 1 key Escape"},
+                    0,
+                    {"window: game 1 outlines off \\(flit_post_render 0\\)",
+                     "Kickoff 2 \\(", "All invariants held\\."},
+                    {"BROKEN"},
+                    {}},
+        // Outlines off from the start: the panel still knows the goals each game holds, and ticking
+        // "Show new goals" brings the host's outlines back, read and checked.
+        SessionCase{"RenderOffThenOn", {"--render", "0"}, kDelivered, 0,
+                    {"{click:Show new goals}", "wait:window: game 1 outlines: blue's goal (-Y) at (", "key k",
+                     "wait:Kickoff 2 (", "sleep 1 key Escape"},
+                    0,
+                    {"window: game 1 outlines off \\(flit_post_render 0\\)",
+                     "window: game 1 outlines: blue's goal \\(-Y\\) at \\(", "All invariants held\\."},
+                    {"BROKEN"},
+                    {"\"drawn\":\\{\"negative_y\":\\{\"drawn\":true"}}),
+    [](const testing::TestParamInfo<SessionCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

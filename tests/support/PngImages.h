@@ -1,0 +1,59 @@
+#pragma once
+// Pictures read back for the tests: one PNG reader through libpng's own API, independent of the
+// code under test, and one way to ask whether a colour shows near a point. Targets that include
+// this link libpng.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "flitpost/render/Image.h"
+
+namespace test_support {
+
+// The outline's colour with the plugin's default settings (#FFD400).
+inline constexpr flitpost::render::Rgba8 kDefaultLineColour{255, 212, 0, 255};
+
+// Reads a PNG as 8-bit RGBA, top row first; fails the calling test and returns an empty image on
+// error. `storedFormat`, when given, receives the format the file itself is stored in.
+inline flitpost::render::Image ReadPng(const std::string& path, png_uint_32* storedFormat = nullptr) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) {
+        ADD_FAILURE() << "libpng cannot open " << path << ": " << png.message;
+        return {};
+    }
+    if (storedFormat != nullptr) *storedFormat = png.format;
+    png.format = PNG_FORMAT_RGBA;
+    flitpost::render::Image image;
+    image.Width = static_cast<int>(png.width);
+    image.Height = static_cast<int>(png.height);
+    image.Pixels.resize(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, image.Pixels.data(), 0, nullptr)) {
+        ADD_FAILURE() << "libpng cannot decode " << path << ": " << png.message;
+        png_image_free(&png);
+        return {};
+    }
+    return image;
+}
+
+// Whether a pixel within `radius` of (x, y) has `colour`, each of red, green and blue within
+// `tolerance` (lines are smoothed at their edges; alpha is not compared).
+inline bool ColourNear(const flitpost::render::Image& image, float x, float y, flitpost::render::Rgba8 colour,
+                       int radius = 2, int tolerance = 55) {
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const int px = static_cast<int>(std::lround(x)) + dx;
+            const int py = static_cast<int>(std::lround(y)) + dy;
+            if (px < 0 || py < 0 || px >= image.Width || py >= image.Height) continue;
+            const flitpost::render::Rgba8 c = image.At(px, py);
+            if (std::abs(c.R - colour.R) <= tolerance && std::abs(c.G - colour.G) <= tolerance &&
+                std::abs(c.B - colour.B) <= tolerance)
+                return true;
+        }
+    return false;
+}
+
+}  // namespace test_support
