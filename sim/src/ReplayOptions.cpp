@@ -41,7 +41,7 @@ bool TakenByReplay(const std::string& name) {
     return Listed(name, std::begin(kTakenByReplay), std::end(kTakenByReplay));
 }
 
-std::optional<int> ParseReplayOptions(int argc, char** argv, const std::filesystem::path& file, SimOptions& options) {
+std::optional<int> ParseReplayOptions(int argc, char** argv, std::filesystem::path file, SimOptions& options) {
     RecordedHeader header;
     try {
         header = ReadRecordedHeader(file);

@@ -13,8 +13,9 @@ namespace sim {
 // Whether `name` (a long option, "--events") may be given with --replay.
 bool TakenByReplay(const std::string& name);
 
-// Parses the recorded run's options with those given now (argv, --replay included) on top. Returns
+// Parses the recorded run's options with those given now (argv, --replay included) on top; `file`
+// is taken by value, since it may be the path held by `options`, which is replaced. Returns
 // like ParseOptions: the exit status to stop with (the message printed), or nothing to go on.
-std::optional<int> ParseReplayOptions(int argc, char** argv, const std::filesystem::path& file, SimOptions& options);
+std::optional<int> ParseReplayOptions(int argc, char** argv, std::filesystem::path file, SimOptions& options);
 
 }  // namespace sim

@@ -31,21 +31,23 @@ void WriteLines(const fs::path& file, const std::vector<std::string>& lines) {
     WriteFile(file, text);
 }
 
-// The header with the fields that name this run's own files taken out.
-json HeaderWithoutPaths(const std::string& line) {
+// The header without the fields that name a run's own files, and without `shownOtherwise`.
+json HeaderWithoutPaths(const std::string& line, const std::vector<std::string>& shownOtherwise) {
     json header = json::parse(line);
     for (const char* path : {"--events", "--replay"}) header["options"].erase(path);
+    for (const std::string& option : shownOtherwise) header["options"].erase(option);
     return header;
 }
 
 // Two events files hold the same run: every record the same, the header the same but for its
-// own paths. Says where they part otherwise.
-void ExpectSameRecords(const fs::path& recorded, const fs::path& replayed) {
+// own paths and the options given to show the replay otherwise. Says where they part otherwise.
+void ExpectSameRecords(const fs::path& recorded, const fs::path& replayed,
+                       const std::vector<std::string>& shownOtherwise = {}) {
     const std::vector<std::string> a = Lines(recorded);
     const std::vector<std::string> b = Lines(replayed);
     ASSERT_FALSE(a.empty());
     ASSERT_EQ(a.size(), b.size());
-    EXPECT_EQ(HeaderWithoutPaths(a.front()), HeaderWithoutPaths(b.front()));
+    EXPECT_EQ(HeaderWithoutPaths(a.front(), shownOtherwise), HeaderWithoutPaths(b.front(), shownOtherwise));
     for (size_t i = 1; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "line " << i + 1;
 }
 
@@ -237,7 +239,8 @@ TEST_F(ReplayRefusalTest, OptionsThatOnlyChangeWhatIsShownAreTaken) {
                                      (out.path() / "again.jsonl").string());
     EXPECT_EQ(replay.status, 0) << replay.output;
     EXPECT_NE(replay.output.find("Host console of game 2"), std::string::npos) << replay.output;
-    ExpectSameRecords(Recording(), out.path() / "again.jsonl");
+    ExpectSameRecords(Recording(), out.path() / "again.jsonl", {"--console"});
+    EXPECT_EQ(json::parse(Lines(out.path() / "again.jsonl").front())["options"]["--console"], "2");
 }
 
 struct DamagedFileCase {
