@@ -96,6 +96,7 @@ int Play(const sim::SimOptions& options) {
         return sim::StopSignal() != 0 || (events && events->Failed()) || (replay && replay->Diverged());
     });
     sim::TerminalReport report(options, stdout, stderr);
+    report.SetStopReason([&replay] { return replay && replay->Diverged() ? replay->Describe() : std::string(); });
     scenario.AddObserver(&report);
     if (events) scenario.AddObserver(events.get());
 #if FLITPOST_HAS_PICTURES
@@ -112,11 +113,8 @@ int Play(const sim::SimOptions& options) {
     match.network().SetSubstitution(nullptr);
     if (sim::StopSignal() != 0) return 128 + sim::StopSignal();
     if (events && events->Failed()) return Fail(events->Failure());
-    if (replay && replay->Diverged()) {
-        // A verdict: the plugin (or the simulator) no longer does what the recording shows.
-        std::printf("%s\n", replay->Describe().c_str());
-        return sim::kExitBroken;
-    }
+    // A verdict, which the summary ended with: the plugin no longer does what the recording shows.
+    if (replay && replay->Diverged()) return sim::kExitBroken;
     if (totals.interrupted) return sim::kExitInterrupted;
     if (options.showConsole != 0) PrintConsoles(match, options.showConsole);
     if (events) events->Commit();

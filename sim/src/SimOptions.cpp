@@ -171,8 +171,8 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
         ->excludes("--kickoffs")
         ->excludes("--shots");
     app.add_option("--events", options.eventsFile,
-                   "Write a header, every kickoff, delivered message, shot and outcome as JSON lines "
-                   "to this file (see Outputs below)");
+                   "Write a header, every kickoff, sent and delivered message, shot and outcome as JSON "
+                   "lines to this file (see Outputs below); --replay plays the run again from it");
     app.add_option("--console", options.showConsole,
                    "Print a game's host console at the end (its newest lines): N for game N, -1 for all")
         ->check(WholeNumber(-1, 16))->capture_default_str();

@@ -130,6 +130,7 @@ TEST_P(DepartureTest, FirstDifferenceStopsTheReplayWithBothRecords) {
         << replay.output;
     EXPECT_NE(replay.output.find("replayed: "), std::string::npos) << replay.output;
     EXPECT_EQ(replay.output.find("Kickoff 2"), std::string::npos) << "the replay stops at the difference";
+    EXPECT_EQ(replay.output.find("No invariant broke"), std::string::npos) << "the summary ends with the difference";
 }
 
 INSTANTIATE_TEST_SUITE_P(
