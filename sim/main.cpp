@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "src/CheckSuite.h"
 #include "src/EventLog.h"
@@ -17,6 +18,8 @@
 #include "src/Pictures.h"
 #endif
 #include "src/OutputRule.h"
+#include "src/RecordedRun.h"
+#include "src/ReplayCheck.h"
 #include "src/Scenario.h"
 #include "src/SimOptions.h"
 #include "src/SimulatedMatch.h"
@@ -44,7 +47,28 @@ int Fail(const std::string& what) {
     return sim::kExitUsageOrIo;
 }
 
+// A file name as a shell reads it back: quoted unless it is plain.
+std::string ShellWord(const std::string& text) {
+    if (!text.empty() && text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+                                                "_-+=.,/:@%") == std::string::npos)
+        return text;
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
 int Play(const sim::SimOptions& options) {
+    // A recording is read through before anything is made: a damaged one plays no kickoff.
+    std::unique_ptr<sim::RecordedRun> recording;
+    std::unique_ptr<sim::ReplayCheck> replay;
+    if (options.replayFile) {
+        if (options.window) return Fail("--window with --replay: replaying in the window is not built yet; replay without it");
+        if (options.replayOfWindow)
+            return Fail("--replay " + options.replayFile->string() +
+                        ": a window session; replaying window sessions is not built yet");
+        recording = std::make_unique<sim::RecordedRun>(*options.replayFile);
+        replay = std::make_unique<sim::ReplayCheck>(*recording);
+    }
     // Every output is checked before anything is made, and a streamed output is opened (a FIFO
     // waits for its reader) before the work folder exists.
     const sim::OutputPlan outputs = sim::PlanOutputs(options);
@@ -67,21 +91,37 @@ int Play(const sim::SimOptions& options) {
 #endif
     sim::Scenario scenario(options, match);
     // A failed write stops the run too: a verdict on a run whose record is lost is no verdict.
-    scenario.SetStopRequest([&events] { return sim::StopSignal() != 0 || (events && events->Failed()); });
+    // So does a replay that departed from its recording: what follows could not be compared.
+    scenario.SetStopRequest([&events, &replay] {
+        return sim::StopSignal() != 0 || (events && events->Failed()) || (replay && replay->Diverged());
+    });
     sim::TerminalReport report(options, stdout, stderr);
+    report.SetStopReason([&replay] { return replay && replay->Diverged() ? replay->Describe() : std::string(); });
     scenario.AddObserver(&report);
     if (events) scenario.AddObserver(events.get());
 #if FLITPOST_HAS_PICTURES
     if (pictures) scenario.AddObserver(pictures.get());
 #endif
+    if (replay) {
+        scenario.AddObserver(replay.get());
+        match.network().SetSubstitution(
+            [&replay](const std::string& envelope, int senderPlayerId) { return replay->Substitute(envelope, senderPlayerId); });
+    }
 
     const sim::Totals totals =
         options.window ? sim::RunWindow(options, match, scenario) : scenario.Run();
+    match.network().SetSubstitution(nullptr);
     if (sim::StopSignal() != 0) return 128 + sim::StopSignal();
     if (events && events->Failed()) return Fail(events->Failure());
+    // A verdict, which the summary ended with: the plugin no longer does what the recording shows.
+    if (replay && replay->Diverged()) return sim::kExitBroken;
     if (totals.interrupted) return sim::kExitInterrupted;
     if (options.showConsole != 0) PrintConsoles(match, options.showConsole);
     if (events) events->Commit();
+    if (replay) std::printf("Replayed %s: every record as recorded.\n", options.replayFile->string().c_str());
+    // A failure is worth little unless it can be seen again: say how.
+    if (totals.violations > 0 && outputs.events && outputs.events->kind == sim::OutputKind::ReplacedFile)
+        std::printf("replay with: flitpost-sim --replay %s\n", ShellWord(outputs.events->named.string()).c_str());
     if (options.keepWorkDir) std::fprintf(stderr, "Host folders kept in %s\n", workFolder.path().string().c_str());
     return totals.violations > 0 ? sim::kExitBroken : sim::kExitHeld;
 }

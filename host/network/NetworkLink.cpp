@@ -27,7 +27,10 @@ bool MatchNetwork::Chance(double rate) {
     return static_cast<double>(engine_()) / 4294967296.0 < rate;
 }
 
-void MatchNetwork::Send(const std::string& envelope, int senderPlayerId) {
+void MatchNetwork::Send(const std::string& sent, int senderPlayerId) {
+    std::string substitute;
+    if (substitution_) substitute = substitution_(sent, senderPlayerId);
+    const std::string& envelope = substitution_ ? substitute : sent;
     const std::uint64_t sendIndex = counters_.sent++;
     if (sendListener_) sendListener_(envelope, senderPlayerId);
     for (size_t place = 0; place < members_.size(); ++place) {

@@ -78,6 +78,11 @@ public:
     // sends, as it sent it, for whoever checks the senders.
     using SendListener = std::function<void(const std::string& envelope, int senderPlayerId)>;
     void SetSendListener(SendListener listener) { sendListener_ = std::move(listener); }
+    // Called for every message handed to the network, before the send listener: what it returns is
+    // carried in the message's place, to every game and to the listener. A replay hands the games
+    // the recorded contents this way. Must not throw: it runs inside the sending plugin's call.
+    using Substitution = std::function<std::string(const std::string& envelope, int senderPlayerId)>;
+    void SetSubstitution(Substitution substitution) { substitution_ = std::move(substitution); }
 
 private:
     friend class NetworkLink;
@@ -94,6 +99,7 @@ private:
     std::uint64_t firstFaultySend_ = 0;  // counters_.sent at the last SetFaults
     std::vector<NetworkLink*> members_;
     SendListener sendListener_;
+    Substitution substitution_;
 };
 
 class NetworkLink {

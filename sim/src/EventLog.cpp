@@ -1,185 +1,29 @@
 #include "EventLog.h"
 
-#include <nlohmann/json.hpp>
-
-#include "SimulatedMatch.h"
-
-#ifndef FLITPOST_VERSION
-#define FLITPOST_VERSION "unknown"
-#endif
+#include "EventLines.h"
 
 namespace sim {
 
-namespace {
-
-using nlohmann::json;
-
-json Point(const Vector& v) { return json::array({v.X, v.Y, v.Z}); }
-
-json Drawn(const SightedGoal& goal) {
-    json out = {{"drawn", goal.drawn}};
-    if (goal.drawn) {
-        out["x"] = goal.x;
-        out["z"] = goal.z;
-    }
-    return out;
-}
-
-json Held(const HeldEnd& end) { return {{"on", end.on}, {"x", end.x}, {"z", end.z}}; }
-
-json Relay(const host::RelayCounters& c) {
-    return {{"sent", c.sent},         {"delivered", c.delivered}, {"dropped", c.dropped},
-            {"duplicated", c.duplicated}, {"reordered", c.reordered}, {"delayed", c.delayed},
-            {"in_flight", c.inFlight}};
-}
-
-json Games(const KickoffRecord& kickoff) {
-    json games = json::array();
-    for (size_t i = 0; i < kickoff.held.size(); ++i) {
-        json game = {{"game", i + 1},
-                     {"role", i == 0 ? "host" : "client"},
-                     {"takes_part", static_cast<bool>(kickoff.takesPart[i])},
-                     {"held", {{"negative_y", Held(kickoff.held[i].negativeY)},
-                               {"positive_y", Held(kickoff.held[i].positiveY)}}}};
-        if (i < kickoff.games.size() && kickoff.games[i])
-            game["drawn"] = {{"negative_y", Drawn(kickoff.games[i]->negativeY)},
-                             {"positive_y", Drawn(kickoff.games[i]->positiveY)}};
-        games.push_back(std::move(game));
-    }
-    return games;
-}
-
-}  // namespace
-
 EventLog::EventLog(const OutputTarget& target, const SimOptions& options) : out_(target) {
-    json values = json::object();
-    for (const auto& [name, value] : options.values) values[name] = value;
-    out_.Write(json{{"event", "header"},
-                    {"program", "flitpost-sim"},
-                    {"version", FLITPOST_VERSION},
-                    {"seed", options.seed},
-                    {"options", values}}
-                   .dump() +
-               '\n');
+    out_.Write(HeaderLine(options));
 }
 
-void EventLog::OnKickoff(SimulatedMatch&, const KickoffRecord& kickoff) {
-    out_.Write(json{{"event", "kickoff"},
-                    {"kickoff", kickoff.number},
-                    {"time", kickoff.time},
-                    {"faults", kickoff.faultsOn},
-                    {"games", Games(kickoff)}}
-                   .dump() +
-               '\n');
-}
+void EventLog::OnKickoff(SimulatedMatch&, const KickoffRecord& kickoff) { out_.Write(KickoffLine(kickoff)); }
 
-void EventLog::OnKickoffEnd(SimulatedMatch&, const KickoffRecord& kickoff) {
-    out_.Write(json{{"event", "kickoff_end"},
-                    {"kickoff", kickoff.number},
-                    {"agree", kickoff.agree()},
-                    {"games_disagreeing", kickoff.gamesDisagreeing},
-                    {"games_with_stale", kickoff.gamesWithStale},
-                 {"stale_messages", kickoff.staleMessages},
-                 {"relay", Relay(kickoff.relay)},
-                    {"sighted", kickoff.sighted},
-                    {"games", Games(kickoff)}}
-                   .dump() +
-               '\n');
-}
+void EventLog::OnKickoffEnd(SimulatedMatch&, const KickoffRecord& kickoff) { out_.Write(KickoffEndLine(kickoff)); }
 
-void EventLog::OnMessage(const DeliveredMessage& message) {
-    json out = {{"event", "message"},
-                {"game", message.game + 1},
-                {"time", message.time},
-                {"tick", message.tick},
-                {"sender", message.senderPlayerId},
-                {"envelope", message.envelope},
-                {"sent_in_kickoff", message.sentInKickoff},
-                {"applied", message.applied},
-                {"stale", message.stale}};
-    // Only forged messages carry the key, so the lines of a run without forgeries stay as they were.
-    if (message.forged) out["forged"] = true;
-    out_.Write(out.dump() + '\n');
-}
+void EventLog::OnSent(const SentMessage& message) { out_.Write(SentLine(message)); }
 
-void EventLog::OnShot(SimulatedMatch&, const KickoffRecord&, const ShotRecord& shot) {
-    json out = {{"event", "shot"},
-                {"kickoff", shot.kickoff},
-                {"shot", shot.number},
-                {"end", shot.shot.end > 0 ? "positive_y" : "negative_y"},
-                {"aim", AimName(shot.shot.aim)},
-                {"target", Point(shot.shot.target)},
-                {"start", Point(shot.shot.start)},
-                {"velocity", Point(shot.shot.velocity)},
-                {"end_switched_on", shot.endSwitchedOn}};
-    if (IsEdgeAim(shot.shot.aim))
-        out["edge"] = EdgeName(shot.shot.edge);
-    out_.Write(out.dump() + '\n');
-}
+void EventLog::OnMessage(const DeliveredMessage& message) { out_.Write(MessageLine(message)); }
+
+void EventLog::OnShot(SimulatedMatch&, const KickoffRecord&, const ShotRecord& shot) { out_.Write(ShotLine(shot)); }
 
 void EventLog::OnOutcome(SimulatedMatch&, const KickoffRecord&, const ShotRecord& shot) {
-    json out = {{"event", "outcome"},      {"kickoff", shot.kickoff},
-                {"shot", shot.number},     {"outcome", OutcomeKey(shot.outcome)},
-                {"ball", Point(shot.ball)}, {"time", shot.time},
-                {"end_switched_on", shot.endSwitchedOn}};
-    if (shot.goalIndex >= 0) out["goal_object"] = shot.goalIndex;
-    out_.Write(out.dump() + '\n');
+    out_.Write(OutcomeLine(shot));
 }
 
-namespace {
+void EventLog::OnViolation(const Violation& violation) { out_.Write(ViolationLine(violation)); }
 
-const char* ViolationKey(Violation::Kind kind) {
-    switch (kind) {
-        case Violation::Kind::BallRule: return "ball_rule";
-        case Violation::Kind::Outline: return "outline";
-        case Violation::Kind::ForgedSender: return "forged_sender";
-        case Violation::Kind::RelaySearch: return "relay_search";
-    }
-    return "?";
-}
-
-}  // namespace
-
-void EventLog::OnViolation(const Violation& violation) {
-    out_.Write(json{{"event", "violation"},
-                    {"kickoff", violation.kickoff},
-                    {"shot", violation.shot},
-                    {"kind", ViolationKey(violation.kind)},
-                    {"what", violation.what}}
-                   .dump() +
-               '\n');
-}
-
-void EventLog::OnFinish(SimulatedMatch&, const Totals& totals) {
-    json outcomes;
-    for (int i = 0; i < kOutcomeCount; ++i) outcomes[OutcomeKey(static_cast<Outcome>(i))] = totals.outcomes[i];
-    json summary{{"event", "summary"},
-                 {"kickoffs", totals.kickoffs},
-                 {"shots", totals.shots},
-                 {"outcomes", outcomes},
-                 {"kickoffs_in_disagreement", totals.kickoffsInDisagreement},
-                 {"disagreements", totals.disagreements},
-                 {"stale_overwrites", totals.staleOverwrites},
-                 {"kickoffs_with_stale", totals.kickoffsWithStale},
-                 {"faults_until", totals.faultsUntil},
-                 {"kickoffs_to_converge", totals.kickoffsToConverge},
-                 {"rule_actions", totals.ruleActions},
-                 {"violations", totals.violations},
-                 {"outline_mismatches", totals.outlineMismatches},
-                 {"probes", totals.probes},
-                 {"spots_checked", totals.spotsChecked},
-                 {"forgeries_taken", totals.forgeriesTaken},
-                 {"relay_search_faults", totals.relaySearchFaults},
-                 {"forged_messages", totals.forgedMessages},
-                 {"interrupted", totals.interrupted},
-                 {"relay", Relay(totals.relay)},
-                 {"simulated_seconds", totals.simulatedSeconds}};
-    if (totals.spotUniformity)
-        summary["spot_uniformity"] = {{"spots", totals.spotUniformity->spots},
-                                      {"p_x", totals.spotUniformity->pX},
-                                      {"p_z", totals.spotUniformity->pZ},
-                                      {"significance", kUniformitySignificance}};
-    out_.Write(summary.dump() + '\n');
-}
+void EventLog::OnFinish(SimulatedMatch&, const Totals& totals) { out_.Write(SummaryLine(totals)); }
 
 }  // namespace sim

@@ -1,7 +1,8 @@
 #pragma once
-// The run as JSON lines: a header (version, every option, seed), then one object per kickoff,
-// delivered message, shot, outcome and violation, and a closing summary, so that others can check a
-// run with their own tools. The file replaces its target only when Commit is called after the run.
+// The run as JSON lines (EventLines.h): a header (version, every option, seed), then one object per
+// kickoff, message the match host sent, delivered message, shot, outcome and violation, and a
+// closing summary, so that others can check a run with their own tools and `--replay` can play it
+// again. The file replaces its target only when Commit is called after the run.
 #include <string>
 
 #include "OutputFile.h"
@@ -19,6 +20,7 @@ public:
     void OnShot(SimulatedMatch& match, const KickoffRecord& kickoff, const ShotRecord& shot) override;
     void OnOutcome(SimulatedMatch& match, const KickoffRecord& kickoff, const ShotRecord& shot) override;
     void OnKickoffEnd(SimulatedMatch& match, const KickoffRecord& kickoff) override;
+    void OnSent(const SentMessage& message) override;
     void OnMessage(const DeliveredMessage& message) override;
     void OnViolation(const Violation& violation) override;
     void OnFinish(SimulatedMatch& match, const Totals& totals) override;

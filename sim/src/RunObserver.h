@@ -19,6 +19,9 @@ public:
     virtual void OnOutcome(SimulatedMatch&, const KickoffRecord&, const ShotRecord&) {}
     // Just before the next countdown (or the end of the run).
     virtual void OnKickoffEnd(SimulatedMatch&, const KickoffRecord&) {}
+    // Every message the match host's game sent, before any game can be delivered it. Called inside
+    // the sending plugin's call.
+    virtual void OnSent(const SentMessage&) {}
     // Every message the relay delivered to a game.
     virtual void OnMessage(const DeliveredMessage&) {}
     virtual void OnViolation(const Violation&) {}

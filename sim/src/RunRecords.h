@@ -1,5 +1,6 @@
 #pragma once
 // What a run produces, kickoff by kickoff and shot by shot.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,6 +59,14 @@ struct ShotRecord {
     double time = 0.0;     // the match host's clock at the outcome
     bool endSwitchedOn = false;  // in the match host's game, by its delivered messages
     int goalIndex = -1;    // the goal object scored, if a goal
+};
+
+// A message the match host's game handed to the relay, as the relay carried it on.
+struct SentMessage {
+    int kickoff = 0;         // 0: before the first kickoff
+    std::uint64_t tick = 0;  // the match host's world step it was sent in
+    int game = 0;            // from 0: always the match host's game for now
+    std::string envelope;
 };
 
 struct Violation {

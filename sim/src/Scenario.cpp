@@ -80,9 +80,17 @@ Scenario::~Scenario() {
 
 // Runs inside the sending plugin's call: what is wrong is kept and reported once the call is over.
 void Scenario::OnSent(const std::string& envelope, int senderPlayerId) {
+    // Player N sits at game N: player 1 is the match host's.
+    if (senderPlayerId == 1) {
+        const SentMessage sent{kickoff_, match_.authority().StepCount(), 0, envelope};
+        try {
+            for (RunObserver* observer : observers_) observer->OnSent(sent);
+        } catch (...) {
+            if (!observerFailure_) observerFailure_ = std::current_exception();
+        }
+    }
     const std::optional<std::string> content = FlitpostContent(envelope);
     if (!content) return;
-    // Player N sits at game N.
     if (auto wrong = spots_.OnSent(*content, senderPlayerId - 1)) held_.push_back({kickoff_, shot_, *wrong});
 }
 

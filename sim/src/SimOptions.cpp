@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "OptionChecks.h"
+#include "ReplayOptions.h"
 
 namespace sim {
 
@@ -170,8 +171,8 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
         ->excludes("--kickoffs")
         ->excludes("--shots");
     app.add_option("--events", options.eventsFile,
-                   "Write a header, every kickoff, delivered message, shot and outcome as JSON lines "
-                   "to this file (see Outputs below)");
+                   "Write a header, every kickoff, sent and delivered message, shot and outcome as JSON "
+                   "lines to this file (see Outputs below); --replay plays the run again from it");
     app.add_option("--console", options.showConsole,
                    "Print a game's host console at the end (its newest lines): N for game N, -1 for all")
         ->check(WholeNumber(-1, 16))->capture_default_str();
@@ -192,6 +193,13 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
         "the centre and one beyond the arena) and give one verdict; takes --seed, --plugin, "
         "--workdir, --quiet and --no-progress only");
 
+    CLI::Option* replay = app.add_option(
+        "--replay", options.replayFile,
+        "Play again the run this events file recorded, with its options and seed, handing every game "
+        "the messages it was handed; each record is compared with the recorded one as it is made and "
+        "the first difference stops the run (exit 1). Takes --window, --pictures, --picture-kickoffs, "
+        "--animate, --events, --console, --log-level, --quiet, --no-progress and --plugin only");
+
     // --help wins over anything else on the line, whatever is wrong with it.
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -204,7 +212,8 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
     try {
         app.parse(argc, argv);
         // The console option is checked against the number of games only once both are known.
-        if (options.showConsole > options.games)
+        // A replay's games are the recorded run's: checked once those are read.
+        if (options.showConsole > options.games && !options.replayFile)
             throw CLI::ValidationError("--console", std::to_string(options.showConsole) + ": the match has only " +
                                                         std::to_string(options.games) + " game" +
                                                         (options.games == 1 ? "" : "s"));
@@ -227,6 +236,19 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
                                  "themselves\n", name.c_str());
             return kExitUsageOrIo;
         }
+    }
+    if (replay->count() > 0) {
+        // Anything more would play another run than the one recorded.
+        for (const CLI::Option* option : app.get_options()) {
+            if (option->count() == 0 || option->get_lnames().empty()) continue;
+            const std::string name = "--" + option->get_lnames().front();
+            if (name == "--replay" || TakenByReplay(name)) continue;
+            std::fprintf(stderr, "flitpost-sim: %s cannot be combined with --replay: a replay plays the recorded "
+                                 "run's options; only those that change what is shown or written may be given\n",
+                         name.c_str());
+            return kExitUsageOrIo;
+        }
+        return ParseReplayOptions(argc, argv, *options.replayFile, options);
     }
     if (!relayAfter.empty())
         options.relayAfter = relayAfter == "never" ? std::numeric_limits<double>::infinity() : std::stod(relayAfter);

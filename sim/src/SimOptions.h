@@ -57,6 +57,9 @@ struct SimOptions {
     std::optional<std::filesystem::path> pluginFile;
     bool check = false;       // play the named check scenarios in turn (CheckSuite)
     bool keepWorkDir = false;
+    // Play the run an events file recorded again, checking every record against it (ReplayCheck).
+    std::optional<std::filesystem::path> replayFile;
+    bool replayOfWindow = false;  // the recording is of a window session
 
     // Every option by its long name with the value the run uses, in the order of --help.
     std::vector<std::pair<std::string, std::string>> values;

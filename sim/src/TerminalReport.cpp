@@ -233,6 +233,14 @@ void TerminalReport::OnFinish(SimulatedMatch&, const Totals& totals) {
                      totals.clientsTakingNoPart, Plural(totals.clientsTakingNoPart),
                      totals.clientsTakingNoPart == 1 ? "s" : "", options_.playlistId,
                      totals.clientsTakingNoPart == 1 ? "its" : "their");
+    const std::string stopReason = totals.interrupted && stopReason_ ? stopReason_() : std::string();
+    if (!stopReason.empty()) {
+        if (totals.violations > 0)
+            std::fprintf(out_, "%d invariant violation%s before it stopped.\n", totals.violations,
+                         Plural(totals.violations));
+        std::fprintf(out_, "%s\n", stopReason.c_str());
+        return;
+    }
     if (totals.interrupted) {
         if (totals.kickoffs == 0) std::fprintf(out_, "Stopped before the first kickoff ended.\n");
         else if (options_.window) std::fprintf(out_, "Stopped after %d kickoff%s.\n", totals.kickoffs, Plural(totals.kickoffs));

@@ -4,7 +4,10 @@
 // totals with what explains them. Progress goes to standard error (ProgressLine): a live line on a
 // terminal, plain lines now and then otherwise.
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "ProgressLine.h"
 #include "RunObserver.h"
@@ -23,6 +26,9 @@ public:
     void OnKickoffEnd(SimulatedMatch& match, const KickoffRecord& kickoff) override;
     void OnViolation(const Violation& violation) override;
     void OnFinish(SimulatedMatch& match, const Totals& totals) override;
+    // Why a run that stopped early stopped, when it was not a signal or a failed write (a replay
+    // that departed from its recording): asked at the end, its text ends the summary.
+    void SetStopReason(std::function<std::string()> reason) { stopReason_ = std::move(reason); }
 
 private:
     bool Detailed() const { return !options_.quiet; }
@@ -32,6 +38,7 @@ private:
     SimOptions options_;
     std::FILE* out_;
     std::unique_ptr<ProgressLine> progress_;  // none without progress
+    std::function<std::string()> stopReason_;
 };
 
 }  // namespace sim
