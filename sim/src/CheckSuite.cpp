@@ -20,6 +20,12 @@ struct ViolationsKept : RunObserver {
 // side, at least once.
 constexpr int kKickoffsPerScenario = 12;
 
+// The run with one of the relay's fault presets, as --fault-profile gives it.
+CheckScenario ProfileScenario(const char* name) {
+    const RelayFaultProfile& profile = *FindRelayFaultProfile(name);
+    return {name, profile.help, [&profile](SimOptions& o) { UseFaultProfile(profile, o); }};
+}
+
 }  // namespace
 
 std::vector<CheckScenario> CheckScenarios() {
@@ -31,21 +37,8 @@ std::vector<CheckScenario> CheckScenarios() {
          [](SimOptions& o) { o.orangeSwitch = false; }},
         {"outlines-off", "flit_post_render 0: the ball rule and the probes alone",
          [](SimOptions& o) { o.renderGoals = false; }},
-        {"lossy", "20% of messages lost, 4% reordered",
-         [](SimOptions& o) {
-             o.faultProfile = "lossy";
-             o.faults.loss = 0.2;
-             o.faults.reordering = 0.04;
-         }},
-        {"hostile", "half the messages lost, half duplicated, every one up to a second late",
-         [](SimOptions& o) {
-             o.faultProfile = "hostile";
-             o.faults.loss = 0.5;
-             o.faults.duplication = 0.5;
-             o.faults.delay = 1.0;
-             o.faults.maxDelayTicks = 120;
-             o.forgeSenders = true;
-         }},
+        ProfileScenario("lossy"),
+        ProfileScenario("hostile"),
         {"hostile-senders", "goal messages forged from senders the games must refuse, each kickoff",
          [](SimOptions& o) { o.forgeSenders = true; }},
         {"hostile-senders-dark", "the same forgeries with outlines off: the probes alone see them",
@@ -63,7 +56,7 @@ std::vector<CheckScenario> CheckScenarios() {
         {"kickoff-rhythm", "a kickoff every 0.5 s, 30% of messages late: spots cross kickoffs",
          [](SimOptions& o) {
              o.kickoffInterval = 0.5;
-             o.faults.delay = 0.3;
+             o.faults.delayRate = 0.3;
          }},
         {"other-playlist", "clients in playlist 23: their plugin takes no part",
          [](SimOptions& o) { o.playlistId = 23; }},

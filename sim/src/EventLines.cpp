@@ -27,9 +27,10 @@ json Drawn(const SightedGoal& goal) {
 json Held(const HeldEnd& end) { return {{"on", end.on}, {"x", end.x}, {"z", end.z}}; }
 
 json Relay(const host::RelayCounters& c) {
-    return {{"sent", c.sent},         {"delivered", c.delivered}, {"dropped", c.dropped},
-            {"duplicated", c.duplicated}, {"reordered", c.reordered}, {"delayed", c.delayed},
-            {"in_flight", c.inFlight}};
+    const RelayCounterValues values = CounterValues(c);
+    json out = json::object();
+    for (size_t i = 0; i < values.size(); ++i) out[kRelayCounterKinds[i].key] = values[i];
+    return out;
 }
 
 json Games(const KickoffRecord& kickoff) {

@@ -20,13 +20,6 @@ constexpr double kShotTimeoutSeconds = 4.0;
 // faults has delivered by then.
 constexpr int kCountdownTicks = 2;
 
-host::RelayCounters Difference(const host::RelayCounters& after, const host::RelayCounters& before) {
-    return {after.sent - before.sent,           after.delivered - before.delivered,
-            after.dropped - before.dropped,     after.duplicated - before.duplicated,
-            after.reordered - before.reordered, after.delayed - before.delayed,
-            after.inFlight - before.inFlight};
-}
-
 }  // namespace
 
 const char* OutcomeName(Outcome outcome) {
@@ -164,7 +157,7 @@ void Scenario::Begin() {
     began_ = std::chrono::steady_clock::now();
     simulatedBefore_ = match_.game(0).scheduler().Now();
     relayBefore_ = match_.network().counters();
-    totals_.faultsUntil = options_.faults.Any() && options_.faultsUntil >= 0 &&
+    totals_.faultsUntil = AnyRelayFaults(options_.faults) && options_.faultsUntil >= 0 &&
                                   options_.faultsUntil < options_.kickoffs
                               ? options_.faultsUntil
                               : -1;
@@ -197,7 +190,7 @@ Totals Scenario::Finish() {
 }
 
 KickoffRecord Scenario::StartKickoff(int number) {
-    if (options_.faults.Any() && number == options_.faultsUntil + 1) match_.StopFaults();
+    if (AnyRelayFaults(options_.faults) && number == options_.faultsUntil + 1) match_.StopFaults();
     kickoff_ = number;
     shot_ = 0;
     kickedOff_ = true;

@@ -24,18 +24,22 @@ void ApplyProfile(CLI::App& app, SimOptions& options) {
         field = value;
         app.get_option(name)->default_str(std::to_string(value));
     };
-    if (options.faultProfile == "lossy") {
-        // 20% loss; 4% of messages overtake the one before them, both due on the next tick.
-        set("--loss", options.faults.loss, 0.2);
-        set("--reordering", options.faults.reordering, 0.04);
-    } else if (options.faultProfile == "hostile") {
-        // Half the messages lost, half duplicated, every one delayed by up to a second.
-        set("--loss", options.faults.loss, 0.5);
-        set("--duplication", options.faults.duplication, 0.5);
-        set("--delay", options.faults.delay, 1.0);
-        set("--max-delay", options.faults.maxDelayTicks, 120);
-        set("--forge-senders", options.forgeSenders, true);
-    }
+    const RelayFaultProfile* profile = FindRelayFaultProfile(options.faultProfile);
+    if (profile == nullptr) return;
+    for (size_t i = 0; i < kRelayFaultKinds.size(); ++i)
+        if (profile->rates[i] > 0.0) set(kRelayFaultKinds[i].option, options.faults.*kRelayFaultKinds[i].rate, profile->rates[i]);
+    if (profile->maxDelayTicks != host::RelayFaults{}.maxDelayTicks)
+        set("--max-delay", options.faults.maxDelayTicks, profile->maxDelayTicks);
+    if (profile->forgeSenders) set("--forge-senders", options.forgeSenders, true);
+}
+
+// "lossy (...) or hostile (...)", from the profiles' table.
+std::string ProfilesHelp() {
+    std::string text;
+    for (size_t i = 0; i < kRelayFaultProfiles.size(); ++i)
+        text += std::string(i == 0 ? "" : i + 1 == kRelayFaultProfiles.size() ? " or " : ", ") +
+                kRelayFaultProfiles[i].name + " (" + kRelayFaultProfiles[i].help + ")";
+    return text;
 }
 
 void RecordValues(const CLI::App& app, SimOptions& options) {
@@ -55,6 +59,13 @@ void RecordValues(const CLI::App& app, SimOptions& options) {
 }
 
 }  // namespace
+
+void UseFaultProfile(const RelayFaultProfile& profile, SimOptions& options) {
+    options.faultProfile = profile.name;
+    for (size_t i = 0; i < kRelayFaultKinds.size(); ++i) options.faults.*kRelayFaultKinds[i].rate = profile.rates[i];
+    options.faults.maxDelayTicks = profile.maxDelayTicks;
+    options.forgeSenders = options.forgeSenders || profile.forgeSenders;
+}
 
 std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
     CLI::App app{
@@ -116,23 +127,14 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
         ->check(ColourText())->capture_default_str();
     app.add_option("--back-wall", options.backWall, "flit_post_back in every game")
         ->check(WholeNumber(kIntLowest, kIntHighest))->capture_default_str();
+    std::vector<std::string> profileNames = {"none"};
+    for (const RelayFaultProfile& profile : kRelayFaultProfiles) profileNames.emplace_back(profile.name);
     app.add_option("--fault-profile", options.faultProfile,
-                   "Relay fault preset: lossy (20% loss, 4% reordered within 50 ms) or hostile (50% "
-                   "loss, 50% duplication, up to 1 s of delay, forged senders); fault options given "
-                   "as well win")
-        ->check(CLI::IsMember({"none", "lossy", "hostile"}))->default_str("none");
-    app.add_option("--loss", options.faults.loss, "Relay: chance that a game never gets a message")
-        ->check(FiniteNumber(0.0, 1.0))->capture_default_str();
-    app.add_option("--duplication", options.faults.duplication,
-                   "Relay: chance that a game gets a message twice")
-        ->check(FiniteNumber(0.0, 1.0))->capture_default_str();
-    app.add_option("--reordering", options.faults.reordering,
-                   "Relay: chance that a message overtakes the one sent before it")
-        ->check(FiniteNumber(0.0, 1.0))->capture_default_str();
-    app.add_option("--delay", options.faults.delay,
-                   "Relay: chance that a message arrives 1 to --max-delay ticks late, maybe after "
-                   "the next kickoff's")
-        ->check(FiniteNumber(0.0, 1.0))->capture_default_str();
+                   "Relay fault preset: " + ProfilesHelp() + "; fault options given as well win")
+        ->check(CLI::IsMember(profileNames))->default_str("none");
+    for (const RelayFaultKind& kind : kRelayFaultKinds)
+        app.add_option(kind.option, options.faults.*kind.rate, kind.help)
+            ->check(FiniteNumber(0.0, 1.0))->capture_default_str();
     app.add_option("--max-delay", options.faults.maxDelayTicks, "Relay: longest delay, in ticks (1/120 s)")
         ->check(WholeNumber(1, 1200))->capture_default_str();
     app.add_option("--faults-until", options.faultsUntil,

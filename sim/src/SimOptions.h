@@ -7,17 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "RelayFaultTable.h"
+
 namespace sim {
-
-struct RelayFaultRates {
-    double loss = 0.0;
-    double duplication = 0.0;
-    double reordering = 0.0;
-    double delay = 0.0;
-    int maxDelayTicks = 30;
-
-    bool Any() const { return loss > 0 || duplication > 0 || reordering > 0 || delay > 0; }
-};
 
 struct SimOptions {
     int games = 3;            // the match host's game and games-1 clients
@@ -30,7 +22,7 @@ struct SimOptions {
     bool renderGoals = true;  // flit_post_render in every game
     std::string lineColor = "#FFD400FF";
     int backWall = 5015;      // flit_post_back in every game
-    RelayFaultRates faults;
+    host::RelayFaults faults;  // the relay's fault rates (RelayFaultTable); its seed is set from `seed`
     std::string faultProfile;  // "", "lossy" or "hostile": preset fault rates
     int faultsUntil = -1;      // faults only for the first N kickoffs; -1: for all of them
     // A relay fault: at every kickoff each game is also handed goal messages from senders its rules
@@ -64,8 +56,11 @@ struct SimOptions {
     // Every option by its long name with the value the run uses, in the order of --help.
     std::vector<std::pair<std::string, std::string>> values;
 
-    bool FaultsOnAt(int kickoff) const { return faults.Any() && (faultsUntil < 0 || kickoff <= faultsUntil); }
+    bool FaultsOnAt(int kickoff) const { return AnyRelayFaults(faults) && (faultsUntil < 0 || kickoff <= faultsUntil); }
 };
+
+// Sets the rates, the longest delay and the forged senders of `profile`, as --fault-profile does.
+void UseFaultProfile(const RelayFaultProfile& profile, SimOptions& options);
 
 // Exit statuses of the program.
 inline constexpr int kExitHeld = 0;

@@ -21,12 +21,7 @@ SimulatedMatch::SimulatedMatch(const SimOptions& options, const PluginFiles& plu
     relayOffered_ = !options.relayAfter;
     if (relayOffered_) packages_[kRelayPackageId] = plugins.relay;
 
-    host::RelayFaults faults;
-    faults.dropRate = options.faults.loss;
-    faults.duplicateRate = options.faults.duplication;
-    faults.reorderRate = options.faults.reordering;
-    faults.delayRate = options.faults.delay;
-    faults.maxDelayTicks = options.faults.maxDelayTicks;
+    host::RelayFaults faults = options.faults;
     faults.seed = options.seed;
     network_ = std::make_shared<host::MatchNetwork>(faults);
 

@@ -23,15 +23,16 @@ std::string HeldText(const HeldEnd& end) {
 }
 
 std::string FaultsText(const SimOptions& options) {
-    const RelayFaultRates& faults = options.faults;
-    if (!faults.Any()) return "no faults";
-    char text[200];
-    std::snprintf(text, sizeof text,
-                  "%s%sloss %.2f, duplication %.2f, reordering %.2f, delay %.2f (up to %d ticks)",
-                  options.faultProfile.empty() ? "" : options.faultProfile.c_str(),
-                  options.faultProfile.empty() ? "" : " profile: ", faults.loss, faults.duplication,
-                  faults.reordering, faults.delay, faults.maxDelayTicks);
-    std::string out = text;
+    const host::RelayFaults& faults = options.faults;
+    if (!AnyRelayFaults(faults)) return "no faults";
+    std::string out = options.faultProfile.empty() ? "" : options.faultProfile + " profile: ";
+    for (const RelayFaultKind& kind : kRelayFaultKinds) {
+        char rate[64];
+        std::snprintf(rate, sizeof rate, "%s %.2f", kind.word, faults.*kind.rate);
+        out += rate + std::string(", ");
+    }
+    out.resize(out.size() - 2);
+    out += " (up to " + std::to_string(faults.maxDelayTicks) + " ticks)";
     if (options.faultsUntil >= 0)
         out += ", for the first " + std::to_string(options.faultsUntil) + " kickoff" +
                (options.faultsUntil == 1 ? "" : "s");
@@ -192,11 +193,7 @@ void TerminalReport::OnFinish(SimulatedMatch&, const Totals& totals) {
     }
     // Each message goes to every receiving game: sent x games = delivered + dropped + in flight -
     // duplicated, so the messages still waiting at the end are shown too.
-    std::fprintf(out_,
-                 "  relay: %" PRIu64 " sent, %" PRIu64 " delivered, %" PRIu64 " dropped, %" PRId64
-                 " still in flight, %" PRIu64 " duplicated, %" PRIu64 " reordered, %" PRIu64 " delayed\n",
-                 totals.relay.sent, totals.relay.delivered, totals.relay.dropped, totals.relay.inFlight,
-                 totals.relay.duplicated, totals.relay.reordered, totals.relay.delayed);
+    std::fprintf(out_, "  relay: %s\n", CountersText(totals.relay).c_str());
     std::fprintf(out_, "  %-40s %d\n", "points probed in every game's goals", totals.probes);
     std::fprintf(out_, "  %-40s %d\n", "goal spots checked on the wire", totals.spotsChecked);
     if (totals.spotUniformity)

@@ -340,11 +340,7 @@ void WindowDriver::DrawPanel() {
     ImGui::TextWrapped("b / o: flit_post_blue / flit_post_orange in each game's settings. A client's "
                        "stay as its player left them: its goals follow the match host.");
     const host::RelayCounters relay = match_.network().counters();
-    ImGui::Text("Relay: %llu sent, %llu delivered, %llu dropped", static_cast<unsigned long long>(relay.sent),
-                static_cast<unsigned long long>(relay.delivered), static_cast<unsigned long long>(relay.dropped));
-    ImGui::Text("       %llu duplicated, %llu reordered, %llu delayed",
-                static_cast<unsigned long long>(relay.duplicated), static_cast<unsigned long long>(relay.reordered),
-                static_cast<unsigned long long>(relay.delayed));
+    ImGui::TextWrapped("Relay: %s", CountersText(relay).c_str());
     if (violations_ > 0) ImGui::TextColored(ImVec4(1.0f, 0.3f, 0.3f, 1.0f), "%d invariant violations", violations_);
     ImGui::End();
 

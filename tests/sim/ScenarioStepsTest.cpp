@@ -86,7 +86,7 @@ TEST_P(KickoffRhythmTest, StartKickoffAppliesIntervalAndFaultWindow) {
     sim::SimOptions options = SmallRun(static_cast<int>(c.faultsOnAt.size()));
     options.kickoffInterval = c.kickoffInterval;
     options.faultsUntil = c.faultsUntil;
-    options.faults.loss = 0.2;
+    options.faults.dropRate = 0.2;
     SimRun run(options);
     sim::Scenario& scenario = run.scenario();
     scenario.Begin();

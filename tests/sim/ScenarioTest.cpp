@@ -83,8 +83,8 @@ TEST(ScenarioTest, SwitchedOffEndKeepsTheGamesOwnGoalMouth) {
 
 TEST(ScenarioTest, RelayFaultsCauseReportedDisagreementsNotFailures) {
     sim::SimOptions options = SmallRun(30);
-    options.faults.loss = 0.5;
-    options.faults.delay = 0.3;
+    options.faults.dropRate = 0.5;
+    options.faults.delayRate = 0.3;
     SimRun run(options);
     const sim::Totals totals = run.Run();
     EXPECT_GT(totals.relay.dropped, 0u);

@@ -64,8 +64,9 @@ void RelayTotalsAddUp(const fs::path& folder, const std::string& output) {
                   relay.at("in_flight").get<long long>() - relay.at("duplicated").get<long long>());
     std::ostringstream line;
     line << "relay: " << relay.at("sent") << " sent, " << relay.at("delivered") << " delivered, "
-         << relay.at("dropped") << " dropped, " << relay.at("in_flight") << " still in flight, "
-         << relay.at("duplicated") << " duplicated";
+         << relay.at("dropped") << " dropped, " << relay.at("duplicated") << " duplicated, "
+         << relay.at("reordered") << " reordered, " << relay.at("delayed") << " delayed, "
+         << relay.at("in_flight") << " still in flight";
     EXPECT_NE(output.find(line.str()), std::string::npos) << line.str() << "\n" << output;
 }
 
