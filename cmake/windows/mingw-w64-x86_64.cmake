@@ -21,5 +21,6 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static")
 
-# Test programs (and GoogleTest's listing of their cases) run through Wine.
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# Test programs (and GoogleTest's listing of their cases) run through Wine, started again only when
+# Wine itself could not set up the process (run-under-wine says when).
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/run-under-wine)

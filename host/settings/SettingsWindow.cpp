@@ -15,10 +15,6 @@ namespace host {
 
 namespace {
 
-constexpr float kWindowX = 20.0f;
-constexpr float kWindowY = 20.0f;
-constexpr float kWindowWidth = 560.0f;
-constexpr float kWindowHeight = 260.0f;
 constexpr float kDefaultFrameSeconds = 1.0f / 60.0f;
 
 // Makes a context current for as long as it lives, then puts back whatever was current before:
@@ -176,8 +172,8 @@ void SettingsWindow::DrawPage() {
     page_.title = page->GetPluginTitle();
     // Shown as the title; the part after "##" keeps two plugins with one title apart.
     windowName_ = page_.title + "##" + pluginName_;
-    ImGui::SetNextWindowPos(ImVec2(kWindowX, kWindowY), ImGuiCond_Always);
-    ImGui::SetNextWindowSize(ImVec2(kWindowWidth, kWindowHeight), ImGuiCond_Always);
+    ImGui::SetNextWindowPos(ImVec2(kSettingsWindowArea.min.x, kSettingsWindowArea.min.y), ImGuiCond_Always);
+    ImGui::SetNextWindowSize(ImVec2(kSettingsWindowArea.Width(), kSettingsWindowArea.Height()), ImGuiCond_Always);
     const ImGuiWindowFlags flags = ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize |
                                    ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings;
     if (ImGui::Begin(windowName_.c_str(), nullptr, flags)) {

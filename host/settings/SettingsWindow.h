@@ -58,6 +58,9 @@ struct SettingsPageReport {
     int vertices = 0;
 };
 
+// Where the settings window stands on the game's screen, whatever the screen's size.
+inline constexpr ScreenRect kSettingsWindowArea{{20.0f, 20.0f}, {580.0f, 280.0f}};
+
 class SettingsWindow {
 public:
     explicit SettingsWindow(Host& host);

@@ -33,6 +33,7 @@ const Rgba kGoalMouth{10, 10, 14, 200};
 const Rgba kGoalMouthEdge{245, 245, 245, 255};
 const Rgba kBall{235, 235, 235, 255};
 const Rgba kFloor{34, 70, 44, 255};
+const Rgba kShadow{12, 26, 16, 170};
 
 class Camera {
 public:
@@ -126,6 +127,16 @@ Picture DrawArena(const host::CameraPose& pose, Vector2 size, const Vector& ball
         AddSegment(picture, camera, {side, -y, 0}, {side, y, 0}, kWallEdge, 1.0f);
     }
 
+    // The ball's shadow straight below it, so that a ball in the air is seen as one: light from
+    // above, a disc the ball's size on the floor.
+    std::vector<Vector> shadow;
+    for (int corner = 0; corner < 16; ++corner) {
+        const double angle = corner * 3.14159265358979323846 / 8.0;
+        shadow.push_back({ball.X + arena::kBallRadius * static_cast<float>(std::cos(angle)),
+                          ball.Y + arena::kBallRadius * static_cast<float>(std::sin(angle)), 1.0f});
+    }
+    AddPolygon(picture, camera, shadow, kShadow, kShadow, 1.0f);
+
     if (camera.Depth(ball) > kNearDepth + arena::kBallRadius) {
         const Point centre = camera.Project(ball);
         const host::Axes3 axes = host::CameraAxesOf(pose.rotation);
@@ -140,8 +151,13 @@ Picture DrawArena(const host::CameraPose& pose, Vector2 size, const Vector& ball
 
 void AddBallPath(const host::CameraPose& pose, Vector2 size, const std::vector<Vector>& path, Rgba colour,
                  Picture& picture) {
+    AddWorldLine(pose, size, path, colour, 3.0f, picture);
+}
+
+void AddWorldLine(const host::CameraPose& pose, Vector2 size, const std::vector<Vector>& points, Rgba colour,
+                  float width, Picture& picture) {
     const Camera camera(pose, size);
-    for (size_t i = 1; i < path.size(); ++i) AddSegment(picture, camera, path[i - 1], path[i], colour, 3.0f);
+    for (size_t i = 1; i < points.size(); ++i) AddSegment(picture, camera, points[i - 1], points[i], colour, width);
 }
 
 void AddFrameLines(const host::FrameRecord& frame, Picture& picture) {

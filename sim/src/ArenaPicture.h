@@ -16,6 +16,10 @@ flitpost::render::Picture DrawArena(const host::CameraPose& pose, Vector2 size, 
 void AddBallPath(const host::CameraPose& pose, Vector2 size, const std::vector<Vector>& path,
                  flitpost::render::Rgba colour, flitpost::render::Picture& picture);
 
+// Adds a line through the world points, in order, of `colour` and `width` pixels.
+void AddWorldLine(const host::CameraPose& pose, Vector2 size, const std::vector<Vector>& points,
+                  flitpost::render::Rgba colour, float width, flitpost::render::Picture& picture);
+
 // The colour of a drawn ball path.
 inline constexpr flitpost::render::Rgba kBallPathColour{0, 230, 255, 255};
 

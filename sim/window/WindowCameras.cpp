@@ -23,11 +23,17 @@ Rotator LookAt(const Vector& from, const Vector& to) {
 
 const char* CameraModeName(CameraMode mode) {
     switch (mode) {
-        case CameraMode::Overview: return "overview (behind blue's goal)";
+        case CameraMode::Overview: return "overview of the end shot at (E: the other end)";
         case CameraMode::Orbit: return "orbit (left/right arrows)";
         case CameraMode::BehindBall: return "behind the ball";
     }
     return "?";
+}
+
+host::CameraPose OverviewPose(int end) {
+    const float direction = end > 0 ? 1.0f : -1.0f;
+    const Vector at{0.0f, -direction * 1500.0f, 2000.0f};
+    return {at, LookAt(at, {0.0f, direction * 5120.0f, 700.0f}), 90.0f};
 }
 
 host::CameraPose OrbitPose(double degrees) {

@@ -1,6 +1,6 @@
 #pragma once
-// Where the live window looks from: the overview the pictures use, an orbit around the field, or
-// behind the ball towards the end it is aimed at.
+// Where the live window looks from: an overview of the end being shot at, an orbit around the
+// field, or behind the ball towards the end it is aimed at.
 #include "host/view/Camera.h"
 
 namespace sim::window {
@@ -12,6 +12,9 @@ const char* CameraModeName(CameraMode mode);
 inline constexpr int kWindowWidth = 1280;
 inline constexpr int kWindowHeight = 720;
 
+// Inside the field in front of the other end, facing the back wall of `end` (+1 or -1) with the
+// whole wall in view.
+host::CameraPose OverviewPose(int end);
 // Around the centre spot at `degrees` (0: behind the negative-Y end), looking at the centre.
 host::CameraPose OrbitPose(double degrees);
 // Behind `ball`, looking at the back wall of `end` (+1 or -1).

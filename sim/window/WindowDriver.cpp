@@ -3,13 +3,18 @@
 #include <GLFW/glfw3.h>
 #include <imgui.h>
 
+#include <cmath>
 #include <cstdio>
 #include <thread>
 
 #include "DrawListPainter.h"
+#include "PanelLayout.h"
 #include "src/ArenaPicture.h"
 #include "src/Caption.h"
+#include "src/OutlineCheck.h"
 #include "src/Pictures.h"
+#include "src/Shots.h"
+#include "host/world/Arena.h"
 
 namespace sim::window {
 
@@ -23,6 +28,10 @@ constexpr double kLongestLag = 0.25;
 constexpr size_t kTrailTicks = 90;
 constexpr size_t kOutcomesShown = 6;
 constexpr int kFollowEveryTicks = 12;
+// Farther than a ball flies in one tick: it was put somewhere.
+constexpr double kLongestTickMove = 400.0;
+constexpr double kGoalFlashSeconds = 1.5;
+constexpr flitpost::render::Rgba kGoalFlashColour{255, 255, 255, 255};
 
 std::string HeldText(const HeldEnd& end) {
     if (!end.on) return "switched off";
@@ -68,6 +77,13 @@ std::optional<host::SettingsKey> SettingsKeyOf(int key) {
 std::string SwitchValue(host::Host& game, const char* name) {
     const host::CVar* variable = game.cvars().Find(name);
     return variable != nullptr ? variable->text() : "?";
+}
+
+// Every frame at its place for the window's size now: the panels follow when the window grows.
+void PlacePanel(const host::ScreenRect& area) {
+    ImGui::SetNextWindowPos(ImVec2(area.min.x, area.min.y), ImGuiCond_Always);
+    ImGui::SetNextWindowSize(ImVec2(area.Width(), area.Height()), ImGuiCond_Always);
+    ImGui::SetNextWindowBgAlpha(0.8f);
 }
 
 }  // namespace
@@ -118,7 +134,13 @@ Totals WindowDriver::Run() {
 void WindowDriver::AfterTick() {
     ++ticks_;
     simulated_ += host::kTickSeconds;
-    trail_.push_back(match_.authority().BallLocation());
+    // A ball put back on its spot for a shot starts a new trail, not a line it never travelled.
+    const Vector ball = match_.authority().BallLocation();
+    if (!trail_.empty()) {
+        const Vector& last = trail_.back();
+        if (std::hypot(ball.X - last.X, ball.Y - last.Y, ball.Z - last.Z) > kLongestTickMove) trail_.clear();
+    }
+    trail_.push_back(ball);
     if (trail_.size() > kTrailTicks) trail_.pop_front();
     if (ticks_ % kFollowEveryTicks == 0) FollowGames();
     // Once closing, whatever is still being played runs to its end without being shown.
@@ -253,11 +275,11 @@ void WindowDriver::FollowGames() {
 
 host::CameraPose WindowDriver::ViewedPose() const {
     switch (camera_) {
-        case CameraMode::Overview: return kBothGoalsView;
+        case CameraMode::Overview: return OverviewPose(targetEnd_);
         case CameraMode::Orbit: return OrbitPose(orbitDegrees_);
         case CameraMode::BehindBall: return BehindBallPose(match_.game(viewed_).world().BallLocation(), targetEnd_);
     }
-    return kBothGoalsView;
+    return OverviewPose(targetEnd_);
 }
 
 void WindowDriver::Frame() {
@@ -302,16 +324,24 @@ void WindowDriver::DrawScene() {
     flitpost::render::Picture picture = DrawArena(frame.camera, frame.size, game.world().BallLocation());
     AddBallPath(frame.camera, frame.size, {trail_.begin(), trail_.end()}, kBallPathColour, picture);
     AddFrameLines(frame, picture);
+    const bool flashing = flash_ && simulated_ < flash_->until;
+    if (flashing) AddWorldLine(frame.camera, frame.size, flash_->outline, kGoalFlashColour, 6.0f, picture);
     PaintPicture(picture, *ImGui::GetBackgroundDrawList());
+    if (flashing) {
+        ImDrawList& overlay = *ImGui::GetForegroundDrawList();
+        const ImVec2 textSize = ImGui::CalcTextSize(flash_->label.c_str());
+        const float x = (static_cast<float>(frame.size.X) - textSize.x * 2.0f) * 0.5f;
+        overlay.AddText(ImGui::GetFont(), ImGui::GetFontSize() * 2.0f, ImVec2(x, static_cast<float>(frame.size.Y) * 0.42f),
+                        IM_COL32(255, 255, 255, 255), flash_->label.c_str());
+    }
 }
 
 void WindowDriver::DrawPanel() {
-    const Vector2 size = window_.FramebufferSize();
-    ImGui::SetNextWindowPos(ImVec2(static_cast<float>(size.X) - 490.0f, 10.0f), ImGuiCond_Always);
-    ImGui::SetNextWindowSize(ImVec2(480.0f, 0.0f), ImGuiCond_Always);
-    ImGui::SetNextWindowBgAlpha(0.8f);
-    ImGui::Begin("Match", nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
-                                       ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings);
+    const PanelLayout layout = LayOutPanels(window_.FramebufferSize(), host::kSettingsWindowArea);
+    const ImGuiWindowFlags fixed = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
+                                   ImGuiWindowFlags_NoSavedSettings;
+    PlacePanel(layout.match);
+    ImGui::Begin("Match", nullptr, fixed);
     ImGui::TextWrapped("%s", GameLine(viewed_, match_.GameCount()).c_str());
     ImGui::Text("Kickoff %d, shot %d, t = %.2f s%s", kickoffs_, shots_, match_.game(0).scheduler().Now(),
                 paused_ ? "  (paused)" : "");
@@ -344,25 +374,15 @@ void WindowDriver::DrawPanel() {
     if (violations_ > 0) ImGui::TextColored(ImVec4(1.0f, 0.3f, 0.3f, 1.0f), "%d invariant violations", violations_);
     ImGui::End();
 
-    // Below the field: the last outcomes on the left, the keys on the right.
-    const ImGuiWindowFlags fixed = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
-                                   ImGuiWindowFlags_NoSavedSettings;
-    ImGui::SetNextWindowPos(ImVec2(10.0f, static_cast<float>(size.Y) - 140.0f), ImGuiCond_Always);
-    ImGui::SetNextWindowSize(ImVec2(560.0f, 130.0f), ImGuiCond_Always);
-    ImGui::SetNextWindowBgAlpha(0.8f);
+    PlacePanel(layout.outcomes);
     ImGui::Begin("Last outcomes (match host's game)", nullptr, fixed);
     for (const std::string& outcome : outcomes_) ImGui::TextUnformatted(outcome.c_str());
     ImGui::End();
-    ImGui::SetNextWindowPos(ImVec2(static_cast<float>(size.X) - 490.0f, static_cast<float>(size.Y) - 140.0f),
-                            ImGuiCond_Always);
-    ImGui::SetNextWindowSize(ImVec2(480.0f, 130.0f), ImGuiCond_Always);
-    ImGui::SetNextWindowBgAlpha(0.8f);
+    PlacePanel(layout.keys);
     ImGui::Begin("Keys", nullptr, fixed);
-    ImGui::TextUnformatted("K kickoff        1 shoot at the wall     2 at the goal mouth");
-    ImGui::TextUnformatted("3 at the relocated goal   4 at its edge  E the other end");
-    ImGui::TextUnformatted("Tab next game    C camera    left/right orbit");
-    ImGui::TextUnformatted("P or Space pause                         Esc close");
-    ImGui::TextUnformatted("Mouse: the settings window at the top left");
+    ImGui::TextWrapped("K kickoff; shoot: 1 at the wall, 2 at the goal mouth, 3 at the relocated goal, 4 at its "
+                       "edge; E the other end; Tab next game; C camera, left/right orbit; P or Space pause; "
+                       "Esc close. Mouse: the settings window at the top left.");
     ImGui::End();
 }
 
@@ -378,6 +398,41 @@ void WindowDriver::OnOutcome(SimulatedMatch&, const KickoffRecord&, const ShotRe
                       shot.shot.end > 0 ? "+Y" : "-Y", AimName(shot.shot.aim), OutcomeName(shot.outcome));
     outcomes_.push_back(text);
     if (outcomes_.size() > kOutcomesShown) outcomes_.pop_front();
+    if (shot.outcome == Outcome::RelocatedGoal || shot.outcome == Outcome::GoalMouthGoal ||
+        shot.outcome == Outcome::FreeBallGoal)
+        FlashGoal(shot);
+}
+
+// Where the goal went in: the relocated goal the match host holds at that end when the ball
+// entered it, else the end's own goal mouth.
+void WindowDriver::FlashGoal(const ShotRecord& shot) {
+    const int end = shot.ball.Y > 0.0f ? 1 : -1;
+    const HeldEnd& held = match_.delivered().Held(0).AtEnd(end);
+    const bool relocated =
+        shot.outcome == Outcome::RelocatedGoal ||
+        (shot.outcome == Outcome::FreeBallGoal && held.on &&
+         std::fabs(shot.ball.X - static_cast<float>(held.x)) <= kRelocatedHalfWidth &&
+         std::fabs(shot.ball.Z - static_cast<float>(held.z)) <= kRelocatedHalfHeight);
+    GoalFlash flash;
+    if (relocated) {
+        const float y = static_cast<float>(end * ReadOutlineSettings(match_.game(0)).backWall);
+        const float x = static_cast<float>(held.x);
+        const float z = static_cast<float>(held.z);
+        flash.outline = {{x - kRelocatedHalfWidth, y, z - kRelocatedHalfHeight},
+                         {x + kRelocatedHalfWidth, y, z - kRelocatedHalfHeight},
+                         {x + kRelocatedHalfWidth, y, z + kRelocatedHalfHeight},
+                         {x - kRelocatedHalfWidth, y, z + kRelocatedHalfHeight},
+                         {x - kRelocatedHalfWidth, y, z - kRelocatedHalfHeight}};
+    } else {
+        const float y = static_cast<float>(end) * host::arena::kBackWallY;
+        const float half = host::arena::kGoalMouthHalfWidth;
+        const float high = host::arena::kGoalMouthHeight;
+        flash.outline = {{-half, y, 0.0f}, {half, y, 0.0f}, {half, y, high}, {-half, y, high}, {-half, y, 0.0f}};
+    }
+    flash.label = std::string("GOAL: ") + (relocated ? "the relocated goal" : "the goal mouth") + " at " +
+                  (end > 0 ? "+Y" : "-Y") + (shot.outcome == Outcome::FreeBallGoal ? " (free ball)" : "");
+    flash.until = simulated_ + kGoalFlashSeconds;
+    flash_ = std::move(flash);
 }
 
 void WindowDriver::OnViolation(const Violation&) { ++violations_; }

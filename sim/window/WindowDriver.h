@@ -57,6 +57,7 @@ private:
     void Frame();
     void DrawScene();
     void DrawPanel();
+    void FlashGoal(const ShotRecord& shot);
     host::CameraPose ViewedPose() const;
     void PaceToGameRate();
     // The window was closed, or a signal asked the run to stop.
@@ -88,6 +89,13 @@ private:
     std::vector<FollowedGame> games_;
     std::deque<std::string> outcomes_;
     std::deque<Vector> trail_;
+    // A goal just scored: the goal it went through, lit for a moment, and what it was.
+    struct GoalFlash {
+        std::vector<Vector> outline;
+        std::string label;
+        double until = 0.0;  // in the game's seconds
+    };
+    std::optional<GoalFlash> flash_;
     int violations_ = 0;
     long ticks_ = 0;
 

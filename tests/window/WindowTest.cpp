@@ -137,7 +137,7 @@ TEST(WindowTest, MouseSwitchReachesEveryGameAndAShotAtTheMovedGoalScoresOnScreen
         ASSERT_EQ(RunCommand(display.Command("import -window root " + picture)), 0);
         const flitpost::render::Image screen = test_support::ReadPng(picture);
         ASSERT_GT(screen.Width, 0);
-        const host::PinholeProjection projection(sim::kBothGoalsView,
+        const host::PinholeProjection projection(sim::window::OverviewPose(1),
                                                  {sim::window::kWindowWidth, sim::window::kWindowHeight});
         const float x = static_cast<float>(spot->first);
         const float z = static_cast<float>(spot->second);
