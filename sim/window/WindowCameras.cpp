@@ -32,8 +32,11 @@ const char* CameraModeName(CameraMode mode) {
 
 host::CameraPose OverviewPose(int end) {
     const float direction = end > 0 ? 1.0f : -1.0f;
-    const Vector at{0.0f, -direction * 1500.0f, 2000.0f};
-    return {at, LookAt(at, {0.0f, direction * 5120.0f, 700.0f}), 90.0f};
+    // 4700 units from the wall: its whole width (X ±4096) fits the 90° view. Looking level from
+    // three quarters of the wall's height puts the wall, floor to top, in the band of a 16:9 window
+    // between the settings window above and the bottom panels, so that no goal is hidden.
+    const Vector at{0.0f, direction * 400.0f, 1540.0f};
+    return {at, LookAt(at, {0.0f, direction * 5120.0f, 1540.0f}), 90.0f};
 }
 
 host::CameraPose OrbitPose(double degrees) {

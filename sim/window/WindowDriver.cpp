@@ -32,6 +32,8 @@ constexpr int kFollowEveryTicks = 12;
 constexpr double kLongestTickMove = 400.0;
 constexpr double kGoalFlashSeconds = 1.5;
 constexpr flitpost::render::Rgba kGoalFlashColour{255, 255, 255, 255};
+// The lit frame stands this far outside the goal, so that the goal's own outline stays in view.
+constexpr float kGoalFlashMargin = 60.0f;
 
 std::string HeldText(const HeldEnd& end) {
     if (!end.on) return "switched off";
@@ -80,9 +82,15 @@ std::string SwitchValue(host::Host& game, const char* name) {
 }
 
 // Every frame at its place for the window's size now: the panels follow when the window grows.
-void PlacePanel(const host::ScreenRect& area) {
+// A panel that fits its text in less height than its area takes only that, to hide less of the field.
+void PlacePanel(const host::ScreenRect& area, bool fitText = false) {
     ImGui::SetNextWindowPos(ImVec2(area.min.x, area.min.y), ImGuiCond_Always);
-    ImGui::SetNextWindowSize(ImVec2(area.Width(), area.Height()), ImGuiCond_Always);
+    if (fitText) {
+        ImGui::SetNextWindowSize(ImVec2(area.Width(), 0.0f), ImGuiCond_Always);
+        ImGui::SetNextWindowSizeConstraints(ImVec2(area.Width(), 0.0f), ImVec2(area.Width(), area.Height()));
+    } else {
+        ImGui::SetNextWindowSize(ImVec2(area.Width(), area.Height()), ImGuiCond_Always);
+    }
     ImGui::SetNextWindowBgAlpha(0.8f);
 }
 
@@ -340,7 +348,7 @@ void WindowDriver::DrawPanel() {
     const PanelLayout layout = LayOutPanels(window_.FramebufferSize(), host::kSettingsWindowArea);
     const ImGuiWindowFlags fixed = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
                                    ImGuiWindowFlags_NoSavedSettings;
-    PlacePanel(layout.match);
+    PlacePanel(layout.match, true);
     ImGui::Begin("Match", nullptr, fixed);
     ImGui::TextWrapped("%s", GameLine(viewed_, match_.GameCount()).c_str());
     ImGui::Text("Kickoff %d, shot %d, t = %.2f s%s", kickoffs_, shots_, match_.game(0).scheduler().Now(),
@@ -418,15 +426,13 @@ void WindowDriver::FlashGoal(const ShotRecord& shot) {
         const float y = static_cast<float>(end * ReadOutlineSettings(match_.game(0)).backWall);
         const float x = static_cast<float>(held.x);
         const float z = static_cast<float>(held.z);
-        flash.outline = {{x - kRelocatedHalfWidth, y, z - kRelocatedHalfHeight},
-                         {x + kRelocatedHalfWidth, y, z - kRelocatedHalfHeight},
-                         {x + kRelocatedHalfWidth, y, z + kRelocatedHalfHeight},
-                         {x - kRelocatedHalfWidth, y, z + kRelocatedHalfHeight},
-                         {x - kRelocatedHalfWidth, y, z - kRelocatedHalfHeight}};
+        const float w = kRelocatedHalfWidth + kGoalFlashMargin;
+        const float h = kRelocatedHalfHeight + kGoalFlashMargin;
+        flash.outline = {{x - w, y, z - h}, {x + w, y, z - h}, {x + w, y, z + h}, {x - w, y, z + h}, {x - w, y, z - h}};
     } else {
         const float y = static_cast<float>(end) * host::arena::kBackWallY;
-        const float half = host::arena::kGoalMouthHalfWidth;
-        const float high = host::arena::kGoalMouthHeight;
+        const float half = host::arena::kGoalMouthHalfWidth + kGoalFlashMargin;
+        const float high = host::arena::kGoalMouthHeight + kGoalFlashMargin;
         flash.outline = {{-half, y, 0.0f}, {half, y, 0.0f}, {half, y, high}, {-half, y, high}, {-half, y, 0.0f}};
     }
     flash.label = std::string("GOAL: ") + (relocated ? "the relocated goal" : "the goal mouth") + " at " +

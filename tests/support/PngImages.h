@@ -56,4 +56,26 @@ inline bool ColourNear(const flitpost::render::Image& image, float x, float y, f
     return false;
 }
 
+// Whether a pixel within `radius` of (x, y) is of `colour`'s hue: a line thinner than a pixel, or
+// one crossing another, leaves only a blend of its colour with what lies under it on a screen. The
+// pixel's red, green and blue point the way `colour`'s do (cosine at least `minCosine`) and it is
+// at least 40% as bright.
+inline bool TintNear(const flitpost::render::Image& image, float x, float y, flitpost::render::Rgba8 colour,
+                     int radius = 3, double minCosine = 0.93) {
+    const double cr = colour.R, cg = colour.G, cb = colour.B;
+    const double colourLength = std::sqrt(cr * cr + cg * cg + cb * cb);
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const int px = static_cast<int>(std::lround(x)) + dx;
+            const int py = static_cast<int>(std::lround(y)) + dy;
+            if (px < 0 || py < 0 || px >= image.Width || py >= image.Height) continue;
+            const flitpost::render::Rgba8 c = image.At(px, py);
+            const double r = c.R, g = c.G, b = c.B;
+            const double length = std::sqrt(r * r + g * g + b * b);
+            if (length < 0.4 * colourLength) continue;
+            if ((r * cr + g * cg + b * cb) / (length * colourLength) >= minCosine) return true;
+        }
+    return false;
+}
+
 }  // namespace test_support

@@ -149,7 +149,7 @@ TEST(WindowTest, MouseSwitchReachesEveryGameAndAShotAtTheMovedGoalScoresOnScreen
                                   {x - 893.0f, wallY, z - 160.0f}};
         for (const Vector& point : onEdges) {
             const Vector2F at = projection.Project(point);
-            EXPECT_TRUE(test_support::ColourNear(screen, at.X, at.Y, test_support::kDefaultLineColour, 3)) << "no outline at " << at.X << ", " << at.Y;
+            EXPECT_TRUE(test_support::TintNear(screen, at.X, at.Y, test_support::kDefaultLineColour)) << "no outline at " << at.X << ", " << at.Y;
         }
 
         ASSERT_EQ(RunCommand(display.Command("xdotool key Escape")), 0);
