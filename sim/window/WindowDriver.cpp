@@ -3,6 +3,7 @@
 #include <GLFW/glfw3.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 
@@ -70,6 +71,14 @@ std::string SwitchValue(host::Host& game, const char* name) {
     return variable != nullptr ? variable->text() : "?";
 }
 
+// The plugin's settings variables of a game, by name, with their values.
+std::vector<std::pair<std::string, std::string>> PluginSettings(host::Host& game) {
+    std::vector<std::pair<std::string, std::string>> settings;
+    for (host::CVar* variable : game.cvars().All())
+        if (variable->name().rfind("flit_post_", 0) == 0) settings.emplace_back(variable->name(), variable->text());
+    return settings;
+}
+
 }  // namespace
 
 WindowDriver::WindowDriver(const SimOptions& options, SimulatedMatch& match, Scenario& scenario,
@@ -92,30 +101,33 @@ Totals WindowDriver::Run() {
     Say("open, " + std::to_string(size.X) + " x " + std::to_string(size.Y) + ", viewing game 1");
     FollowGames();
     clockStart_ = Clock::now();
-    pending_.push_back(Action::Kickoff);
+    pending_.push_back(Play::Kickoff);
     while (!Closing()) {
         HandleInput();
-        // The kickoff's time is up (--kickoff-interval): the game kicks off again by itself.
-        if (pending_.empty() && kickoff_ && !paused_ && scenario_.KickoffDue()) pending_.push_back(Action::Kickoff);
         if (!pending_.empty()) {
-            const Action action = pending_.front();
+            const Play play = pending_.front();
             pending_.pop_front();
-            Perform(action);
+            scenario_.PlayStep(play, targetEnd_);
         } else if (paused_) {
             Frame();
             std::this_thread::sleep_for(std::chrono::duration<double>(kFrameSeconds));
         } else {
-            scenario_.TickOnce();
+            scenario_.PlayOn();
         }
     }
     Say(window_.DisplayLost()        ? "the connection to the display was lost"
         : scenario_.StopRequested() ? "closed by a signal"
                                     : "closed");
-    if (kickoff_ && !scenario_.StopRequested()) scenario_.FinishKickoff(*kickoff_);
+    scenario_.CloseSession();
     return scenario_.Finish();
 }
 
 void WindowDriver::AfterTick() {
+    inTick_ = true;
+    struct LeaveTick {
+        bool& inTick;
+        ~LeaveTick() { inTick = false; }
+    } leave{inTick_};
     ++ticks_;
     simulated_ += host::kTickSeconds;
     trail_.push_back(match_.authority().BallLocation());
@@ -162,11 +174,11 @@ void WindowDriver::HandleInput() {
         }
         switch (*key) {
             case GLFW_KEY_ESCAPE: window_.RequestClose(); break;
-            case GLFW_KEY_K: pending_.push_back(Action::Kickoff); break;
-            case GLFW_KEY_1: pending_.push_back(Action::ShootWall); break;
-            case GLFW_KEY_2: pending_.push_back(Action::ShootGoalMouth); break;
-            case GLFW_KEY_3: pending_.push_back(Action::ShootRelocatedGoal); break;
-            case GLFW_KEY_4: pending_.push_back(Action::ShootEdge); break;
+            case GLFW_KEY_K: pending_.push_back(Play::Kickoff); break;
+            case GLFW_KEY_1: pending_.push_back(Play::ShootWall); break;
+            case GLFW_KEY_2: pending_.push_back(Play::ShootGoalMouth); break;
+            case GLFW_KEY_3: pending_.push_back(Play::ShootRelocatedGoal); break;
+            case GLFW_KEY_4: pending_.push_back(Play::ShootEdge); break;
             case GLFW_KEY_E:
                 targetEnd_ = -targetEnd_;
                 Say("shots go at " + EndName(targetEnd_));
@@ -195,21 +207,11 @@ void WindowDriver::HandleInput() {
     }
 }
 
-void WindowDriver::Perform(Action action) {
-    // After a goal (a shot's or the free ball's) or once the kickoff's time is up, a shot kicks off first.
-    if (action == Action::Kickoff || scenario_.KickoffNeeded()) {
-        if (kickoff_) scenario_.FinishKickoff(*kickoff_);
-        if (scenario_.StopRequested()) return;
-        kickoff_ = scenario_.StartKickoff(++kickoffs_);
-        shots_ = 0;
-        if (action == Action::Kickoff) return;
-    }
-    // Judged against the goals the match host holds now: a switch may have changed since the kickoff.
-    switch (action) {
-        case Action::ShootWall: scenario_.PlayAimedShot(*kickoff_, ++shots_, Aim::Wall, targetEnd_); break;
-        case Action::ShootGoalMouth: scenario_.PlayAimedShot(*kickoff_, ++shots_, Aim::GoalMouth, targetEnd_); break;
-        case Action::ShootEdge: scenario_.PlayEdgeShot(*kickoff_, ++shots_, targetEnd_); break;
-        default: scenario_.PlayAimedShot(*kickoff_, ++shots_, Aim::RelocatedGoal, targetEnd_); break;
+void WindowDriver::NoteSettingsChanged(const std::vector<std::pair<std::string, std::string>>& before) {
+    for (const auto& [variable, value] : PluginSettings(match_.game(viewed_))) {
+        const auto was = std::find_if(before.begin(), before.end(),
+                                      [&variable = variable](const auto& entry) { return entry.first == variable; });
+        if (was == before.end() || was->second != value) scenario_.SettingChanged(viewed_, variable, value, inTick_);
     }
 }
 
@@ -286,7 +288,9 @@ void WindowDriver::Frame() {
         input.keysDown.push_back(settingsKeys_.front());
         settingsKeys_.pop_front();
     }
+    const std::vector<std::pair<std::string, std::string>> before = PluginSettings(match_.game(viewed_));
     settings.Frame(input);
+    NoteSettingsChanged(before);
     if (settings.WantsKeyboard() != settingsWantKeys_) {
         settingsWantKeys_ = !settingsWantKeys_;
         Say(settingsWantKeys_ ? "the settings page takes the keys" : "the keys drive the game again");
@@ -370,7 +374,12 @@ void WindowDriver::DrawPanel() {
     ImGui::End();
 }
 
-void WindowDriver::OnKickoff(SimulatedMatch&, const KickoffRecord&) {}
+void WindowDriver::OnKickoff(SimulatedMatch&, const KickoffRecord& kickoff) {
+    kickoffs_ = kickoff.number;
+    shots_ = 0;
+}
+
+void WindowDriver::OnShot(SimulatedMatch&, const KickoffRecord&, const ShotRecord& shot) { shots_ = shot.number; }
 
 void WindowDriver::OnOutcome(SimulatedMatch&, const KickoffRecord&, const ShotRecord& shot) {
     char text[160];
