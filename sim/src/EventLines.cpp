@@ -193,7 +193,7 @@ std::string SessionStepLine(const SessionStep& step) {
         case SessionStep::Kind::Setting:
             return Line({{"event", "setting"},
                          {"tick", step.tick},
-                         {"in_tick", step.inTick},
+                         {"when", WhenKey(step.when)},
                          {"game", step.game + 1},
                          {"variable", step.variable},
                          {"value", step.value}});

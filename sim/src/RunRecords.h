@@ -89,10 +89,14 @@ struct SessionStep {
     int game = 0;
     std::string variable;
     std::string value;
-    // Set while a tick was being shown (inside that tick, after the games stepped), rather than
-    // while the match stood between ticks.
-    bool inTick = false;
+    // Where the page's change took effect: at once while a tick was being shown (after the games
+    // stepped), at once while the match stood between ticks, or handed to the game for its next tick
+    // (GameWrapper::Execute), which ran it as that tick began.
+    enum class When { DuringTick, BetweenTicks, Queued };
+    When when = When::DuringTick;
 };
+const char* WhenKey(SessionStep::When when);
+std::optional<SessionStep::When> WhenFromKey(const std::string& key);
 
 struct Violation {
     enum class Kind {

@@ -83,6 +83,22 @@ std::optional<Play> PlayFromKey(const std::string& key) {
     return std::nullopt;
 }
 
+const char* WhenKey(SessionStep::When when) {
+    switch (when) {
+        case SessionStep::When::DuringTick: return "during_tick";
+        case SessionStep::When::BetweenTicks: return "between_ticks";
+        case SessionStep::When::Queued: return "queued";
+    }
+    return "?";
+}
+
+std::optional<SessionStep::When> WhenFromKey(const std::string& key) {
+    for (const SessionStep::When when :
+         {SessionStep::When::DuringTick, SessionStep::When::BetweenTicks, SessionStep::When::Queued})
+        if (key == WhenKey(when)) return when;
+    return std::nullopt;
+}
+
 Scenario::Scenario(const SimOptions& options, SimulatedMatch& match)
     : options_(options), match_(match), planner_(options.seed) {
     if (options.forgeSenders) forgery_ = std::make_unique<SenderForgery>(match);
@@ -452,14 +468,15 @@ void Scenario::NextSessionKickoff() {
     sessionShots_ = 0;
 }
 
-void Scenario::SettingChanged(int game, const std::string& variable, const std::string& value, bool inTick) {
+void Scenario::SettingChanged(int game, const std::string& variable, const std::string& value,
+                              SessionStep::When when) {
     SessionStep step;
     step.kind = SessionStep::Kind::Setting;
     step.tick = match_.authority().StepCount();
     step.game = game;
     step.variable = variable;
     step.value = value;
-    step.inTick = inTick;
+    step.when = when;
     for (RunObserver* observer : observers_) observer->OnSessionStep(step);
 }
 

@@ -67,7 +67,7 @@ public:
     // (--kickoff-interval: the game kicks off again by itself).
     void PlayOn();
     // A user set a game's settings variable on its settings page (it holds `value` now).
-    void SettingChanged(int game, const std::string& variable, const std::string& value, bool inTick);
+    void SettingChanged(int game, const std::string& variable, const std::string& value, SessionStep::When when);
     // The user closed the session: the open kickoff ends. Not once the run was asked to stop.
     void CloseSession();
 

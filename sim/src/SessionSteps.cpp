@@ -71,13 +71,15 @@ std::optional<SessionStep> ReadSessionStep(const json& record, int games, std::s
             why = "a setting without its variable and value";
             return std::nullopt;
         }
-        if (!record.contains("in_tick") || !record["in_tick"].is_boolean()) {
-            why = "a setting without in_tick (true or false)";
+        const std::string* whenKey = Text(record, "when");
+        const std::optional<SessionStep::When> when = whenKey != nullptr ? WhenFromKey(*whenKey) : std::nullopt;
+        if (!when) {
+            why = "a setting whose when is none of during_tick, between_ticks, queued";
             return std::nullopt;
         }
         step.variable = *variable;
         step.value = *value;
-        step.inTick = record["in_tick"].get<bool>();
+        step.when = *when;
         return step;
     }
     why = "no session step is called \"" + event + "\"";

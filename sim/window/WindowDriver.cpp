@@ -97,6 +97,7 @@ void WindowDriver::Say(const std::string& line) const {
 Totals WindowDriver::Run() {
     scenario_.Begin();
     games_.assign(static_cast<size_t>(match_.GameCount()), FollowedGame{});
+    for (int game = 0; game < match_.GameCount(); ++game) settingsSeen_.push_back(PluginSettings(match_.game(game)));
     const Vector2 size = window_.FramebufferSize();
     Say("open, " + std::to_string(size.X) + " x " + std::to_string(size.Y) + ", viewing game 1");
     FollowGames();
@@ -128,6 +129,8 @@ void WindowDriver::AfterTick() {
         bool& inTick;
         ~LeaveTick() { inTick = false; }
     } leave{inTick_};
+    // What a settings page handed to its game last frame, the game did as this tick began.
+    for (int game = 0; game < match_.GameCount(); ++game) NoteSettingsChanged(game, SessionStep::When::Queued);
     ++ticks_;
     simulated_ += host::kTickSeconds;
     trail_.push_back(match_.authority().BallLocation());
@@ -207,12 +210,16 @@ void WindowDriver::HandleInput() {
     }
 }
 
-void WindowDriver::NoteSettingsChanged(const std::vector<std::pair<std::string, std::string>>& before) {
-    for (const auto& [variable, value] : PluginSettings(match_.game(viewed_))) {
-        const auto was = std::find_if(before.begin(), before.end(),
+void WindowDriver::NoteSettingsChanged(int game, SessionStep::When when) {
+    if (static_cast<size_t>(game) >= settingsSeen_.size()) return;  // before the session began
+    std::vector<std::pair<std::string, std::string>> now = PluginSettings(match_.game(game));
+    std::vector<std::pair<std::string, std::string>>& seen = settingsSeen_[static_cast<size_t>(game)];
+    for (const auto& [variable, value] : now) {
+        const auto was = std::find_if(seen.begin(), seen.end(),
                                       [&variable = variable](const auto& entry) { return entry.first == variable; });
-        if (was == before.end() || was->second != value) scenario_.SettingChanged(viewed_, variable, value, inTick_);
+        if (was == seen.end() || was->second != value) scenario_.SettingChanged(game, variable, value, when);
     }
+    seen = std::move(now);
 }
 
 void WindowDriver::FollowGames() {
@@ -288,9 +295,8 @@ void WindowDriver::Frame() {
         input.keysDown.push_back(settingsKeys_.front());
         settingsKeys_.pop_front();
     }
-    const std::vector<std::pair<std::string, std::string>> before = PluginSettings(match_.game(viewed_));
     settings.Frame(input);
-    NoteSettingsChanged(before);
+    NoteSettingsChanged(viewed_, inTick_ ? SessionStep::When::DuringTick : SessionStep::When::BetweenTicks);
     if (settings.WantsKeyboard() != settingsWantKeys_) {
         settingsWantKeys_ = !settingsWantKeys_;
         Say(settingsWantKeys_ ? "the settings page takes the keys" : "the keys drive the game again");

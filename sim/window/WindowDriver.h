@@ -51,8 +51,8 @@ public:
 private:
     void AfterTick();
     void HandleInput();
-    // What the viewed game's settings page changed in a frame, each change reported to the scenario.
-    void NoteSettingsChanged(const std::vector<std::pair<std::string, std::string>>& before);
+    // What changed in a game's settings since last seen, each change reported to the scenario.
+    void NoteSettingsChanged(int game, SessionStep::When when);
     void FollowGames();
     void Frame();
     void DrawScene();
@@ -71,6 +71,9 @@ private:
 
     std::deque<Play> pending_;
     bool inTick_ = false;  // AfterTick runs: what a frame changes, it changes inside the tick
+    // Each game's plugin settings as last seen: what a settings page changes at once is seen after
+    // its frame, what it hands to its game for the next tick after that tick.
+    std::vector<std::vector<std::pair<std::string, std::string>>> settingsSeen_;
     bool paused_ = false;
     int viewed_ = 0;
     int targetEnd_ = 1;
