@@ -21,6 +21,7 @@
 #include "src/RecordedRun.h"
 #include "src/ReplayCheck.h"
 #include "src/Scenario.h"
+#include "src/SessionReplay.h"
 #include "src/SimOptions.h"
 #include "src/SimulatedMatch.h"
 #include "src/StopSignals.h"
@@ -62,10 +63,9 @@ int Play(const sim::SimOptions& options) {
     std::unique_ptr<sim::RecordedRun> recording;
     std::unique_ptr<sim::ReplayCheck> replay;
     if (options.replayFile) {
-        if (options.window) return Fail("--window with --replay: replaying in the window is not built yet; replay without it");
-        if (options.replayOfWindow)
-            return Fail("--replay " + options.replayFile->string() +
-                        ": a window session; replaying window sessions is not built yet");
+        if (options.window)
+            return Fail("--window with --replay: a replay cannot be watched in the window yet; replay without it "
+                        "(a window session replays without the window too)");
         recording = std::make_unique<sim::RecordedRun>(*options.replayFile);
         replay = std::make_unique<sim::ReplayCheck>(*recording);
     }
@@ -108,8 +108,13 @@ int Play(const sim::SimOptions& options) {
             [&replay](const std::string& envelope, int senderPlayerId) { return replay->Substitute(envelope, senderPlayerId); });
     }
 
-    const sim::Totals totals =
-        options.window ? sim::RunWindow(options, match, scenario) : scenario.Run();
+    // A window session is played again step by step, as its user took the steps.
+    std::unique_ptr<sim::SessionReplay> session;
+    if (recording && recording->windowSession())
+        session = std::make_unique<sim::SessionReplay>(*recording, match, scenario, *replay);
+    const sim::Totals totals = options.window ? sim::RunWindow(options, match, scenario)
+                               : session      ? session->Run()
+                                              : scenario.Run();
     match.network().SetSubstitution(nullptr);
     if (sim::StopSignal() != 0) return 128 + sim::StopSignal();
     if (events && events->Failed()) return Fail(events->Failure());

@@ -184,4 +184,23 @@ std::string SummaryLine(const Totals& totals) {
     return Line(summary);
 }
 
+std::string SessionStepLine(const SessionStep& step) {
+    switch (step.kind) {
+        case SessionStep::Kind::Play: {
+            json out = {{"event", "action"}, {"tick", step.tick}, {"action", PlayKey(step.play)}};
+            if (step.play != Play::Kickoff) out["end"] = step.end > 0 ? "positive_y" : "negative_y";
+            return Line(out);
+        }
+        case SessionStep::Kind::Setting:
+            return Line({{"event", "setting"},
+                         {"tick", step.tick},
+                         {"when", WhenKey(step.when)},
+                         {"game", step.game + 1},
+                         {"variable", step.variable},
+                         {"value", step.value}});
+        case SessionStep::Kind::Closed: return Line({{"event", "closed"}, {"tick", step.tick}});
+    }
+    return Line({{"event", "?"}});
+}
+
 }  // namespace sim

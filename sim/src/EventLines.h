@@ -20,5 +20,7 @@ std::string ShotLine(const ShotRecord& shot);
 std::string OutcomeLine(const ShotRecord& shot);
 std::string ViolationLine(const Violation& violation);
 std::string SummaryLine(const Totals& totals);
+// "action", "setting" or "closed".
+std::string SessionStepLine(const SessionStep& step);
 
 }  // namespace sim

@@ -23,6 +23,7 @@ public:
     void OnSent(const SentMessage& message) override;
     void OnMessage(const DeliveredMessage& message) override;
     void OnViolation(const Violation& violation) override;
+    void OnSessionStep(const SessionStep& step) override;
     void OnFinish(SimulatedMatch& match, const Totals& totals) override;
 
     // A write failed: the run must stop; Failure() names the file and the system's reason.

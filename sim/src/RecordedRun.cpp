@@ -1,6 +1,8 @@
 // Reading an events file back: its header, and every line checked before the replay begins.
 #include "RecordedRun.h"
 
+#include "SessionSteps.h"
+
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -18,8 +20,8 @@ namespace {
 using nlohmann::json;
 
 // The records a run writes after its header (EventLines.h).
-const char* const kRecordKinds[] = {"kickoff", "kickoff_end", "sent",    "message",
-                                    "shot",    "outcome",     "violation", "summary"};
+const char* const kRecordKinds[] = {"kickoff", "kickoff_end", "sent",    "message", "shot",  "outcome",
+                                    "violation", "summary", "action", "setting", "closed"};
 
 [[noreturn]] void Refuse(const std::filesystem::path& file, int line, const std::string& why) {
     throw RecordingRefused(file.string() + (line > 0 ? " line " + std::to_string(line) : "") + ": " + why);
@@ -100,22 +102,44 @@ RecordedHeader ReadRecordedHeader(const std::filesystem::path& file) {
 
 RecordedRun::RecordedRun(const std::filesystem::path& file) : file_(file), in_(OpenRecording(file)) {
     header_ = ParseHeader(file_, in_);
+    windowSession_ = header_.Option("--window") == std::optional<std::string>("given");
+    games_ = 0;
+    if (const std::optional<std::string> games = header_.Option("--games")) {
+        try {
+            games_ = std::stoi(*games);
+        } catch (const std::exception&) {
+            Refuse(file_, 1, "the header's --games is not a number");
+        }
+    }
     // Checked through to the end before anything is played.
     std::ifstream check = OpenRecording(file_);
     std::string line;
     std::getline(check, line);
     int number = 1;
     bool summary = false;
+    bool closed = false;
     while (std::getline(check, line)) {
         ++number;
         if (summary) Refuse(file_, number, "damaged: a record after the run's summary");
         const json record = ParseLine(file_, number, line);
         CheckRecord(file_, number, record);
-        summary = record["event"] == "summary";
+        const std::string event = record["event"].get<std::string>();
+        summary = event == "summary";
+        if (!IsSessionStep(event)) continue;
+        if (!windowSession_)
+            Refuse(file_, number, "damaged: a window session's " + event + " record in the recording of a run "
+                                  "without the window");
+        if (closed) Refuse(file_, number, "damaged: a window session's " + event + " record after it closed");
+        std::string why;
+        if (!ReadSessionStep(record, games_, why)) Refuse(file_, number, "damaged: " + why);
+        closed = event == "closed";
     }
     if (check.bad()) Refuse(file_, number + 1, std::string("cannot read it: ") + std::strerror(errno));
     if (!summary)
         Refuse(file_, number, "the recording ends without the run's summary: the run that wrote it did not finish");
+    if (windowSession_ && !closed)
+        Refuse(file_, number, "a window session's recording without its closed record: a replay would not know "
+                              "where the session ended");
 }
 
 const std::string* RecordedRun::Peek() {

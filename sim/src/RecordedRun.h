@@ -40,6 +40,10 @@ public:
 
     const std::filesystem::path& file() const { return file_; }
     const RecordedHeader& header() const { return header_; }
+    // The recording is of a window session: its user's steps (SessionSteps.h) are to be played.
+    bool windowSession() const { return windowSession_; }
+    // The recorded run's games (--games).
+    int games() const { return games_; }
     // The next record not yet taken, as its line reads without the line end; nullptr after the
     // last. Throws RecordingRefused when the file cannot be read again.
     const std::string* Peek();
@@ -55,6 +59,8 @@ private:
     bool pending_ = false;  // line_ holds a record not yet taken
     bool ended_ = false;
     int lineNumber_ = 1;    // lines read so far, the header's included
+    bool windowSession_ = false;
+    int games_ = 0;
 };
 
 }  // namespace sim

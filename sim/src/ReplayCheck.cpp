@@ -160,6 +160,8 @@ void ReplayCheck::OnViolation(const Violation& violation) {
     Compare(ViolationLine(violation));
 }
 
+void ReplayCheck::OnSessionStep(const SessionStep& step) { Compare(SessionStepLine(step)); }
+
 void ReplayCheck::OnFinish(SimulatedMatch&, const Totals& totals) {
     Compare(SummaryLine(totals));
     if (!Diverged() && recording_.Peek() != nullptr) Diverge("the recording goes on after the replay's summary", "");

@@ -6,6 +6,7 @@
 // handed exactly what it was handed in the recording, whatever spots the plugin drew this time.
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "RecordedRun.h"
 #include "RunObserver.h"
@@ -28,6 +29,7 @@ public:
     void OnSent(const SentMessage& message) override;
     void OnMessage(const DeliveredMessage& message) override;
     void OnViolation(const Violation& violation) override;
+    void OnSessionStep(const SessionStep& step) override;
     // The summary is the recording's last record: anything recorded after it is a difference too.
     void OnFinish(SimulatedMatch& match, const Totals& totals) override;
 
@@ -42,6 +44,9 @@ public:
     const std::optional<Divergence>& divergence() const { return divergence_; }
     // "replay diverged at kickoff N: WHY" and the two records, one line each.
     std::string Describe() const;
+    // The replay itself found it cannot go on as recorded (a window session's step it cannot take
+    // at its place): it stops as at a difference of records.
+    void Depart(std::string why) { Diverge(std::move(why), ""); }
 
 private:
     // Compares the replay's next record with the recording's and takes the recorded one.

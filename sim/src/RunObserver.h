@@ -25,6 +25,8 @@ public:
     // Every message the relay delivered to a game.
     virtual void OnMessage(const DeliveredMessage&) {}
     virtual void OnViolation(const Violation&) {}
+    // What the user of a session played step by step did, as it is done (Scenario::PlayStep).
+    virtual void OnSessionStep(const SessionStep&) {}
     virtual void OnFinish(SimulatedMatch&, const Totals&) {}
 };
 

@@ -69,6 +69,35 @@ struct SentMessage {
     std::string envelope;
 };
 
+// What the user of a session played step by step (the live window) asks for.
+enum class Play { Kickoff, ShootWall, ShootGoalMouth, ShootRelocatedGoal, ShootEdge };
+const char* PlayKey(Play play);  // as the events file spells it
+std::optional<Play> PlayFromKey(const std::string& key);
+
+// One thing the user of such a session did, at the match host's world step (tick) it took effect,
+// as the events file records it so that a replay can do it again at the same place.
+struct SessionStep {
+    enum class Kind {
+        Play,     // a kickoff or a shot (a shot's end is `end`, +1 or -1)
+        Setting,  // a settings variable of `game` (from 0) set on its settings page to `value`
+        Closed,   // the session closed: the open kickoff ends, then the run
+    };
+    Kind kind = Kind::Play;
+    std::uint64_t tick = 0;
+    Play play = Play::Kickoff;
+    int end = 1;
+    int game = 0;
+    std::string variable;
+    std::string value;
+    // Where the page's change took effect: at once while a tick was being shown (after the games
+    // stepped), at once while the match stood between ticks, or handed to the game for its next tick
+    // (GameWrapper::Execute), which ran it as that tick began.
+    enum class When { DuringTick, BetweenTicks, Queued };
+    When when = When::DuringTick;
+};
+const char* WhenKey(SessionStep::When when);
+std::optional<SessionStep::When> WhenFromKey(const std::string& key);
+
 struct Violation {
     enum class Kind {
         BallRule,  // the match host's game did not do what the ball rule asks with its goals

@@ -50,6 +50,48 @@ const char* OutcomeKey(Outcome outcome) {
     return "?";
 }
 
+namespace {
+
+struct PlayName {
+    Play play;
+    const char* key;
+};
+constexpr PlayName kPlayNames[] = {{Play::Kickoff, "kickoff"},
+                                   {Play::ShootWall, "shot_wall"},
+                                   {Play::ShootGoalMouth, "shot_goal_mouth"},
+                                   {Play::ShootRelocatedGoal, "shot_relocated_goal"},
+                                   {Play::ShootEdge, "shot_edge"}};
+
+}  // namespace
+
+const char* PlayKey(Play play) {
+    for (const PlayName& name : kPlayNames)
+        if (name.play == play) return name.key;
+    return "?";
+}
+
+std::optional<Play> PlayFromKey(const std::string& key) {
+    for (const PlayName& name : kPlayNames)
+        if (key == name.key) return name.play;
+    return std::nullopt;
+}
+
+const char* WhenKey(SessionStep::When when) {
+    switch (when) {
+        case SessionStep::When::DuringTick: return "during_tick";
+        case SessionStep::When::BetweenTicks: return "between_ticks";
+        case SessionStep::When::Queued: return "queued";
+    }
+    return "?";
+}
+
+std::optional<SessionStep::When> WhenFromKey(const std::string& key) {
+    for (const SessionStep::When when :
+         {SessionStep::When::DuringTick, SessionStep::When::BetweenTicks, SessionStep::When::Queued})
+        if (key == WhenKey(when)) return when;
+    return std::nullopt;
+}
+
 Scenario::Scenario(const SimOptions& options, SimulatedMatch& match)
     : options_(options), match_(match), planner_(options.seed) {
     if (options.forgeSenders) forgery_ = std::make_unique<SenderForgery>(match);
@@ -383,6 +425,62 @@ Outcome Scenario::Watch(const Shot& shot, ShotRecord& record) {
     if (Stopping()) return Outcome::Stopped;
     if (kickoffTicksLeft_ == 0) return Outcome::CutShort;
     return Outcome::None;
+}
+
+void Scenario::PlayStep(Play play, int end) {
+    SessionStep step;
+    step.kind = SessionStep::Kind::Play;
+    step.tick = match_.authority().StepCount();
+    step.play = play;
+    step.end = end > 0 ? 1 : -1;
+    for (RunObserver* observer : observers_) observer->OnSessionStep(step);
+    if (play == Play::Kickoff || KickoffNeeded()) {
+        NextSessionKickoff();
+        if (play == Play::Kickoff || Stopping()) return;
+    }
+    switch (play) {
+        case Play::ShootWall: PlayAimedShot(*sessionKickoff_, ++sessionShots_, Aim::Wall, step.end); break;
+        case Play::ShootGoalMouth: PlayAimedShot(*sessionKickoff_, ++sessionShots_, Aim::GoalMouth, step.end); break;
+        case Play::ShootRelocatedGoal:
+            PlayAimedShot(*sessionKickoff_, ++sessionShots_, Aim::RelocatedGoal, step.end);
+            break;
+        case Play::ShootEdge: PlayEdgeShot(*sessionKickoff_, ++sessionShots_, step.end); break;
+        case Play::Kickoff: break;
+    }
+}
+
+void Scenario::PlayOn() {
+    if (sessionKickoff_ && KickoffDue()) NextSessionKickoff();
+    else Tick();
+}
+
+void Scenario::NextSessionKickoff() {
+    if (sessionKickoff_) FinishKickoff(*sessionKickoff_);
+    if (Stopping()) return;
+    sessionKickoff_ = StartKickoff(++sessionKickoffs_);
+    sessionShots_ = 0;
+}
+
+void Scenario::SettingChanged(int game, const std::string& variable, const std::string& value,
+                              SessionStep::When when) {
+    SessionStep step;
+    step.kind = SessionStep::Kind::Setting;
+    step.tick = match_.authority().StepCount();
+    step.game = game;
+    step.variable = variable;
+    step.value = value;
+    step.when = when;
+    for (RunObserver* observer : observers_) observer->OnSessionStep(step);
+}
+
+void Scenario::CloseSession() {
+    if (Stopping()) return;
+    SessionStep step;
+    step.kind = SessionStep::Kind::Closed;
+    step.tick = match_.authority().StepCount();
+    for (RunObserver* observer : observers_) observer->OnSessionStep(step);
+    if (sessionKickoff_) FinishKickoff(*sessionKickoff_);
+    sessionKickoff_.reset();
 }
 
 void Scenario::Report(Violation violation) {

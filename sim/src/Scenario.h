@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "BallRuleJudge.h"
@@ -55,6 +56,21 @@ public:
     bool StopRequested() { return Stopping(); }
     Totals Finish();
 
+    // A session played as its user asks (the live window, and the replay of one), between Begin and
+    // Finish. Each step is reported to the observers (OnSessionStep) with the world step it is taken
+    // at, so that a replay can take it at the same place.
+    // A kickoff, or a shot at `end` (+1 or -1). A shot after a goal (a shot's or the free ball's) or
+    // once the kickoff's time is up kicks off first. Shots are judged against the goals the match
+    // host holds as they are taken: a switch may have changed since the kickoff.
+    void PlayStep(Play play, int end);
+    // While the user asks for nothing: one tick, or the next kickoff once the kickoff's time is up
+    // (--kickoff-interval: the game kicks off again by itself).
+    void PlayOn();
+    // A user set a game's settings variable on its settings page (it holds `value` now).
+    void SettingChanged(int game, const std::string& variable, const std::string& value, SessionStep::When when);
+    // The user closed the session: the open kickoff ends. Not once the run was asked to stop.
+    void CloseSession();
+
 private:
     void PlayKickoff(int number);
     void EndKickoff(KickoffRecord& record);
@@ -79,6 +95,8 @@ private:
     void ForgeSenders();
     void CheckRelaySearches();
     void Report(Violation violation);
+    // Ends the session's open kickoff, if any, and starts the next.
+    void NextSessionKickoff();
 
     SimOptions options_;
     SimulatedMatch& match_;
@@ -103,6 +121,10 @@ private:
     double simulatedBefore_ = 0.0;
     host::RelayCounters relayBefore_;
     host::RelayCounters relayAtKickoff_;
+    // A session played step by step: its open kickoff and how many so far.
+    std::optional<KickoffRecord> sessionKickoff_;
+    int sessionKickoffs_ = 0;
+    int sessionShots_ = 0;
 };
 
 }  // namespace sim

@@ -3,6 +3,7 @@
 #include <GLFW/glfw3.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <thread>
@@ -94,6 +95,14 @@ void PlacePanel(const host::ScreenRect& area, bool fitText = false) {
     ImGui::SetNextWindowBgAlpha(0.8f);
 }
 
+// The plugin's settings variables of a game, by name, with their values.
+std::vector<std::pair<std::string, std::string>> PluginSettings(host::Host& game) {
+    std::vector<std::pair<std::string, std::string>> settings;
+    for (host::CVar* variable : game.cvars().All())
+        if (variable->name().rfind("flit_post_", 0) == 0) settings.emplace_back(variable->name(), variable->text());
+    return settings;
+}
+
 }  // namespace
 
 WindowDriver::WindowDriver(const SimOptions& options, SimulatedMatch& match, Scenario& scenario,
@@ -112,34 +121,40 @@ void WindowDriver::Say(const std::string& line) const {
 Totals WindowDriver::Run() {
     scenario_.Begin();
     games_.assign(static_cast<size_t>(match_.GameCount()), FollowedGame{});
+    for (int game = 0; game < match_.GameCount(); ++game) settingsSeen_.push_back(PluginSettings(match_.game(game)));
     const Vector2 size = window_.FramebufferSize();
     Say("open, " + std::to_string(size.X) + " x " + std::to_string(size.Y) + ", viewing game 1");
     FollowGames();
     clockStart_ = Clock::now();
-    pending_.push_back(Action::Kickoff);
+    pending_.push_back(Play::Kickoff);
     while (!Closing()) {
         HandleInput();
-        // The kickoff's time is up (--kickoff-interval): the game kicks off again by itself.
-        if (pending_.empty() && kickoff_ && !paused_ && scenario_.KickoffDue()) pending_.push_back(Action::Kickoff);
         if (!pending_.empty()) {
-            const Action action = pending_.front();
+            const Play play = pending_.front();
             pending_.pop_front();
-            Perform(action);
+            scenario_.PlayStep(play, targetEnd_);
         } else if (paused_) {
             Frame();
             std::this_thread::sleep_for(std::chrono::duration<double>(kFrameSeconds));
         } else {
-            scenario_.TickOnce();
+            scenario_.PlayOn();
         }
     }
     Say(window_.DisplayLost()        ? "the connection to the display was lost"
         : scenario_.StopRequested() ? "closed by a signal"
                                     : "closed");
-    if (kickoff_ && !scenario_.StopRequested()) scenario_.FinishKickoff(*kickoff_);
+    scenario_.CloseSession();
     return scenario_.Finish();
 }
 
 void WindowDriver::AfterTick() {
+    inTick_ = true;
+    struct LeaveTick {
+        bool& inTick;
+        ~LeaveTick() { inTick = false; }
+    } leave{inTick_};
+    // What a settings page handed to its game last frame, the game did as this tick began.
+    for (int game = 0; game < match_.GameCount(); ++game) NoteSettingsChanged(game, SessionStep::When::Queued);
     ++ticks_;
     simulated_ += host::kTickSeconds;
     // A ball put back on its spot for a shot starts a new trail, not a line it never travelled.
@@ -192,11 +207,11 @@ void WindowDriver::HandleInput() {
         }
         switch (*key) {
             case GLFW_KEY_ESCAPE: window_.RequestClose(); break;
-            case GLFW_KEY_K: pending_.push_back(Action::Kickoff); break;
-            case GLFW_KEY_1: pending_.push_back(Action::ShootWall); break;
-            case GLFW_KEY_2: pending_.push_back(Action::ShootGoalMouth); break;
-            case GLFW_KEY_3: pending_.push_back(Action::ShootRelocatedGoal); break;
-            case GLFW_KEY_4: pending_.push_back(Action::ShootEdge); break;
+            case GLFW_KEY_K: pending_.push_back(Play::Kickoff); break;
+            case GLFW_KEY_1: pending_.push_back(Play::ShootWall); break;
+            case GLFW_KEY_2: pending_.push_back(Play::ShootGoalMouth); break;
+            case GLFW_KEY_3: pending_.push_back(Play::ShootRelocatedGoal); break;
+            case GLFW_KEY_4: pending_.push_back(Play::ShootEdge); break;
             case GLFW_KEY_E:
                 targetEnd_ = -targetEnd_;
                 Say("shots go at " + EndName(targetEnd_));
@@ -225,22 +240,16 @@ void WindowDriver::HandleInput() {
     }
 }
 
-void WindowDriver::Perform(Action action) {
-    // After a goal (a shot's or the free ball's) or once the kickoff's time is up, a shot kicks off first.
-    if (action == Action::Kickoff || scenario_.KickoffNeeded()) {
-        if (kickoff_) scenario_.FinishKickoff(*kickoff_);
-        if (scenario_.StopRequested()) return;
-        kickoff_ = scenario_.StartKickoff(++kickoffs_);
-        shots_ = 0;
-        if (action == Action::Kickoff) return;
+void WindowDriver::NoteSettingsChanged(int game, SessionStep::When when) {
+    if (static_cast<size_t>(game) >= settingsSeen_.size()) return;  // before the session began
+    std::vector<std::pair<std::string, std::string>> now = PluginSettings(match_.game(game));
+    std::vector<std::pair<std::string, std::string>>& seen = settingsSeen_[static_cast<size_t>(game)];
+    for (const auto& [variable, value] : now) {
+        const auto was = std::find_if(seen.begin(), seen.end(),
+                                      [&variable = variable](const auto& entry) { return entry.first == variable; });
+        if (was == seen.end() || was->second != value) scenario_.SettingChanged(game, variable, value, when);
     }
-    // Judged against the goals the match host holds now: a switch may have changed since the kickoff.
-    switch (action) {
-        case Action::ShootWall: scenario_.PlayAimedShot(*kickoff_, ++shots_, Aim::Wall, targetEnd_); break;
-        case Action::ShootGoalMouth: scenario_.PlayAimedShot(*kickoff_, ++shots_, Aim::GoalMouth, targetEnd_); break;
-        case Action::ShootEdge: scenario_.PlayEdgeShot(*kickoff_, ++shots_, targetEnd_); break;
-        default: scenario_.PlayAimedShot(*kickoff_, ++shots_, Aim::RelocatedGoal, targetEnd_); break;
-    }
+    seen = std::move(now);
 }
 
 void WindowDriver::FollowGames() {
@@ -317,6 +326,7 @@ void WindowDriver::Frame() {
         settingsKeys_.pop_front();
     }
     settings.Frame(input);
+    NoteSettingsChanged(viewed_, inTick_ ? SessionStep::When::DuringTick : SessionStep::When::BetweenTicks);
     if (settings.WantsKeyboard() != settingsWantKeys_) {
         settingsWantKeys_ = !settingsWantKeys_;
         Say(settingsWantKeys_ ? "the settings page takes the keys" : "the keys drive the game again");
@@ -394,7 +404,12 @@ void WindowDriver::DrawPanel() {
     ImGui::End();
 }
 
-void WindowDriver::OnKickoff(SimulatedMatch&, const KickoffRecord&) {}
+void WindowDriver::OnKickoff(SimulatedMatch&, const KickoffRecord& kickoff) {
+    kickoffs_ = kickoff.number;
+    shots_ = 0;
+}
+
+void WindowDriver::OnShot(SimulatedMatch&, const KickoffRecord&, const ShotRecord& shot) { shots_ = shot.number; }
 
 void WindowDriver::OnOutcome(SimulatedMatch&, const KickoffRecord&, const ShotRecord& shot) {
     char text[160];

@@ -8,6 +8,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LiveWindow.h"
@@ -43,16 +44,15 @@ public:
     Totals Run();
 
     void OnKickoff(SimulatedMatch& match, const KickoffRecord& kickoff) override;
+    void OnShot(SimulatedMatch& match, const KickoffRecord& kickoff, const ShotRecord& shot) override;
     void OnOutcome(SimulatedMatch& match, const KickoffRecord& kickoff, const ShotRecord& shot) override;
     void OnViolation(const Violation& violation) override;
 
 private:
-    enum class Action { Kickoff, ShootWall, ShootGoalMouth, ShootRelocatedGoal, ShootEdge };
-
-
     void AfterTick();
     void HandleInput();
-    void Perform(Action action);
+    // What changed in a game's settings since last seen, each change reported to the scenario.
+    void NoteSettingsChanged(int game, SessionStep::When when);
     void FollowGames();
     void Frame();
     void DrawScene();
@@ -70,7 +70,11 @@ private:
     LiveWindow& window_;
     int tickListener_ = 0;
 
-    std::deque<Action> pending_;
+    std::deque<Play> pending_;
+    bool inTick_ = false;  // AfterTick runs: what a frame changes, it changes inside the tick
+    // Each game's plugin settings as last seen: what a settings page changes at once is seen after
+    // its frame, what it hands to its game for the next tick after that tick.
+    std::vector<std::vector<std::pair<std::string, std::string>>> settingsSeen_;
     bool paused_ = false;
     int viewed_ = 0;
     int targetEnd_ = 1;
@@ -83,7 +87,6 @@ private:
     std::deque<host::SettingsKey> settingsKeys_;
     std::string settingsTyped_;
 
-    std::optional<KickoffRecord> kickoff_;
     int kickoffs_ = 0;
     int shots_ = 0;
     std::vector<FollowedGame> games_;

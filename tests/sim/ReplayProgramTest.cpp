@@ -295,6 +295,72 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFileCase{"WithoutSummary", 0, "", 0, "the recording ends without the run's summary"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A window session's steps, damaged: the recording of a run made to look like a window session's
+// (its header says --window), with steps put in before its summary. Each is refused before the
+// first kickoff with the line of the damaged step.
+struct DamagedSessionCase {
+    const char* name;
+    bool window;                        // the header says --window
+    std::vector<std::string> inserted;  // before the summary
+    int damaged;                        // which of them the message names; -1: the summary's line
+    const char* says;
+};
+
+class DamagedSessionTest : public ReplayRefusalTest, public ::testing::WithParamInterface<DamagedSessionCase> {};
+
+TEST_P(DamagedSessionTest, RefusedWithTheLineAndWhy) {
+    const DamagedSessionCase& c = GetParam();
+    TempFolder folder("replay-session");
+    const fs::path damaged = folder.path() / "session.jsonl";
+    std::vector<std::string> lines = Lines(Recording());
+    json header = json::parse(lines.front());
+    if (c.window) header["options"]["--window"] = "given";
+    lines.front() = header.dump();
+    const size_t summary = lines.size() - 1;
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(summary), c.inserted.begin(), c.inserted.end());
+    WriteLines(damaged, lines);
+
+    const ProgramRun replay = RunSim("--replay " + damaged.string());
+    EXPECT_EQ(replay.status, 2) << replay.output;
+    const size_t line = c.damaged >= 0 ? summary + 1 + static_cast<size_t>(c.damaged) : lines.size();
+    const std::string where = damaged.string() + " line " + std::to_string(line) + ": " + c.says;
+    EXPECT_NE(replay.output.find(where), std::string::npos) << where << "\n" << replay.output;
+    EXPECT_EQ(replay.output.find("Kickoff 1"), std::string::npos) << replay.output;
+}
+
+const std::string kClosed = "{\"event\":\"closed\",\"tick\":900}";
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, DamagedSessionTest,
+    ::testing::Values(
+        DamagedSessionCase{"ActionOfNoKind", true,
+                           {"{\"action\":\"shot_moon\",\"end\":\"positive_y\",\"event\":\"action\",\"tick\":600}", kClosed},
+                           0, "damaged: an action that is none of kickoff, shot_wall"},
+        DamagedSessionCase{"ShotWithoutItsEnd", true,
+                           {"{\"action\":\"shot_wall\",\"event\":\"action\",\"tick\":600}", kClosed}, 0,
+                           "damaged: a shot without its end"},
+        DamagedSessionCase{"ActionWithoutTick", true,
+                           {"{\"action\":\"kickoff\",\"event\":\"action\",\"tick\":-3}", kClosed}, 0,
+                           "damaged: the action record has no tick"},
+        DamagedSessionCase{"SettingOfNoGame", true,
+                           {"{\"event\":\"setting\",\"game\":4,\"tick\":600,\"value\":\"0\",\"variable\":"
+                            "\"flit_post_blue\",\"when\":\"queued\"}",
+                            kClosed},
+                           0, "damaged: a setting whose game is not one of the run's 3"},
+        DamagedSessionCase{"SettingWithoutWhen", true,
+                           {"{\"event\":\"setting\",\"game\":1,\"tick\":600,\"value\":\"0\",\"variable\":"
+                            "\"flit_post_blue\",\"when\":\"later\"}",
+                            kClosed},
+                           0, "damaged: a setting whose when is none of"},
+        DamagedSessionCase{"StepAfterTheClose", true,
+                           {kClosed, "{\"action\":\"kickoff\",\"event\":\"action\",\"tick\":950}"}, 1,
+                           "damaged: a window session's action record after it closed"},
+        DamagedSessionCase{"WithoutTheClose", true, {"{\"action\":\"kickoff\",\"event\":\"action\",\"tick\":600}"},
+                           -1, "a window session's recording without its closed record"},
+        DamagedSessionCase{"StepInAProgramRun", false, {kClosed}, 0,
+                           "damaged: a window session's closed record in the recording of a run without the window"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ReplayInputTest, MissingFileAndFifoAreRefusedWithTheReason) {
     TempFolder folder("replay-input");
     const fs::path missing = folder.path() / "none.jsonl";

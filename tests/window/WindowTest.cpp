@@ -190,6 +190,19 @@ std::optional<PickerPoints> WhereThePickerIs() {
     return points;
 }
 
+std::string At(host::ScreenPoint point) {
+    return std::to_string(std::lround(point.x)) + " " + std::to_string(std::lround(point.y));
+}
+
+// The xdotool words (after "xdotool") that open the line colour's picker and type `text` into its
+// red field: Ctrl+click turns the drag field into a text field with its text selected. Return must
+// follow in a command of its own: in this chain it would be sent to the window found, not typed.
+std::string PickerTyping(const PickerPoints& picker, const std::string& text) {
+    return "search --sync --name 'Flitpost simulator' windowfocus --sync mousemove --window %1 " + At(picker.swatch) +
+           " sleep 0.3 click 1 sleep 0.5 mousemove --window %1 " + At(picker.red) +
+           " sleep 0.3 keydown ctrl click 1 keyup ctrl sleep 0.5 type --delay 100 '" + text + "'";
+}
+
 // Typing into the picker's red field changes the colour; the digits and letters typed there do not
 // kick off, shoot or switch the camera meanwhile.
 TEST(WindowTest, TypingIntoTheSettingsPageChangesTheColourAndDrivesNothingElse) {
@@ -201,16 +214,7 @@ TEST(WindowTest, TypingIntoTheSettingsPageChangesTheColourAndDrivesNothingElse) 
                      {{"DISPLAY", display.name()}, {"LP_NUM_THREADS", "0"}, {"ASAN_OPTIONS", "detect_leaks=0"}});
     ASSERT_TRUE(sim.started());
     ASSERT_TRUE(sim.WaitForLine("window: game 3 holds blue's goal (-Y) at", seconds(120))) << sim.output();
-    const auto at = [](host::ScreenPoint point) {
-        return std::to_string(std::lround(point.x)) + " " + std::to_string(std::lround(point.y));
-    };
-    // Ctrl+click turns the drag field into a text field with its text selected.
-    const std::string edit = "xdotool search --sync --name 'Flitpost simulator' windowfocus --sync mousemove --window %1 " +
-                             at(picker->swatch) + " sleep 0.3 click 1 sleep 0.5 mousemove --window %1 " +
-                             at(picker->red) + " sleep 0.3 keydown ctrl click 1 keyup ctrl sleep 0.5 "
-                             "type --delay 100 '3c3'";
-    ASSERT_EQ(RunCommand(display.Command(edit)), 0);
-    // On its own: in the chain above it would be sent to the window found, not typed.
+    ASSERT_EQ(RunCommand(display.Command("xdotool " + PickerTyping(*picker, "3c3"))), 0);
     ASSERT_EQ(RunCommand(display.Command("xdotool sleep 0.5 key Return")), 0);
     // Red typed as 33 ("c" is no digit): 0x21.
     EXPECT_TRUE(sim.WaitForLine("window: game 1 flit_post_line_color #03D400FF -> #21D400FF", seconds(30)))
@@ -224,10 +228,12 @@ TEST(WindowTest, TypingIntoTheSettingsPageChangesTheColourAndDrivesNothingElse) 
 
 // A window session from start to end: each case starts the window on a display of its own, waits
 // for a line, does what the case says (a signal, or steps of xdotool words, where "{click:LABEL}"
-// clicks LABEL on the match host's settings page and a step "wait:LINE" waits for a line of
-// output instead) and checks how the run ended: exit status, the lines that explain it,
-// and its events file, which must hold together as any run's does. The run's temporary folder
-// goes into a folder of the test's, which must be empty again afterwards.
+// clicks LABEL on the match host's settings page, "{red:TEXT}" types TEXT into the line colour's red
+// field, and a step "wait:LINE" waits for a line of output instead) and checks how the run ended:
+// exit status, the lines that explain it, and its events file, which must hold together as any
+// run's does and, played again by `flitpost-sim --replay` without a display, must give every record
+// as recorded. The run's temporary folder goes into a folder of the test's, which must be empty
+// again afterwards.
 struct SessionCase {
     const char* name;
     std::vector<std::string> options;
@@ -243,8 +249,16 @@ struct SessionCase {
 };
 void PrintTo(const SessionCase& c, std::ostream* os) { *os << c.name; }
 
-// `words` with each "{click:LABEL}" replaced by a click on LABEL; empty when a label is not on the page.
+// `words` with each "{click:LABEL}" replaced by a click on LABEL and "{red:TEXT}" by the typing
+// into the picker; empty when a label or the picker is not on the page.
 std::optional<std::string> WithClicks(std::string words) {
+    static const std::string red = "{red:";
+    if (const size_t at = words.find(red); at != std::string::npos) {
+        const std::optional<PickerPoints> picker = WhereThePickerIs();
+        if (!picker) return std::nullopt;
+        const size_t close = words.find('}', at);
+        words.replace(at, close + 1 - at, PickerTyping(*picker, words.substr(at + red.size(), close - at - red.size())));
+    }
     static const std::string opening = "{click:";
     for (size_t at = words.find(opening); at != std::string::npos; at = words.find(opening, at)) {
         const size_t close = words.find('}', at);
@@ -311,6 +325,17 @@ TEST_P(WindowSessionTest, EndsWithTheRightStatusLinesEventsAndCleanUp) {
         for (const nlohmann::json& line : lines) found = found || std::regex_search(line.dump(), std::regex(pattern));
         EXPECT_TRUE(found) << "no line of the events file has " << pattern;
     }
+
+    // Played again without a display: every step at its world step, every record as recorded.
+    const std::filesystem::path again = outputs.path() / "again.jsonl";
+    ChildProcess replay({FLITPOST_SIM_PATH, "--replay", events.string(), "--no-progress", "--events", again.string()},
+                        {{"DISPLAY", ""}, {"TMPDIR", temporary.path().string()}});
+    ASSERT_TRUE(replay.started());
+    EXPECT_EQ(replay.WaitForExit(seconds(120)), 0) << replay.output();
+    EXPECT_NE(replay.output().find("every record as recorded"), std::string::npos) << replay.output();
+    const std::vector<nlohmann::json> replayed = ReadEvents(again);
+    ASSERT_EQ(replayed.size(), lines.size());
+    for (size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(replayed[i], lines[i]) << "line " << i + 1;
 }
 
 // Through the match host's settings page: the first kickoff's goals have reached the last game.
@@ -364,7 +389,29 @@ INSTANTIATE_TEST_SUITE_P(
                     {"window: game 1 outlines off \\(flit_post_render 0\\)",
                      "window: game 1 outlines: blue's goal \\(-Y\\) at \\(", "All invariants held\\."},
                     {"BROKEN"},
-                    {"\"drawn\":\\{\"negative_y\":\\{\"drawn\":true"}}),
+                    {"\"drawn\":\\{\"negative_y\":\\{\"drawn\":true"}},
+        // Kickoffs, shots of every kind at both ends, a switch clicked and the outline colour typed
+        // in: each recorded with its world step, so that the replay above takes it at the same place.
+        SessionCase{"StepsRecorded", {}, kDelivered, 0,
+                    {"search --sync --name 'Flitpost simulator' windowfocus --sync key 1", "wait:  shot 1 at",
+                     "{click:Move orange's goal}", "wait:window: game 1 flit_post_blue 1 -> 0",
+                     // Into the goal mouth of the end just switched off: a goal, so the next shot
+                     // kicks off first.
+                     "key 2", "wait:  shot 2 at", "key e", "key 4", "wait:Kickoff 2 (", "wait:  shot 1 at", "key 3",
+                     "wait:  shot 2 at", "key k", "wait:Kickoff 3 (", "{red:3c3}", "sleep 0.5 key Return",
+                     "wait:window: game 1 flit_post_line_color #03D400FF -> #21D400FF", "sleep 0.5 key Escape"},
+                    0,
+                    {"shot 2 at the \\+Y back wall \\(switched off\\), aimed at the goal mouth .*: scored in the "
+                     "game's own goal mouth",
+                     "Kickoff 3 \\(", "All invariants held\\."},
+                    {"BROKEN"},
+                    {"\"action\":\"kickoff\",\"event\":\"action\",\"tick\":[0-9]+",
+                     "\"action\":\"shot_wall\",\"end\":\"positive_y\"",
+                     "\"action\":\"shot_edge\",\"end\":\"negative_y\"",
+                     "\"event\":\"setting\",\"game\":1,\"tick\":[0-9]+,\"value\":\"0\",\"variable\":\"flit_post_blue\","
+                     "\"when\":\"queued\"",
+                     "\"value\":\"#21D400FF\",\"variable\":\"flit_post_line_color\"",
+                     "\"event\":\"closed\",\"tick\":[0-9]+"}}),
     [](const testing::TestParamInfo<SessionCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
