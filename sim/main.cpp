@@ -95,6 +95,9 @@ int Play(const sim::SimOptions& options) {
     scenario.SetStopRequest([&events, &replay] {
         return sim::StopSignal() != 0 || (events && events->Failed()) || (replay && replay->Diverged());
     });
+    // The replay compares each record before the report prints it, the summary included, so that
+    // a departure at the last record still ends the summary in place of a verdict.
+    if (replay) scenario.AddObserver(replay.get());
     sim::TerminalReport report(options, stdout, stderr);
     report.SetStopReason([&replay] { return replay && replay->Diverged() ? replay->Describe() : std::string(); });
     scenario.AddObserver(&report);
@@ -103,7 +106,6 @@ int Play(const sim::SimOptions& options) {
     if (pictures) scenario.AddObserver(pictures.get());
 #endif
     if (replay) {
-        scenario.AddObserver(replay.get());
         match.network().SetSubstitution(
             [&replay](const std::string& envelope, int senderPlayerId) { return replay->Substitute(envelope, senderPlayerId); });
     }

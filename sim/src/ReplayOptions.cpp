@@ -92,7 +92,6 @@ std::optional<int> ParseReplayOptions(int argc, char** argv, std::filesystem::pa
 
     options = std::move(replayed);
     options.replayFile = file;
-    options.replayOfWindow = header.Option("--window") == std::optional<std::string>("given");
     for (auto& [name, value] : options.values)
         if (name == "--replay") value = file.string();
     return std::nullopt;

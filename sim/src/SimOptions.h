@@ -51,7 +51,6 @@ struct SimOptions {
     bool keepWorkDir = false;
     // Play the run an events file recorded again, checking every record against it (ReplayCheck).
     std::optional<std::filesystem::path> replayFile;
-    bool replayOfWindow = false;  // the recording is of a window session
 
     // Every option by its long name with the value the run uses, in the order of --help.
     std::vector<std::pair<std::string, std::string>> values;

@@ -230,7 +230,8 @@ void TerminalReport::OnFinish(SimulatedMatch&, const Totals& totals) {
                      totals.clientsTakingNoPart, Plural(totals.clientsTakingNoPart),
                      totals.clientsTakingNoPart == 1 ? "s" : "", options_.playlistId,
                      totals.clientsTakingNoPart == 1 ? "its" : "their");
-    const std::string stopReason = totals.interrupted && stopReason_ ? stopReason_() : std::string();
+    // Asked even when the run played to its end: a replay can depart at its very last record.
+    const std::string stopReason = stopReason_ ? stopReason_() : std::string();
     if (!stopReason.empty()) {
         if (totals.violations > 0)
             std::fprintf(out_, "%d invariant violation%s before it stopped.\n", totals.violations,

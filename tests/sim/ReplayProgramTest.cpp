@@ -143,6 +143,25 @@ INSTANTIATE_TEST_SUITE_P(
         DepartureCase{"ShotAimedElsewhere", "shot", "target", json::array({0, 0, 0}), "the shot records differ in target"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every record the same but the last: the summary still ends with the difference, never a verdict.
+TEST(ReplayDepartureTest, ADepartureAtTheSummaryEndsTheSummaryInPlaceOfAVerdict) {
+    TempFolder folder("replay-departs-last");
+    const fs::path recording = folder.path() / "run.jsonl";
+    ASSERT_EQ(RunSim("--kickoffs 2 --quiet --events " + recording.string()).status, 0);
+    std::vector<std::string> lines = Lines(recording);
+    json summary = json::parse(lines.back());
+    ASSERT_EQ(summary.at("event"), "summary");
+    summary["shots"] = summary.at("shots").get<int>() + 1;
+    lines.back() = summary.dump();
+    WriteLines(recording, lines);
+
+    const ProgramRun replay = RunSim("--replay " + recording.string());
+    EXPECT_EQ(replay.status, 1) << replay.output;
+    EXPECT_NE(replay.output.find("replay diverged at kickoff 2: "), std::string::npos) << replay.output;
+    EXPECT_EQ(replay.output.find("All invariants held."), std::string::npos) << replay.output;
+    EXPECT_EQ(replay.output.find("every record as recorded"), std::string::npos) << replay.output;
+}
+
 TEST(ReplayDepartureTest, SpotCarriedAsRecordedEvenWhenEditedAndDeliveriesShowIt) {
     TempFolder folder("replay-spot");
     const fs::path recording = folder.path() / "run.jsonl";
