@@ -39,21 +39,27 @@ inline flitpost::render::Image ReadPng(const std::string& path, png_uint_32* sto
     return image;
 }
 
-// Whether a pixel within `radius` of (x, y) has `colour`, each of red, green and blue within
-// `tolerance` (lines are smoothed at their edges; alpha is not compared).
-inline bool ColourNear(const flitpost::render::Image& image, float x, float y, flitpost::render::Rgba8 colour,
-                       int radius = 2, int tolerance = 55) {
+// Whether any pixel within `radius` of (x, y) satisfies `matches`.
+template <typename Match>
+bool AnyPixelNear(const flitpost::render::Image& image, float x, float y, int radius, Match matches) {
     for (int dy = -radius; dy <= radius; ++dy)
         for (int dx = -radius; dx <= radius; ++dx) {
             const int px = static_cast<int>(std::lround(x)) + dx;
             const int py = static_cast<int>(std::lround(y)) + dy;
-            if (px < 0 || py < 0 || px >= image.Width || py >= image.Height) continue;
-            const flitpost::render::Rgba8 c = image.At(px, py);
-            if (std::abs(c.R - colour.R) <= tolerance && std::abs(c.G - colour.G) <= tolerance &&
-                std::abs(c.B - colour.B) <= tolerance)
+            if (px >= 0 && py >= 0 && px < image.Width && py < image.Height && matches(image.At(px, py)))
                 return true;
         }
     return false;
+}
+
+// Whether a pixel within `radius` of (x, y) has `colour`, each of red, green and blue within
+// `tolerance` (lines are smoothed at their edges; alpha is not compared).
+inline bool ColourNear(const flitpost::render::Image& image, float x, float y, flitpost::render::Rgba8 colour,
+                       int radius = 2, int tolerance = 55) {
+    return AnyPixelNear(image, x, y, radius, [&](flitpost::render::Rgba8 c) {
+        return std::abs(c.R - colour.R) <= tolerance && std::abs(c.G - colour.G) <= tolerance &&
+               std::abs(c.B - colour.B) <= tolerance;
+    });
 }
 
 // Whether a pixel within `radius` of (x, y) is of `colour`'s hue: a line thinner than a pixel, or
@@ -64,18 +70,11 @@ inline bool TintNear(const flitpost::render::Image& image, float x, float y, fli
                      int radius = 3, double minCosine = 0.93) {
     const double cr = colour.R, cg = colour.G, cb = colour.B;
     const double colourLength = std::sqrt(cr * cr + cg * cg + cb * cb);
-    for (int dy = -radius; dy <= radius; ++dy)
-        for (int dx = -radius; dx <= radius; ++dx) {
-            const int px = static_cast<int>(std::lround(x)) + dx;
-            const int py = static_cast<int>(std::lround(y)) + dy;
-            if (px < 0 || py < 0 || px >= image.Width || py >= image.Height) continue;
-            const flitpost::render::Rgba8 c = image.At(px, py);
-            const double r = c.R, g = c.G, b = c.B;
-            const double length = std::sqrt(r * r + g * g + b * b);
-            if (length < 0.4 * colourLength) continue;
-            if ((r * cr + g * cg + b * cb) / (length * colourLength) >= minCosine) return true;
-        }
-    return false;
+    return AnyPixelNear(image, x, y, radius, [&](flitpost::render::Rgba8 c) {
+        const double r = c.R, g = c.G, b = c.B;
+        const double length = std::sqrt(r * r + g * g + b * b);
+        return length >= 0.4 * colourLength && (r * cr + g * cg + b * cb) / (length * colourLength) >= minCosine;
+    });
 }
 
 }  // namespace test_support

@@ -14,6 +14,7 @@
 #include <optional>
 #include <ostream>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -111,11 +112,11 @@ TEST(WindowTest, MouseSwitchReachesEveryGameAndAShotAtTheMovedGoalScoresOnScreen
         ASSERT_EQ(RunCommand(display.Command("xdotool " + ClickAt(*switchAt))), 0);
         EXPECT_TRUE(sim.WaitForLine("window: game 1 flit_post_blue 0 -> 1", seconds(30))) << sim.output();
 
+        // Each game says so as the messages reach it, in whatever order they do.
         std::optional<std::pair<int, int>> spot;
-        for (int game = 1; game <= 3; ++game) {
-            SCOPED_TRACE(game);
-            const std::optional<std::string> held =
-                sim.WaitForLine("window: game " + std::to_string(game) + " holds", seconds(30));
+        std::set<std::string> gamesHolding;
+        while (gamesHolding.size() < 3) {
+            const std::optional<std::string> held = sim.WaitForLine("holds blue's goal", seconds(30));
             ASSERT_TRUE(held.has_value()) << sim.output();
             const std::optional<std::pair<int, int>> heldSpot = PositiveYSpot(*held);
             ASSERT_TRUE(heldSpot.has_value()) << *held;
@@ -123,6 +124,7 @@ TEST(WindowTest, MouseSwitchReachesEveryGameAndAShotAtTheMovedGoalScoresOnScreen
                 EXPECT_EQ(*heldSpot, *spot) << "the games hold different goals";
             }
             spot = heldSpot;
+            gamesHolding.insert(held->substr(0, held->find(" holds")));
         }
         // A client's own switch stays as its player left it.
         EXPECT_EQ(sim.output().find("game 2 flit_post_blue 0 -> 1"), std::string::npos);
