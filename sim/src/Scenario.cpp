@@ -94,6 +94,7 @@ std::optional<SessionStep::When> WhenFromKey(const std::string& key) {
 
 Scenario::Scenario(const SimOptions& options, SimulatedMatch& match)
     : options_(options), match_(match), planner_(options.seed) {
+    observers_.push_back(&tally_);
     if (options.forgeSenders) forgery_ = std::make_unique<SenderForgery>(match);
     // Runs inside the relay plugin's hook: nothing may escape into the plugin boundary, which would
     // swallow it along with the tick's other deliveries. Kept and raised after the tick.
@@ -185,7 +186,6 @@ void Scenario::RecordFreeBallGoal(const host::GoalRecord& scored) {
     record.ball = scored.ballLocation;
     record.goalIndex = scored.goalIndex;
     record.time = match_.game(0).scheduler().Now();
-    ++totals_.outcomes[static_cast<int>(record.outcome)];
     for (RunObserver* observer : observers_) observer->OnOutcome(match_, current_, record);
 }
 
@@ -317,14 +317,6 @@ void Scenario::EndKickoff(KickoffRecord& record) {
                                  [](const std::optional<SightedGoals>& goals) { return goals.has_value(); });
     if (!record.sighted) record.games.clear();
 
-    ++totals_.kickoffs;
-    if (!record.agree()) ++totals_.kickoffsInDisagreement;
-    totals_.disagreements += record.gamesDisagreeing;
-    totals_.staleOverwrites += record.staleMessages;
-    if (record.staleMessages > 0) ++totals_.kickoffsWithStale;
-    if (totals_.faultsUntil >= 0 && totals_.kickoffsToConverge < 0 && record.number > totals_.faultsUntil &&
-        record.agree())
-        totals_.kickoffsToConverge = record.number - totals_.faultsUntil;
     for (RunObserver* observer : observers_) observer->OnKickoffEnd(match_, record);
     CheckOutlines(record);
 }
@@ -380,14 +372,12 @@ ShotRecord Scenario::Shoot(const KickoffRecord& kickoff, int number, const Shot&
     record.number = number;
     record.shot = shot;
     record.endSwitchedOn = hostGoals.AtEnd(record.shot.end).on;
-    ++totals_.shots;
     for (RunObserver* observer : observers_) observer->OnShot(match_, kickoff, record);
 
     watching_ = true;
     record.outcome = Watch(record.shot, record);
     watching_ = false;
     lastShot_ = record;
-    ++totals_.outcomes[static_cast<int>(record.outcome)];
     for (RunObserver* observer : observers_) observer->OnOutcome(match_, kickoff, record);
     return record;
 }
@@ -484,10 +474,6 @@ void Scenario::CloseSession() {
 }
 
 void Scenario::Report(Violation violation) {
-    ++totals_.violations;
-    if (violation.kind == Violation::Kind::Outline) ++totals_.outlineMismatches;
-    if (violation.kind == Violation::Kind::ForgedSender) ++totals_.forgeriesTaken;
-    if (violation.kind == Violation::Kind::RelaySearch) ++totals_.relaySearchFaults;
     for (RunObserver* observer : observers_) observer->OnViolation(violation);
 }
 

@@ -14,6 +14,7 @@
 #include "BallRuleJudge.h"
 #include "SpotCheck.h"
 #include "RunObserver.h"
+#include "RunTally.h"
 #include "SenderForgery.h"
 #include "SimulatedMatch.h"
 
@@ -107,7 +108,10 @@ private:
     std::unique_ptr<SenderForgery> forgery_;  // with --forge-senders
     std::vector<RunObserver*> observers_;
     std::function<bool()> stopRequested_;
-    Totals totals_;
+    // Counts what the run reports, first of the observers; `totals_` is its record, to which the
+    // scenario adds what only it knows.
+    RunTally tally_;
+    Totals& totals_ = tally_.totals();
     int kickoff_ = 0;
     int shot_ = 0;
     int edgeShots_ = 0;  // PlayEdgeShot's so far
