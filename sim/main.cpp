@@ -8,6 +8,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -63,9 +64,6 @@ int Play(const sim::SimOptions& options) {
     std::unique_ptr<sim::RecordedRun> recording;
     std::unique_ptr<sim::ReplayCheck> replay;
     if (options.replayFile) {
-        if (options.window)
-            return Fail("--window with --replay: a replay cannot be watched in the window yet; replay without it "
-                        "(a window session replays without the window too)");
         recording = std::make_unique<sim::RecordedRun>(*options.replayFile);
         replay = std::make_unique<sim::ReplayCheck>(*recording);
     }
@@ -114,18 +112,26 @@ int Play(const sim::SimOptions& options) {
     std::unique_ptr<sim::SessionReplay> session;
     if (recording && recording->windowSession())
         session = std::make_unique<sim::SessionReplay>(*recording, match, scenario, *replay);
-    const sim::Totals totals = options.window ? sim::RunWindow(options, match, scenario)
-                               : session      ? session->Run()
+    std::function<sim::Totals()> replayed;
+    if (session) replayed = [&session] { return session->Run(); };
+    else if (replay) replayed = [&scenario] { return scenario.Run(); };
+    const sim::Totals totals = options.window ? sim::RunWindow(options, match, scenario, replayed)
+                               : replayed     ? replayed()
                                               : scenario.Run();
     match.network().SetSubstitution(nullptr);
     if (sim::StopSignal() != 0) return 128 + sim::StopSignal();
     if (events && events->Failed()) return Fail(events->Failure());
     // A verdict, which the summary ended with: the plugin no longer does what the recording shows.
     if (replay && replay->Diverged()) return sim::kExitBroken;
-    if (totals.interrupted) return sim::kExitInterrupted;
+    // Closing the window that shows a replay stops it where it is: the verdict is on what was replayed.
+    const bool closedEarly = options.window && replay && totals.interrupted;
+    if (totals.interrupted && !closedEarly) return sim::kExitInterrupted;
     if (options.showConsole != 0) PrintConsoles(match, options.showConsole);
     if (events) events->Commit();
-    if (replay) std::printf("Replayed %s: every record as recorded.\n", options.replayFile->string().c_str());
+    if (replay)
+        std::printf(closedEarly ? "Replayed %s until its window was closed: every record as recorded.\n"
+                                : "Replayed %s: every record as recorded.\n",
+                    options.replayFile->string().c_str());
     // A failure is worth little unless it can be seen again: say how.
     if (totals.violations > 0 && outputs.events && outputs.events->kind == sim::OutputKind::ReplacedFile)
         std::printf("replay with: flitpost-sim --replay %s\n", ShellWord(outputs.events->named.string()).c_str());

@@ -7,7 +7,7 @@ namespace sim {
 
 bool WindowBuiltIn() { return false; }
 
-Totals RunWindow(const SimOptions&, SimulatedMatch&, Scenario&) {
+Totals RunWindow(const SimOptions&, SimulatedMatch&, Scenario&, const std::function<Totals()>&) {
     throw std::logic_error("this program has no window; flitpost-sim-window has");
 }
 

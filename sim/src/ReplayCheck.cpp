@@ -140,6 +140,8 @@ void ReplayCheck::OnShot(SimulatedMatch&, const KickoffRecord&, const ShotRecord
 
 void ReplayCheck::OnOutcome(SimulatedMatch&, const KickoffRecord&, const ShotRecord& shot) {
     kickoff_ = shot.kickoff;
+    // The replay itself was stopped mid-shot (its window closed): nothing was played to compare.
+    if (shot.outcome == Outcome::Stopped) return;
     Compare(OutcomeLine(shot));
 }
 
@@ -163,6 +165,9 @@ void ReplayCheck::OnViolation(const Violation& violation) {
 void ReplayCheck::OnSessionStep(const SessionStep& step) { Compare(SessionStepLine(step)); }
 
 void ReplayCheck::OnFinish(SimulatedMatch&, const Totals& totals) {
+    // A replay stopped before its end (its window closed) agreed as far as it went: the recorded
+    // summary is of the whole run.
+    if (totals.interrupted) return;
     Compare(SummaryLine(totals));
     if (!Diverged() && recording_.Peek() != nullptr) Diverge("the recording goes on after the replay's summary", "");
 }

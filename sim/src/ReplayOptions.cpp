@@ -53,6 +53,7 @@ std::optional<int> ParseReplayOptions(int argc, char** argv, std::filesystem::pa
     // What is given now, --replay and its file left out.
     std::vector<std::string> givenNow;
     std::vector<std::string> namesNow;
+    bool watchInWindow = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--replay") {
@@ -60,6 +61,12 @@ std::optional<int> ParseReplayOptions(int argc, char** argv, std::filesystem::pa
             continue;
         }
         if (LongName(argument) == "--replay") continue;
+        // Watching a replay in the window changes nothing of what it plays, whatever the recorded
+        // run's options (the window itself refuses --kickoffs): it is set after the parse.
+        if (argument == "--window") {
+            watchInWindow = true;
+            continue;
+        }
         givenNow.push_back(argument);
         if (argument.rfind("--", 0) == 0) namesNow.push_back(LongName(argument));
     }
@@ -92,8 +99,11 @@ std::optional<int> ParseReplayOptions(int argc, char** argv, std::filesystem::pa
 
     options = std::move(replayed);
     options.replayFile = file;
-    for (auto& [name, value] : options.values)
+    options.window = watchInWindow;
+    for (auto& [name, value] : options.values) {
         if (name == "--replay") value = file.string();
+        if (name == "--window" && watchInWindow) value = "given";
+    }
     return std::nullopt;
 }
 

@@ -150,7 +150,8 @@ void Scenario::ProbeGames(int kickoff) {
 }
 
 bool Scenario::Stopping() {
-    if (!totals_.interrupted && stopRequested_ && stopRequested_()) totals_.interrupted = true;
+    if (!totals_.interrupted && ((stopRequested_ && stopRequested_()) || (alsoStop_ && alsoStop_())))
+        totals_.interrupted = true;
     return totals_.interrupted;
 }
 

@@ -31,6 +31,8 @@ public:
     // Asked between ticks; once it says yes the run stops at once (Totals::interrupted). An
     // observer's exception from inside a plugin's hook is raised from Run after that tick.
     void SetStopRequest(std::function<bool()> stopRequested) { stopRequested_ = std::move(stopRequested); }
+    // One more reason to stop, beside the one set above (a replay's window closed).
+    void AlsoStopWhen(std::function<bool()> alsoStop) { alsoStop_ = std::move(alsoStop); }
     // Plays every kickoff. Returns the totals; totals.violations > 0 means a check broke.
     Totals Run();
 
@@ -108,6 +110,7 @@ private:
     std::unique_ptr<SenderForgery> forgery_;  // with --forge-senders
     std::vector<RunObserver*> observers_;
     std::function<bool()> stopRequested_;
+    std::function<bool()> alsoStop_;
     // Counts what the run reports, first of the observers; `totals_` is its record, to which the
     // scenario adds what only it knows.
     RunTally tally_;

@@ -2,6 +2,8 @@
 // The live window (--window). flitpost-sim itself is built without it, so that it needs neither a
 // display nor GLFW; flitpost-sim-window, built beside it from the same sources plus sim/window,
 // carries the window, and flitpost-sim hands a --window run over to it.
+#include <functional>
+
 #include "RunRecords.h"
 #include "SimOptions.h"
 
@@ -18,7 +20,10 @@ bool WindowBuiltIn();
 int HandOverToWindowProgram(char** argv);
 
 // Plays the match live in a window until it is closed: the user starts kickoffs and shots, the
-// scenario's checks and observers follow them. Returns the totals, as Scenario::Run does.
-Totals RunWindow(const SimOptions& options, SimulatedMatch& match, Scenario& scenario);
+// scenario's checks and observers follow them. With `replay`, the window shows a replay as
+// `replay` plays it (closing the window stops it) and takes no steps of its own. Returns the
+// totals, as Scenario::Run does.
+Totals RunWindow(const SimOptions& options, SimulatedMatch& match, Scenario& scenario,
+                 const std::function<Totals()>& replay = nullptr);
 
 }  // namespace sim

@@ -147,6 +147,23 @@ Totals WindowDriver::Run() {
     return scenario_.Finish();
 }
 
+Totals WindowDriver::Watch(const std::function<Totals()>& play) {
+    watching_ = true;
+    games_.assign(static_cast<size_t>(match_.GameCount()), FollowedGame{});
+    const Vector2 size = window_.FramebufferSize();
+    Say("open, " + std::to_string(size.X) + " x " + std::to_string(size.Y) + ", watching a replay, viewing game 1");
+    FollowGames();
+    scenario_.AlsoStopWhen([this] { return window_.CloseRequested(); });
+    clockStart_ = Clock::now();
+    const Totals totals = play();
+    scenario_.AlsoStopWhen(nullptr);
+    Say(window_.DisplayLost()      ? "the connection to the display was lost"
+        : window_.CloseRequested() ? "closed before the replay's end"
+        : totals.interrupted       ? "closed by a signal"
+                                   : "the replay is over");
+    return totals;
+}
+
 void WindowDriver::AfterTick() {
     inTick_ = true;
     struct LeaveTick {
@@ -154,7 +171,8 @@ void WindowDriver::AfterTick() {
         ~LeaveTick() { inTick = false; }
     } leave{inTick_};
     // What a settings page handed to its game last frame, the game did as this tick began.
-    for (int game = 0; game < match_.GameCount(); ++game) NoteSettingsChanged(game, SessionStep::When::Queued);
+    if (!watching_)
+        for (int game = 0; game < match_.GameCount(); ++game) NoteSettingsChanged(game, SessionStep::When::Queued);
     ++ticks_;
     simulated_ += host::kTickSeconds;
     // A ball put back on its spot for a shot starts a new trail, not a line it never travelled.
@@ -207,11 +225,12 @@ void WindowDriver::HandleInput() {
         }
         switch (*key) {
             case GLFW_KEY_ESCAPE: window_.RequestClose(); break;
-            case GLFW_KEY_K: pending_.push_back(Play::Kickoff); break;
-            case GLFW_KEY_1: pending_.push_back(Play::ShootWall); break;
-            case GLFW_KEY_2: pending_.push_back(Play::ShootGoalMouth); break;
-            case GLFW_KEY_3: pending_.push_back(Play::ShootRelocatedGoal); break;
-            case GLFW_KEY_4: pending_.push_back(Play::ShootEdge); break;
+            // While a replay plays, the recording takes every step.
+            case GLFW_KEY_K: if (!watching_) pending_.push_back(Play::Kickoff); break;
+            case GLFW_KEY_1: if (!watching_) pending_.push_back(Play::ShootWall); break;
+            case GLFW_KEY_2: if (!watching_) pending_.push_back(Play::ShootGoalMouth); break;
+            case GLFW_KEY_3: if (!watching_) pending_.push_back(Play::ShootRelocatedGoal); break;
+            case GLFW_KEY_4: if (!watching_) pending_.push_back(Play::ShootEdge); break;
             case GLFW_KEY_E:
                 targetEnd_ = -targetEnd_;
                 Say("shots go at " + EndName(targetEnd_));
@@ -311,22 +330,27 @@ void WindowDriver::Frame() {
     const Vector2 size = window_.FramebufferSize();
     settings.SetDisplaySize(static_cast<float>(size.X), static_cast<float>(size.Y));
     host::SettingsInput input;
-    if (const std::optional<Vector2F> pointer = window_.Pointer()) input.mouse = host::ScreenPoint{pointer->X, pointer->Y};
-    // One press or release per frame, so that a quick click is seen as one.
-    if (const std::optional<LiveWindow::ButtonChange> button = window_.TakeLeftButton()) {
-        leftButton_ = button->pressed;
-        input.ctrl = button->ctrl;
-        input.shift = button->shift;
-    }
-    input.leftButton = leftButton_;
     input.seconds = static_cast<float>(kFrameSeconds);
-    input.typed.swap(settingsTyped_);
-    if (!settingsKeys_.empty()) {
-        input.keysDown.push_back(settingsKeys_.front());
-        settingsKeys_.pop_front();
+    // One press or release per frame, so that a quick click is seen as one.
+    const std::optional<LiveWindow::ButtonChange> button = window_.TakeLeftButton();
+    if (!watching_) {
+        if (const std::optional<Vector2F> pointer = window_.Pointer())
+            input.mouse = host::ScreenPoint{pointer->X, pointer->Y};
+        if (button) {
+            leftButton_ = button->pressed;
+            input.ctrl = button->ctrl;
+            input.shift = button->shift;
+        }
+        input.leftButton = leftButton_;
+        input.typed.swap(settingsTyped_);
+        if (!settingsKeys_.empty()) {
+            input.keysDown.push_back(settingsKeys_.front());
+            settingsKeys_.pop_front();
+        }
     }
     settings.Frame(input);
-    NoteSettingsChanged(viewed_, inTick_ ? SessionStep::When::DuringTick : SessionStep::When::BetweenTicks);
+    if (!watching_)
+        NoteSettingsChanged(viewed_, inTick_ ? SessionStep::When::DuringTick : SessionStep::When::BetweenTicks);
     if (settings.WantsKeyboard() != settingsWantKeys_) {
         settingsWantKeys_ = !settingsWantKeys_;
         Say(settingsWantKeys_ ? "the settings page takes the keys" : "the keys drive the game again");

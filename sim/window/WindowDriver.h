@@ -42,6 +42,10 @@ public:
 
     // Kicks off once, then plays what the user asks for until the window is closed. Returns the totals.
     Totals Run();
+    // Shows a replay while `play` plays it: the recording takes every step, the window draws,
+    // pauses, turns the camera and closes (which stops the replay where it is). The settings pages
+    // are shown but take no clicks or keys, which would change what is replayed.
+    Totals Watch(const std::function<Totals()>& play);
 
     void OnKickoff(SimulatedMatch& match, const KickoffRecord& kickoff) override;
     void OnShot(SimulatedMatch& match, const KickoffRecord& kickoff, const ShotRecord& shot) override;
@@ -76,6 +80,7 @@ private:
     // its frame, what it hands to its game for the next tick after that tick.
     std::vector<std::vector<std::pair<std::string, std::string>>> settingsSeen_;
     bool paused_ = false;
+    bool watching_ = false;  // a replay plays: no steps or settings changes of the window's own
     int viewed_ = 0;
     int targetEnd_ = 1;
     CameraMode camera_ = CameraMode::Overview;

@@ -11,14 +11,15 @@ namespace sim {
 
 bool WindowBuiltIn() { return true; }
 
-Totals RunWindow(const SimOptions& options, SimulatedMatch& match, Scenario& scenario) {
+Totals RunWindow(const SimOptions& options, SimulatedMatch& match, Scenario& scenario,
+                 const std::function<Totals()>& replay) {
     // Whoever reads the run's lines (a person, a test) sees each as it happens.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     window::LiveWindow liveWindow(window::kWindowWidth, window::kWindowHeight, "Flitpost simulator");
     window::WindowDriver driver(options, match, scenario, liveWindow);
     scenario.AddObserver(&driver);
     // The window lets go of the hosts' settings windows when it closes; the hosts outlive it.
-    const Totals totals = driver.Run();
+    const Totals totals = replay ? driver.Watch(replay) : driver.Run();
     // The summary is out; the caller's clean-up runs as the error goes up (exit status 2).
     if (liveWindow.DisplayLost()) throw std::runtime_error("the connection to the display was lost");
     return totals;

@@ -416,4 +416,61 @@ INSTANTIATE_TEST_SUITE_P(
                      "\"event\":\"closed\",\"tick\":[0-9]+"}}),
     [](const testing::TestParamInfo<SessionCase>& info) { return std::string(info.param.name); });
 
+// A recorded run watched in the window (--replay FILE --window): the recording takes every step and
+// the window only shows it. Played to its end, every record is as recorded; closed early, the
+// replay stops where it is with the verdict on what was replayed.
+struct WatchCase {
+    const char* name;
+    const char* kickoffs;       // of the recorded run
+    std::vector<std::string> steps;  // as in SessionCase
+    std::vector<std::string> expected;
+};
+void PrintTo(const WatchCase& c, std::ostream* os) { *os << c.name; }
+
+class WatchedReplayTest : public testing::TestWithParam<WatchCase> {};
+
+TEST_P(WatchedReplayTest, ShowsTheRecordingAndEndsWithItsVerdict) {
+    const WatchCase& c = GetParam();
+    TempFolder temporary("watch-tmp");
+    TempFolder outputs("watch-out");
+    const std::filesystem::path recording = outputs.path() / "run.jsonl";
+    ChildProcess record({FLITPOST_SIM_PATH, "--kickoffs", c.kickoffs, "--quiet", "--events", recording.string()},
+                        {{"TMPDIR", temporary.path().string()}});
+    ASSERT_TRUE(record.started());
+    ASSERT_EQ(record.WaitForExit(seconds(120)), 0) << record.output();
+
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    ChildProcess watch({FLITPOST_SIM_PATH, "--replay", recording.string(), "--window", "--no-progress"},
+                       {{"DISPLAY", display.name()},
+                        {"LP_NUM_THREADS", "0"},
+                        {"ASAN_OPTIONS", "detect_leaks=0"},
+                        {"TMPDIR", temporary.path().string()}});
+    ASSERT_TRUE(watch.started());
+    ASSERT_TRUE(watch.WaitForLine("window: open", seconds(120))) << watch.output();
+    for (const std::string& step : c.steps) {
+        if (step.rfind("wait:", 0) == 0) {
+            ASSERT_TRUE(watch.WaitForLine(step.substr(5), seconds(120))) << watch.output();
+        } else {
+            ASSERT_EQ(RunCommand(display.Command("xdotool " + step)), 0);
+        }
+    }
+    EXPECT_EQ(watch.WaitForExit(seconds(180)), 0) << watch.output();
+    for (const std::string& pattern : c.expected)
+        EXPECT_TRUE(std::regex_search(watch.output(), std::regex(pattern))) << pattern << "\n" << watch.output();
+    EXPECT_EQ(watch.output().find("diverged"), std::string::npos) << watch.output();
+    EXPECT_TRUE(std::filesystem::is_empty(temporary.path())) << "the run's temporary folder stayed behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WatchedReplayTest,
+    testing::Values(
+        // Keys that would take a step of their own (a kickoff, a shot) change nothing of the replay.
+        WatchCase{"ToItsEnd", "3", {"search --sync --name 'Flitpost simulator' windowfocus --sync key k key 3"},
+                  {"window: the replay is over", "Replayed .*: every record as recorded\\.", "All invariants held\\."}},
+        WatchCase{"ClosedEarly", "40", {"wait:Kickoff 2 (", "search --sync --name 'Flitpost simulator' windowfocus --sync key Escape"},
+                  {"window: closed before the replay's end", "Stopped after \\d+ kickoffs?\\.",
+                   "Replayed .* until its window was closed: every record as recorded\\."}}),
+    [](const testing::TestParamInfo<WatchCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
