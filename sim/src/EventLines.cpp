@@ -3,9 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#ifndef FLITPOST_VERSION
-#define FLITPOST_VERSION "unknown"
-#endif
+#include "ProgramVersion.h"
 
 namespace sim {
 
@@ -58,7 +56,7 @@ std::string HeaderLine(const SimOptions& options) {
     for (const auto& [name, value] : options.values) values[name] = value;
     return Line({{"event", "header"},
                  {"program", "flitpost-sim"},
-                 {"version", FLITPOST_VERSION},
+                 {"version", kProgramVersion},
                  {"seed", options.seed},
                  {"options", values}});
 }

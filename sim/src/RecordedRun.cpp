@@ -1,6 +1,7 @@
 // Reading an events file back: its header, and every line checked before the replay begins.
 #include "RecordedRun.h"
 
+#include "ProgramVersion.h"
 #include "SessionSteps.h"
 
 #include <cerrno>
@@ -8,10 +9,6 @@
 #include <limits>
 
 #include <nlohmann/json.hpp>
-
-#ifndef FLITPOST_VERSION
-#define FLITPOST_VERSION "unknown"
-#endif
 
 namespace sim {
 
@@ -60,9 +57,9 @@ RecordedHeader ParseHeader(const std::filesystem::path& file, std::ifstream& in)
     if (!record.contains("version") || !record["version"].is_string())
         Refuse(file, 1, "the header names no version");
     header.version = record["version"].get<std::string>();
-    if (header.version != FLITPOST_VERSION)
-        Refuse(file, 1, "recorded by flitpost-sim " + header.version + ", and this is " FLITPOST_VERSION
-                        ": replay it with the version that recorded it");
+    if (header.version != kProgramVersion)
+        Refuse(file, 1, "recorded by flitpost-sim " + header.version + ", and this is " +
+                            std::string(kProgramVersion) + ": replay it with the version that recorded it");
     if (!record.contains("seed") || !record["seed"].is_number_unsigned() ||
         record["seed"].get<std::uint64_t>() > std::numeric_limits<std::uint32_t>::max())
         Refuse(file, 1, "the header's seed is not a whole number from 0 to 4294967295");
