@@ -205,6 +205,9 @@ std::string PickerTyping(const PickerPoints& picker, const std::string& text) {
            " sleep 0.3 keydown ctrl click 1 keyup ctrl sleep 0.5 type --delay 100 '" + text + "'";
 }
 
+// The line that says game 1's colour changed to the one "3c3" typed into the red field gives.
+const char* const kTypedColourLine = " -> #21D400FF";
+
 // Typing into the picker's red field changes the colour; the digits and letters typed there do not
 // kick off, shoot or switch the camera meanwhile.
 TEST(WindowTest, TypingIntoTheSettingsPageChangesTheColourAndDrivesNothingElse) {
@@ -218,8 +221,10 @@ TEST(WindowTest, TypingIntoTheSettingsPageChangesTheColourAndDrivesNothingElse) 
     ASSERT_TRUE(sim.WaitForLine("window: game 3 holds blue's goal (-Y) at", seconds(120))) << sim.output();
     ASSERT_EQ(RunCommand(display.Command("xdotool " + PickerTyping(*picker, "3c3"))), 0);
     ASSERT_EQ(RunCommand(display.Command("xdotool sleep 0.5 key Return")), 0);
-    // Red typed as 33 ("c" is no digit): 0x21.
-    EXPECT_TRUE(sim.WaitForLine("window: game 1 flit_post_line_color #03D400FF -> #21D400FF", seconds(30)))
+    // Red typed as 33 ("c" is no digit): 0x21. The field takes each digit as it comes, so the page
+    // may show red 3 for a frame first, or, when a slow frame gets all three keys at once, go
+    // straight from 255 to 33: only the colour the typing ends on is certain.
+    EXPECT_TRUE(sim.WaitForLine(kTypedColourLine, seconds(30)))
         << sim.output();
     ASSERT_EQ(RunCommand(display.Command("xdotool sleep 0.5 key Escape")), 0);
     EXPECT_EQ(sim.WaitForExit(seconds(60)), 0) << sim.output();
@@ -401,7 +406,7 @@ INSTANTIATE_TEST_SUITE_P(
                      // kicks off first.
                      "key 2", "wait:  shot 2 at", "key e", "key 4", "wait:Kickoff 2 (", "wait:  shot 1 at", "key 3",
                      "wait:  shot 2 at", "key k", "wait:Kickoff 3 (", "{red:3c3}", "sleep 0.5 key Return",
-                     "wait:window: game 1 flit_post_line_color #03D400FF -> #21D400FF", "sleep 0.5 key Escape"},
+                     std::string("wait:") + kTypedColourLine, "sleep 0.5 key Escape"},
                     0,
                     {"shot 2 at the \\+Y back wall \\(switched off\\), aimed at the goal mouth .*: scored in the "
                      "game's own goal mouth",
