@@ -30,6 +30,16 @@ void ExpectSameShot(const Shot& a, const Shot& b) {
     EXPECT_EQ(a.target.Z, b.target.Z);
 }
 
+// Every shot of `kickoff`, drawn by `a` and by `b` against the same goals, is the same shot.
+void ExpectSameShotsOfKickoff(ShotPlanner& a, ShotPlanner& b, int kickoff) {
+    for (int shot = 1; shot <= kShotsPerKickoff; ++shot) {
+        SCOPED_TRACE(shot);
+        a.BeginShot(kickoff, shot);
+        b.BeginShot(kickoff, shot);
+        ExpectSameShot(a.Next(Goals(2000), kBackWall), b.Next(Goals(2000), kBackWall));
+    }
+}
+
 // A shot drawn after other shots against other goals is the shot drawn straight at its place: the
 // goals earlier shots saw changed how many draws those took, not what this one draws.
 TEST(ShotsTest, AShotsDrawsDependOnlyOnTheSeedAndItsPlace) {
@@ -41,12 +51,7 @@ TEST(ShotsTest, AShotsDrawsDependOnlyOnTheSeedAndItsPlace) {
             after.Next(Goals(-2500 + 300 * shot), kBackWall);
         }
     }
-    for (int shot = 1; shot <= kShotsPerKickoff; ++shot) {
-        SCOPED_TRACE(shot);
-        straight.BeginShot(4, shot);
-        after.BeginShot(4, shot);
-        ExpectSameShot(straight.Next(Goals(2000), kBackWall), after.Next(Goals(2000), kBackWall));
-    }
+    ExpectSameShotsOfKickoff(straight, after, 4);
 }
 
 // A kickoff that a goal ended early does not shift the aims of the kickoffs after it.
@@ -59,12 +64,7 @@ TEST(ShotsTest, AimsFollowThePlaceNotTheShotsTaken) {
     }
     cut.BeginShot(1, 1);
     cut.Next(Goals(2000), kBackWall);
-    for (int shot = 1; shot <= kShotsPerKickoff; ++shot) {
-        SCOPED_TRACE(shot);
-        full.BeginShot(2, shot);
-        cut.BeginShot(2, shot);
-        ExpectSameShot(full.Next(Goals(2000), kBackWall), cut.Next(Goals(2000), kBackWall));
-    }
+    ExpectSameShotsOfKickoff(full, cut, 2);
 }
 
 // Where the relocated goal covers the whole goal mouth, a goal-mouth shot goes high at the wall and
