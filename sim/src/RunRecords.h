@@ -59,6 +59,9 @@ struct ShotRecord {
     double time = 0.0;     // the match host's clock at the outcome
     bool endSwitchedOn = false;  // in the match host's game, by its delivered messages
     int goalIndex = -1;    // the goal object scored, if a goal
+    // A goal let in through a relocated goal (the plugin's hit-goal event), not the game's own
+    // goal mouth; the world's own word, so nothing has to work it out again from where the ball was.
+    bool throughRelocatedGoal = false;
 };
 
 // A message the match host's game handed to the relay, as the relay carried it on.

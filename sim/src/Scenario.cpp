@@ -186,6 +186,7 @@ void Scenario::RecordFreeBallGoal(const host::GoalRecord& scored) {
     record.outcome = Outcome::FreeBallGoal;
     record.ball = scored.ballLocation;
     record.goalIndex = scored.goalIndex;
+    record.throughRelocatedGoal = scored.cause == host::GoalCause::HitGoalEvent;
     record.time = match_.game(0).scheduler().Now();
     for (RunObserver* observer : observers_) observer->OnOutcome(match_, current_, record);
 }
@@ -397,8 +398,8 @@ Outcome Scenario::Watch(const Shot& shot, ShotRecord& record) {
             const host::GoalRecord& scored = world.Goals()[goalsBefore];
             record.ball = scored.ballLocation;
             record.goalIndex = scored.goalIndex;
-            return scored.cause == host::GoalCause::HitGoalEvent ? Outcome::RelocatedGoal
-                                                                : Outcome::GoalMouthGoal;
+            record.throughRelocatedGoal = scored.cause == host::GoalCause::HitGoalEvent;
+            return record.throughRelocatedGoal ? Outcome::RelocatedGoal : Outcome::GoalMouthGoal;
         }
         for (const host::WorldEvent& event : world.Events()) {
             if (event.kind == host::WorldEventKind::VelocitySet) {

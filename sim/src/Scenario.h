@@ -74,6 +74,10 @@ public:
     // The user closed the session: the open kickoff ends. Not once the run was asked to stop.
     void CloseSession();
 
+    // The match host's flit_post_back as its console has it now; the start-up value while the plugin
+    // has not registered it. The plane its goals stand on, for whoever draws them.
+    int HostBackWall();
+
 private:
     void PlayKickoff(int number);
     void EndKickoff(KickoffRecord& record);
@@ -86,9 +90,6 @@ private:
     bool Stopping();
     // A goal the world counted while no shot was being watched: the ball of the last judged shot.
     void RecordFreeBallGoal(const host::GoalRecord& scored);
-    // The match host's flit_post_back as its console has it now; the start-up value while the plugin
-    // has not registered it.
-    int HostBackWall();
     void CheckOutlines(const KickoffRecord& record);
     // Where every game lets goals in and sends the ball back, at both ends (GoalProbes).
     void ProbeGames(int kickoff);

@@ -12,7 +12,6 @@
 #include "PanelLayout.h"
 #include "src/ArenaPicture.h"
 #include "src/Caption.h"
-#include "src/OutlineCheck.h"
 #include "src/Pictures.h"
 #include "src/Shots.h"
 #include "host/world/Arena.h"
@@ -450,19 +449,14 @@ void WindowDriver::OnOutcome(SimulatedMatch&, const KickoffRecord&, const ShotRe
         FlashGoal(shot);
 }
 
-// Where the goal went in: the relocated goal the match host holds at that end when the ball
-// entered it, else the end's own goal mouth.
+// Where the goal went in: the relocated goal the match host holds at that end, else the end's own
+// goal mouth.
 void WindowDriver::FlashGoal(const ShotRecord& shot) {
     const int end = shot.ball.Y > 0.0f ? 1 : -1;
     const HeldEnd& held = match_.delivered().Held(0).AtEnd(end);
-    const bool relocated =
-        shot.outcome == Outcome::RelocatedGoal ||
-        (shot.outcome == Outcome::FreeBallGoal && held.on &&
-         std::fabs(shot.ball.X - static_cast<float>(held.x)) <= kRelocatedHalfWidth &&
-         std::fabs(shot.ball.Z - static_cast<float>(held.z)) <= kRelocatedHalfHeight);
     GoalFlash flash;
-    if (relocated) {
-        const float y = static_cast<float>(end * ReadOutlineSettings(match_.game(0)).backWall);
+    if (shot.throughRelocatedGoal) {
+        const float y = static_cast<float>(end * scenario_.HostBackWall());
         const float x = static_cast<float>(held.x);
         const float z = static_cast<float>(held.z);
         const float w = kRelocatedHalfWidth + kGoalFlashMargin;
@@ -474,7 +468,7 @@ void WindowDriver::FlashGoal(const ShotRecord& shot) {
         const float high = host::arena::kGoalMouthHeight + kGoalFlashMargin;
         flash.outline = {{-half, y, 0.0f}, {half, y, 0.0f}, {half, y, high}, {-half, y, high}, {-half, y, 0.0f}};
     }
-    flash.label = std::string("GOAL: ") + (relocated ? "the relocated goal" : "the goal mouth") + " at " +
+    flash.label = std::string("GOAL: ") + (shot.throughRelocatedGoal ? "the relocated goal" : "the goal mouth") + " at " +
                   (end > 0 ? "+Y" : "-Y") + (shot.outcome == Outcome::FreeBallGoal ? " (free ball)" : "");
     flash.until = simulated_ + kGoalFlashSeconds;
     flash_ = std::move(flash);
