@@ -12,6 +12,8 @@ inline constexpr float kGoalMouthHalfWidth = 893.0f;
 inline constexpr float kGoalMouthHeight = 642.0f;
 
 inline constexpr float kBallRadius = 93.0f;
+// The centre of a ball touching a back wall: the farthest it gets there outside the goal mouth.
+inline constexpr float kBackWallContactY = kBackWallY - kBallRadius;
 inline constexpr float kGravity = 650.0f;          // downward, units per second squared
 inline constexpr float kBounceRestitution = 0.6f;  // share of the normal speed kept by a bounce
 // Below this upward speed after touching the floor the ball rests instead of hopping.

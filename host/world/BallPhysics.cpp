@@ -10,7 +10,6 @@ namespace {
 
 using namespace arena;
 
-constexpr float kBackWallContactY = kBackWallY - kBallRadius;  // centre of a ball touching the wall
 constexpr float kGoalLineCrossedY = kBackWallY + kBallRadius;  // centre of a ball wholly past it
 
 // Turns the velocity part `speed` back from a surface and puts the ball against it.

@@ -17,7 +17,6 @@ constexpr float kFlightSeconds = 1.3f;
 // Keeps aimed points this far inside (or outside) the rectangles they are meant to hit (or miss),
 // so that the ball's discrete steps cannot carry it across an edge.
 constexpr float kMargin = 110.0f;
-constexpr float kWallContactY = arena::kBackWallY - arena::kBallRadius;
 // A boundary shot flies straight along Y from this far in front of the plane and is past it after
 // one tick. Its upward speed is what gravity takes in that tick, so the hooks see the ball at the
 // aimed X and Z exactly.
@@ -70,8 +69,8 @@ Vector EdgePoint(int x, int z, Edge edge, float outward) {
 }
 
 float AimPlane(int backWall) {
-    if (backWall > 0 && static_cast<float>(backWall) < kWallContactY) return static_cast<float>(backWall);
-    return kWallContactY;
+    if (backWall > 0 && static_cast<float>(backWall) < arena::kBackWallContactY) return static_cast<float>(backWall);
+    return arena::kBackWallContactY;
 }
 
 void ShotPlanner::BeginShot(int kickoff, int shot) {

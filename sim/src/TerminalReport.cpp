@@ -207,7 +207,7 @@ void TerminalReport::OnFinish(SimulatedMatch&, const Totals& totals) {
 
     // What explains totals a reader might take for faults.
     const long long plane = options_.backWall;
-    const double reach = host::arena::kBackWallY - host::arena::kBallRadius;
+    const double reach = host::arena::kBackWallContactY;
     if (static_cast<double>(plane) > reach && static_cast<double>(plane) < host::arena::kBackWallY)
         std::fprintf(out_,
                      "Note: the goal planes (Y = %+lld and %+lld) lie beyond Y = %+.0f and %+.0f, the farthest the "
