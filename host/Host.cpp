@@ -30,7 +30,8 @@ Host::Host(HostOptions options)
 Host::~Host() { Shutdown(); }
 
 void Host::RegisterCommands() {
-    AddPackageInstallCommand(console_, options_.packageStore, PluginsFolder());
+    AddPackageInstallCommand(console_, options_.packageStore, PluginsFolder(),
+                             [this](const std::string& line) { failedCopies_.push_back(line); });
     console_.AddCommand("plugin", [this](const std::string& arguments) {
         const auto [verb, name] = SplitFirstWord(arguments);
         if (verb == "load") {

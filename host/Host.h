@@ -84,6 +84,8 @@ public:
     NetworkLink& network() { return network_; }
     // What "qpm_install ID" can install from now on: a package may appear while the host runs.
     PackageStore& packageStore() { return options_.packageStore; }
+    // The console lines of "qpm_install" copies that failed, oldest first.
+    const std::vector<std::string>& FailedCopies() const { return failedCopies_; }
     const std::filesystem::path& folder() const { return options_.folder; }
     std::filesystem::path PluginsFolder() const { return options_.folder / "plugins"; }
     const std::string& name() const { return options_.name; }
@@ -144,6 +146,7 @@ private:
     };
     CallbackList<Drawable> drawables_;
     std::vector<std::string> pendingUnloads_;
+    std::vector<std::string> failedCopies_;
     bool started_ = false;
     TableEntry entry_;
     TableEntry pluginManagerEntry_;

@@ -54,10 +54,10 @@ void CopyFile(const std::filesystem::path& from, const std::filesystem::path& to
 
 }  // namespace
 
-void AddPackageInstallCommand(Console& console, const PackageStore& store,
-                              std::filesystem::path pluginsFolder) {
+void AddPackageInstallCommand(Console& console, const PackageStore& store, std::filesystem::path pluginsFolder,
+                              CopyFailed copyFailed) {
     Console* log = &console;
-    console.AddCommand("qpm_install", [log, &store, pluginsFolder](const std::string& arguments) {
+    console.AddCommand("qpm_install", [log, &store, pluginsFolder, copyFailed](const std::string& arguments) {
         int id = 0;
         if (!ParsePackageId(arguments, id)) {
             log->Log("qpm_install: \"" + arguments + "\" is not a package id");
@@ -91,8 +91,11 @@ void AddPackageInstallCommand(Console& console, const PackageStore& store,
         if (error) {
             std::error_code ignored;
             std::filesystem::remove(partial, ignored);
-            log->Log("qpm_install " + arguments + " failed: cannot copy " + package->second.filename().string() +
-                     " to " + target.string() + ": " + error.message());
+            const std::string line = "qpm_install " + arguments + " failed: cannot copy " +
+                                     package->second.filename().string() + " to " + target.string() + ": " +
+                                     error.message();
+            log->Log(line);
+            if (copyFailed) copyFailed(line);
             return;
         }
         log->Log("qpm_install " + arguments + ": installed " + name);

@@ -11,6 +11,14 @@ constexpr double kRelaySearchSeconds = 4.2;
 
 std::string OnOff(bool on) { return on ? "1" : "0"; }
 
+// A plugin that could not be copied in (a full disk, a file-size limit), at the start or by a later
+// relay search, is not a verdict on the plugin: the run cannot be played. A package the store does
+// not offer (yet) is part of the scenario.
+void StopOnFailedCopy(const host::Host& game, int index) {
+    if (!game.FailedCopies().empty())
+        throw std::runtime_error("game " + std::to_string(index + 1) + ": " + game.FailedCopies().front());
+}
+
 }  // namespace
 
 SimulatedMatch::SimulatedMatch(const SimOptions& options, const PluginFiles& plugins,
@@ -76,13 +84,9 @@ void SimulatedMatch::FirstSession(int index) {
     // Lets the plugin's relay search install and load the relay, so the host saves both.
     game->AdvanceClock(kRelaySearchSeconds);
     console.Execute("NETCODE_Log_Level " + std::to_string(options_.netcodeLogLevel));
-    // A plugin that could not be copied in (a full disk, a file-size limit) is not a verdict on
-    // the plugin: the run cannot be played. A package the store does not offer (yet) is part of
-    // the scenario.
-    for (const std::string& line : console.Lines())
-        if (line.rfind("qpm_install", 0) == 0 && line.find(" failed: cannot copy ") != std::string::npos)
-            throw std::runtime_error("game " + std::to_string(index + 1) + ": " + line);
+    StopOnFailedCopy(*game, index);
 }
+
 
 void SimulatedMatch::JoinMatch(int index) {
     host::Host& game = *games_[static_cast<size_t>(index)];
@@ -111,10 +115,12 @@ void SimulatedMatch::Tick() {
     OfferLateRelay();
     host::Host& matchHost = *games_.front();
     matchHost.Tick();
+    StopOnFailedCopy(matchHost, 0);
     for (size_t i = 1; i < games_.size(); ++i) {
         host::World& view = games_[i]->world();
         view.MirrorBallFrom(matchHost.world());
         games_[i]->Tick();
+        StopOnFailedCopy(*games_[i], static_cast<int>(i));
         // What happens to a client's view of the ball is not followed; keep its record short.
         view.ClearEvents();
     }

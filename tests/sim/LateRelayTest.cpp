@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <ostream>
 #include <string>
 
@@ -62,6 +63,25 @@ INSTANTIATE_TEST_SUITE_P(
                     LateRelayCase{"AfterTheSearchGaveUp", 45.0, 19, 0, false},
                     LateRelayCase{"Never", std::numeric_limits<double>::infinity(), 19, 0, false}),
     [](const testing::TestParamInfo<LateRelayCase>& info) { return std::string(info.param.name); });
+
+// A relay offered late whose file cannot be copied in stops the run with the failed copy: no
+// verdict on a plugin that never had its relay.
+TEST(LateRelayScenarioTest, ARelayThatCannotBeCopiedInStopsTheRun) {
+    TempFolder nowhere("no-relay");
+    sim::SimOptions options = SmallRun(4);
+    options.relayAfter = 10.0;
+    options.kickoffInterval = 5.0;
+    SimRun run(options, {FLITPOST_MODULE_PATH, nowhere.path() / "NetcodePlugin.so"});
+    try {
+        run.Run();
+        ADD_FAILURE() << "the run went on without its relay";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find(": qpm_install 166 failed: cannot copy NetcodePlugin.so to "),
+                  std::string::npos)
+            << error.what();
+    }
+    EXPECT_TRUE(run.recorder.violations.empty());
+}
 
 // A host that receives one search command more, off the 2.0 s beat, as a plugin retrying at the
 // wrong period would send it: the run must break and say where.

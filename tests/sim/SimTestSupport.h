@@ -32,9 +32,10 @@ inline sim::SimOptions SmallRun(int kickoffs) {
 
 class SimRun {
 public:
-    explicit SimRun(const sim::SimOptions& options)
+    explicit SimRun(const sim::SimOptions& options,
+                    const sim::PluginFiles& plugins = {FLITPOST_MODULE_PATH, NETCODE_MODULE_PATH})
         : options_(options),
-          match_(options, {FLITPOST_MODULE_PATH, NETCODE_MODULE_PATH}, folder_.path()),
+          match_(options, plugins, folder_.path()),
           scenario_(options, match_) {
         scenario_.AddObserver(&recorder);
     }

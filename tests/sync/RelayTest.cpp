@@ -245,6 +245,7 @@ TEST_P(PackageInstallTest, InstallsOnlyKnownPackagesWithoutLoadingThem) {
     EXPECT_EQ(std::filesystem::is_regular_file(game.RelayFile()), c.installs);
     EXPECT_FALSE(game.host().plugins().IsLoaded("NetcodePlugin"));
     EXPECT_EQ(game.Log().back(), c.line);
+    EXPECT_TRUE(game.host().FailedCopies().empty()) << "no copy was tried or it went through";
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, PackageInstallTest,
@@ -257,6 +258,19 @@ INSTANTIATE_TEST_SUITE_P(Store, PackageInstallTest,
                                            InstallCase{"NoArgument", "qpm_install", false,
                                                        "qpm_install: \"\" is not a package id"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A package whose file cannot be read: nothing is left in the plugins folder, the console says why,
+// and the host tells its owner the same line, so that a run can stop on it.
+TEST(PackageInstallTest, ACopyThatFailsLeavesNothingAndIsToldToTheHost) {
+    TestGame game{"store", RelayPackage::Offered};
+    game.host().packageStore()[kRelayPackageId] = game.folder() / "missing" / "NetcodePlugin.so";
+    game.host().console().Execute("qpm_install 166");
+    EXPECT_FALSE(std::filesystem::exists(game.RelayFile()));
+    EXPECT_FALSE(std::filesystem::exists(game.host().PluginsFolder() / ".NetcodePlugin.dll.partial"));
+    EXPECT_EQ(game.Log().back().rfind("qpm_install 166 failed: cannot copy NetcodePlugin.so to ", 0), 0u)
+        << game.Log().back();
+    EXPECT_EQ(game.host().FailedCopies(), std::vector<std::string>{game.Log().back()});
+}
 
 // What a failed or interrupted earlier install can leave at the target.
 enum class LeftAtTarget { DanglingLink, ReadOnlyGarbage };
