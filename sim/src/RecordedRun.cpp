@@ -128,7 +128,9 @@ RecordedRun::RecordedRun(const std::filesystem::path& file) : file_(file), in_(O
                                   "without the window");
         if (closed) Refuse(file_, number, "damaged: a window session's " + event + " record after it closed");
         std::string why;
-        if (!ReadSessionStep(record, games_, why)) Refuse(file_, number, "damaged: " + why);
+        const std::optional<SessionStep> step = ReadSessionStep(record, games_, why);
+        if (!step) Refuse(file_, number, "damaged: " + why);
+        sessionSteps_.push_back({*step, number});
         closed = event == "closed";
     }
     if (check.bad()) Refuse(file_, number + 1, std::string("cannot read it: ") + std::strerror(errno));

@@ -3,7 +3,8 @@
 // again. Opening reads the whole file through once, so that a file from another version, a header
 // that does not parse or a damaged line is refused before the first kickoff; the records are then
 // read a second time, one at a time, as the replay reaches them, so a replay holds one line however
-// long the run was.
+// long the run was. A window session's steps (its user's kickoffs, shots, settings and close: few)
+// are kept from the first reading, so that the replay can look ahead to the next one.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "RunRecords.h"
 
 namespace sim {
 
@@ -44,6 +47,12 @@ public:
     bool windowSession() const { return windowSession_; }
     // The recorded run's games (--games).
     int games() const { return games_; }
+    // A window session's steps in order, each with its line in the file.
+    struct Step {
+        SessionStep step;
+        int line = 0;
+    };
+    const std::vector<Step>& sessionSteps() const { return sessionSteps_; }
     // The next record not yet taken, as its line reads without the line end; nullptr after the
     // last. Throws RecordingRefused when the file cannot be read again.
     const std::string* Peek();
@@ -61,6 +70,7 @@ private:
     int lineNumber_ = 1;    // lines read so far, the header's included
     bool windowSession_ = false;
     int games_ = 0;
+    std::vector<Step> sessionSteps_;
 };
 
 }  // namespace sim

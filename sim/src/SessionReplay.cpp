@@ -7,19 +7,17 @@
 
 namespace sim {
 
-SessionReplay::SessionReplay(RecordedRun& recording, SimulatedMatch& match, Scenario& scenario, ReplayCheck& check)
-    : steps_(recording.file(), recording.games()), match_(match), scenario_(scenario), check_(check) {
+SessionReplay::SessionReplay(const RecordedRun& recording, SimulatedMatch& match, Scenario& scenario, ReplayCheck& check)
+    : recording_(recording), match_(match), scenario_(scenario), check_(check) {
     tickListener_ = match_.AddTickListener([this] { AfterTick(); });
 }
 
 SessionReplay::~SessionReplay() { match_.RemoveTickListener(tickListener_); }
 
 void SessionReplay::ReadUpTo(std::uint64_t tick) {
-    while (const SessionStep* step = steps_.Peek()) {
-        if (step->tick > tick) return;
-        ahead_.push_back({*step, steps_.PeekLineNumber(), false});
-        steps_.Take();
-    }
+    const std::vector<RecordedRun::Step>& steps = recording_.sessionSteps();
+    for (; nextStep_ < steps.size() && steps[nextStep_].step.tick <= tick; ++nextStep_)
+        ahead_.push_back({steps[nextStep_].step, steps[nextStep_].line, false});
 }
 
 void SessionReplay::QueueForNextTick() {
@@ -43,7 +41,7 @@ Totals SessionReplay::Run() {
         QueueForNextTick();
         if (ahead_.empty()) {
             // The recording was checked to end with the session's close.
-            if (steps_.Peek() == nullptr) break;
+            if (nextStep_ == recording_.sessionSteps().size()) break;
             scenario_.PlayOn();
             continue;
         }
@@ -117,7 +115,7 @@ void SessionReplay::Missed(const Ahead& ahead) {
     std::string line = SessionStepLine(ahead.step);
     line.pop_back();
     check_.Depart("the replay passed tick " + std::to_string(ahead.step.tick) + " without taking the step recorded "
-                  "there (" + steps_.PeekFile() + " line " + std::to_string(ahead.line) + "): " + line);
+                  "there (" + recording_.file().string() + " line " + std::to_string(ahead.line) + "): " + line);
 }
 
 }  // namespace sim

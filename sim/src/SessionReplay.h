@@ -19,8 +19,7 @@ namespace sim {
 
 class SessionReplay {
 public:
-    // Throws RecordingRefused when the recording cannot be read again.
-    SessionReplay(RecordedRun& recording, SimulatedMatch& match, Scenario& scenario, ReplayCheck& check);
+    SessionReplay(const RecordedRun& recording, SimulatedMatch& match, Scenario& scenario, ReplayCheck& check);
     ~SessionReplay();
     SessionReplay(const SessionReplay&) = delete;
     SessionReplay& operator=(const SessionReplay&) = delete;
@@ -46,7 +45,8 @@ private:
     // A step the replay went past without taking it.
     void Missed(const Ahead& ahead);
 
-    SessionStepReader steps_;
+    const RecordedRun& recording_;
+    size_t nextStep_ = 0;  // in recording_.sessionSteps(): the first not yet read ahead
     std::deque<Ahead> ahead_;
     SimulatedMatch& match_;
     Scenario& scenario_;

@@ -1,12 +1,9 @@
 // Reading back what the user of a window session did.
 #include "SessionSteps.h"
 
-#include <cerrno>
-#include <cstring>
 
 #include <nlohmann/json.hpp>
 
-#include "RecordedRun.h"
 
 namespace sim {
 
@@ -84,36 +81,6 @@ std::optional<SessionStep> ReadSessionStep(const json& record, int games, std::s
     }
     why = "no session step is called \"" + event + "\"";
     return std::nullopt;
-}
-
-SessionStepReader::SessionStepReader(const std::filesystem::path& file, int games)
-    : file_(file), games_(games), in_(file, std::ios::binary) {
-    if (!in_) throw RecordingRefused(file_.string() + ": cannot read it: " + std::strerror(errno));
-}
-
-const SessionStep* SessionStepReader::Peek() {
-    if (next_) return &*next_;
-    std::string line;
-    while (!ended_ && std::getline(in_, line)) {
-        ++lineNumber_;
-        // Only lines that may be steps are parsed; the rest are the comparison's.
-        if (line.find("\"action\"") == std::string::npos && line.find("\"setting\"") == std::string::npos &&
-            line.find("\"closed\"") == std::string::npos)
-            continue;
-        const json record = json::parse(line, nullptr, false);
-        if (!record.is_object() || !IsSessionStep(record.value("event", ""))) continue;
-        std::string why;
-        next_ = ReadSessionStep(record, games_, why);
-        if (!next_)
-            throw RecordingRefused(file_.string() + " line " + std::to_string(lineNumber_) + ": damaged: " + why +
-                                   " (the file changed while it was replayed)");
-        return &*next_;
-    }
-    if (in_.bad())
-        throw RecordingRefused(file_.string() + " line " + std::to_string(lineNumber_ + 1) +
-                               ": cannot read it: " + std::strerror(errno));
-    ended_ = true;
-    return nullptr;
 }
 
 }  // namespace sim
