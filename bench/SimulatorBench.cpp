@@ -5,7 +5,7 @@
 // time the match runs.
 #include <benchmark/benchmark.h>
 
-#include "src/SimulatedMatch.h"
+#include "match/SimulatedMatch.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -13,22 +13,23 @@
 #include <stdexcept>
 #include <string>
 
-#include "src/CheckSuite.h"
-#include "src/EventLog.h"
+#include "options/ExitStatus.h"
+#include "record/EventLog.h"
+#include "run/CheckSuite.h"
 #if FLITPOST_HAS_PICTURES
-#include "src/Pictures.h"
+#include "pictures/Pictures.h"
 #endif
-#include "src/OutputRule.h"
-#include "src/RecordedRun.h"
-#include "src/ReplayCheck.h"
-#include "src/Scenario.h"
-#include "src/SessionReplay.h"
-#include "src/SimOptions.h"
-#include "src/SimulatedMatch.h"
-#include "src/StopSignals.h"
-#include "src/TerminalReport.h"
-#include "src/WorkFolder.h"
-#include "src/Window.h"
+#include "cli/OptionParser.h"
+#include "cli/StopSignals.h"
+#include "match/SimulatedMatch.h"
+#include "match/WorkFolder.h"
+#include "output/OutputRule.h"
+#include "record/RecordedRun.h"
+#include "record/ReplayCheck.h"
+#include "record/SessionReplay.h"
+#include "report/TerminalReport.h"
+#include "run/MatchRunner.h"
+#include "window/Window.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ int Play(const sim::SimOptions& options) {
     std::unique_ptr<sim::Pictures> pictures;
     if (options.picturesDir) pictures = std::make_unique<sim::Pictures>(options, *options.picturesDir);
 #endif
-    sim::Scenario scenario(options, match);
+    sim::MatchRunner scenario(options, match);
     // A failed write stops the run too: a verdict on a run whose record is lost is no verdict.
     // So does a replay that departed from its recording: what follows could not be compared.
     scenario.SetStopRequest([&events, &replay] {
@@ -119,7 +120,7 @@ int Play(const sim::SimOptions& options) {
                                : replayed     ? replayed()
                                               : scenario.Run();
     match.network().SetSubstitution(nullptr);
-    if (sim::StopSignal() != 0) return 128 + sim::StopSignal();
+    if (sim::StopSignal() != 0) return sim::kExitSignalBase + sim::StopSignal();
     if (events && events->Failed()) return Fail(events->Failure());
     // A verdict, which the summary ended with: the plugin no longer does what the recording shows.
     if (replay && replay->Diverged()) return sim::kExitBroken;
@@ -152,7 +153,7 @@ int main(int argc, char** argv) {
         status = Play(options);
     } catch (const std::exception& error) {
         // A stop signal that broke off an open or a write is the reason, not the failure it caused.
-        status = sim::StopSignal() != 0 ? 128 + sim::StopSignal() : Fail(error.what());
+        status = sim::StopSignal() != 0 ? sim::kExitSignalBase + sim::StopSignal() : Fail(error.what());
     }
     if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && sim::StopSignal() == 0)
         status = Fail(std::string("cannot write standard output: ") + std::strerror(errno));

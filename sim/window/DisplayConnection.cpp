@@ -1,6 +1,6 @@
 // Xlib's I/O error handlers: after a lost connection every later Xlib call on the display returns
 // at once, so the window can be taken down without drawing or asking the server anything.
-#include "DisplayConnection.h"
+#include "window/DisplayConnection.h"
 
 #include <GLFW/glfw3.h>
 #if defined(__linux__)

@@ -1,4 +1,4 @@
-#include "DrawListPainter.h"
+#include "window/DrawListPainter.h"
 
 #include <imgui.h>
 

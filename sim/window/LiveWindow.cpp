@@ -1,13 +1,13 @@
-#include "LiveWindow.h"
+#include "window/LiveWindow.h"
 
 #include <GLFW/glfw3.h>
 #include <imgui.h>
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
 
-#include "DisplayConnection.h"
 #include "flitpost/render/ImGuiContextScope.h"
 #include "host/settings/Utf8.h"
+#include "window/DisplayConnection.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "PanelLayout.h"
+#include "window/PanelLayout.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "WindowCameras.h"
+#include "window/WindowCameras.h"
 
 #include <cmath>
 

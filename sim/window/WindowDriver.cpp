@@ -1,4 +1,4 @@
-#include "WindowDriver.h"
+#include "window/WindowDriver.h"
 
 #include <GLFW/glfw3.h>
 #include <imgui.h>
@@ -8,13 +8,13 @@
 #include <cstdio>
 #include <thread>
 
-#include "DrawListPainter.h"
-#include "PanelLayout.h"
-#include "src/ArenaPicture.h"
-#include "src/Caption.h"
-#include "src/Pictures.h"
-#include "src/Shots.h"
 #include "host/world/Arena.h"
+#include "pictures/ArenaPicture.h"
+#include "pictures/Caption.h"
+#include "pictures/Pictures.h"
+#include "run/Shots.h"
+#include "window/DrawListPainter.h"
+#include "window/PanelLayout.h"
 
 namespace sim::window {
 
@@ -104,7 +104,7 @@ std::vector<std::pair<std::string, std::string>> PluginSettings(host::Host& game
 
 }  // namespace
 
-WindowDriver::WindowDriver(const SimOptions& options, SimulatedMatch& match, Scenario& scenario,
+WindowDriver::WindowDriver(const SimOptions& options, SimulatedMatch& match, MatchRunner& scenario,
                            LiveWindow& window)
     : options_(options), match_(match), scenario_(scenario), window_(window) {
     tickListener_ = match_.AddTickListener([this] { AfterTick(); });

@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "LiveWindow.h"
-#include "WindowCameras.h"
-#include "src/GoalSighting.h"
-#include "src/RunObserver.h"
-#include "src/Scenario.h"
-#include "src/SimOptions.h"
-#include "src/SimulatedMatch.h"
+#include "match/GoalSighting.h"
+#include "match/SimulatedMatch.h"
+#include "options/SimOptions.h"
+#include "run/MatchRunner.h"
+#include "run/RunObserver.h"
+#include "window/LiveWindow.h"
+#include "window/WindowCameras.h"
 
 namespace sim::window {
 
@@ -35,7 +35,7 @@ struct FollowedGame {
 
 class WindowDriver : public RunObserver {
 public:
-    WindowDriver(const SimOptions& options, SimulatedMatch& match, Scenario& scenario, LiveWindow& window);
+    WindowDriver(const SimOptions& options, SimulatedMatch& match, MatchRunner& scenario, LiveWindow& window);
     ~WindowDriver() override;
     WindowDriver(const WindowDriver&) = delete;
     WindowDriver& operator=(const WindowDriver&) = delete;
@@ -70,7 +70,7 @@ private:
 
     SimOptions options_;
     SimulatedMatch& match_;
-    Scenario& scenario_;
+    MatchRunner& scenario_;
     LiveWindow& window_;
     int tickListener_ = 0;
 

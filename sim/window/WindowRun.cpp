@@ -2,16 +2,16 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "LiveWindow.h"
-#include "WindowCameras.h"
-#include "WindowDriver.h"
-#include "src/Window.h"
+#include "window/LiveWindow.h"
+#include "window/Window.h"
+#include "window/WindowCameras.h"
+#include "window/WindowDriver.h"
 
 namespace sim {
 
 bool WindowBuiltIn() { return true; }
 
-Totals RunWindow(const SimOptions& options, SimulatedMatch& match, Scenario& scenario,
+Totals RunWindow(const SimOptions& options, SimulatedMatch& match, MatchRunner& scenario,
                  const std::function<Totals()>& replay) {
     // Whoever reads the run's lines (a person, a test) sees each as it happens.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);

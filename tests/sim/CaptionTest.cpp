@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "src/Caption.h"
+#include "pictures/Caption.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "src/ExpectedOutline.h"
-#include "src/OutlineCheck.h"
+#include "model/ExpectedOutline.h"
+#include "checks/OutlineJudge.h"
 
 namespace {
 

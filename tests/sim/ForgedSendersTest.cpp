@@ -6,7 +6,7 @@
 #include <string>
 
 #include "SimTestSupport.h"
-#include "src/SenderForgery.h"
+#include "match/SenderForgery.h"
 
 namespace {
 

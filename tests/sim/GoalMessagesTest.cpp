@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "src/GoalMessages.h"
+#include "model/GoalMessages.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "SimTestSupport.h"
-#include "src/GoalProbes.h"
+#include "checks/GoalProbes.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "SimTestSupport.h"
-#include "src/OutlineCheck.h"
+#include "checks/OutlineJudge.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "support/PngImages.h"
 #include "flitpost/render/CaptionPainter.h"
 #include "host/view/Projection.h"
-#include "src/ArenaPicture.h"
-#include "src/Pictures.h"
+#include "pictures/ArenaPicture.h"
+#include "pictures/Pictures.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "SimProgram.h"
-#include "src/RelayFaultTable.h"
+#include "options/RelayFaultTable.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "src/RelaySearch.h"
+#include "model/RelaySearch.h"
 
 namespace {
 

@@ -28,7 +28,7 @@ TEST_P(FreeBallGoalTest, IsRecordedAgainstItsShotCountedAndEndsTheKickoff) {
     sim::SimOptions options = SmallRun(1);
     options.blueSwitch = c.positiveEndOn;
     SimRun run(options);
-    sim::Scenario& scenario = run.scenario();
+    sim::MatchRunner& scenario = run.scenario();
     scenario.Begin();
     sim::KickoffRecord kickoff = scenario.StartKickoff(1);
     EXPECT_FALSE(scenario.KickoffNeeded());
@@ -88,7 +88,7 @@ TEST_P(KickoffRhythmTest, StartKickoffAppliesIntervalAndFaultWindow) {
     options.faultsUntil = c.faultsUntil;
     options.faults.dropRate = 0.2;
     SimRun run(options);
-    sim::Scenario& scenario = run.scenario();
+    sim::MatchRunner& scenario = run.scenario();
     scenario.Begin();
     for (size_t index = 0; index < c.faultsOnAt.size(); ++index) {
         const int number = static_cast<int>(index) + 1;

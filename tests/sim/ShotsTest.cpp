@@ -2,7 +2,7 @@
 // shot is labelled by where it is really aimed.
 #include <gtest/gtest.h>
 
-#include "src/Shots.h"
+#include "run/Shots.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "src/RunObserver.h"
-#include "src/Scenario.h"
-#include "src/SimulatedMatch.h"
+#include "run/RunObserver.h"
+#include "run/MatchRunner.h"
+#include "match/SimulatedMatch.h"
 #include "support/TempFolder.h"
 
 struct RecordingObserver : sim::RunObserver {
@@ -41,7 +41,7 @@ public:
     }
 
     sim::Totals Run() { return scenario_.Run(); }
-    sim::Scenario& scenario() { return scenario_; }
+    sim::MatchRunner& scenario() { return scenario_; }
     sim::SimulatedMatch& match() { return match_; }
 
     RecordingObserver recorder;
@@ -50,5 +50,5 @@ private:
     sim::SimOptions options_;
     TempFolder folder_{"sim"};
     sim::SimulatedMatch match_;
-    sim::Scenario scenario_;
+    sim::MatchRunner scenario_;
 };

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "src/SpotCheck.h"
+#include "checks/SpotCheck.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "src/ViewVolume.h"
+#include "model/ViewVolume.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "ChildProcess.h"
 #include "host/view/Projection.h"
 #include "settings/SettingsPageGame.h"
-#include "src/Pictures.h"
+#include "pictures/Pictures.h"
 #include "support/EventsFile.h"
 #include "support/PngImages.h"
 #include "support/TempFolder.h"

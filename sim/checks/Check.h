@@ -1,0 +1,77 @@
+#pragma once
+// One interface for every check of a run. The runner calls each check's hooks in this order of a
+// run's life; a check looks at the match, never changes what is played, and reports what it finds
+// with Found. The runner collects the findings at safe points (after every tick and every hook),
+// stamps them with the kickoff and shot they belong to and hands them on as violations.
+//
+//   OnKickoffStart   the countdown's ticks are over (and forged messages, if any, delivered)
+//   BeforeTick / AfterTick   around every tick of the match
+//   OnMessageSent    a message a game handed to the relay; called inside that game's plugin call,
+//                    so it must only look at the message
+//   OnDelivered      a message the relay delivered to a game, as DeliveredGoals recorded it
+//   OnKickoffEnd     the kickoff is over; every game's frames facing both walls, rendered once
+//   AwaitsMoreTicks  asked before the finish: the run plays on while any check still waits
+//   OnFinish         the run is over
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "checks/Violation.h"
+#include "match/WallView.h"
+#include "model/DeliveredGoals.h"
+#include "model/SpotRules.h"
+
+namespace sim {
+
+class SimulatedMatch;
+
+// What checks counted, for the run's totals.
+struct CheckMetrics {
+    int probes = 0;        // points where a game's goals were probed
+    int ruleActions = 0;   // ticks where the ball rule had to score or send the ball back
+    int spotsChecked = 0;  // goal spots the match host sent, each checked on the wire
+    std::optional<UniformityResult> spotUniformity;
+};
+
+// Every game as a kickoff ended, seen facing both walls: each frame rendered once, judged by the
+// outline check and read for the kickoff's record alike.
+struct KickoffEnd {
+    int kickoff = 0;
+    std::vector<GameWallFrames> games;  // index 0: the match host's
+};
+
+class Check {
+public:
+    // A finding without its place in the run; `aboutShot` asks for the shot being played.
+    struct Finding {
+        Violation::Kind kind;
+        std::string what;
+        bool aboutShot = false;
+    };
+
+    virtual ~Check() = default;
+
+    virtual void OnKickoffStart(SimulatedMatch&, int /*kickoff*/) {}
+    virtual void BeforeTick(SimulatedMatch&) {}
+    virtual void AfterTick(SimulatedMatch&) {}
+    virtual void OnMessageSent(const std::string& /*envelope*/, int /*senderGame*/) {}
+    virtual void OnDelivered(const DeliveredMessage&) {}
+    virtual void OnKickoffEnd(SimulatedMatch&, const KickoffEnd&) {}
+    virtual bool AwaitsMoreTicks(SimulatedMatch&) { return false; }
+    virtual void OnFinish(SimulatedMatch&) {}
+    virtual void AddMetrics(CheckMetrics&) const {}
+
+    // What was found since the last call, oldest first.
+    std::vector<Finding> TakeFindings() { return std::exchange(findings_, {}); }
+
+protected:
+    void Found(Violation::Kind kind, std::string what, bool aboutShot = false) {
+        findings_.push_back({kind, std::move(what), aboutShot});
+    }
+
+private:
+    std::vector<Finding> findings_;
+};
+
+}  // namespace sim

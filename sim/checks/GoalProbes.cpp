@@ -1,0 +1,138 @@
+// Probes every game's goals at both ends and compares what its hooks do with the ball rule.
+#include "checks/GoalProbes.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "checks/BallRuleJudge.h"
+#include "host/Host.h"
+#include "host/world/World.h"
+#include "model/GoalGeometry.h"
+
+namespace sim {
+
+namespace {
+
+constexpr float kProbeSpeed = 1000.0f;
+constexpr const char* kWithinGoalLine = "within goal";
+
+std::string EndName(int end) { return end > 0 ? "+Y" : "-Y"; }
+
+// What the hooks did with one placed ball.
+struct Seen {
+    int velocitiesAsked = 0;  // SetVelocity calls (taken by the match host, ignored by a client)
+    Vector lastAsked;
+    int goals = 0;
+    int withinGoalLines = 0;
+};
+
+Seen Probe(host::Host& game, const Vector& at, const Vector& velocity) {
+    host::World& world = game.world();
+    const Vector ballAt = world.BallLocation();
+    const Vector ballVelocity = world.BallVelocity();
+    const std::size_t goalsBefore = world.Goals().size();
+    const std::uint64_t linesBefore = game.console().TotalLines();
+    world.ClearEvents();
+    world.PlaceBall(at);
+    world.SetBallVelocity(velocity);
+    game.FireCarInputs();
+
+    Seen seen;
+    for (const host::WorldEvent& event : world.Events()) {
+        if (event.kind == host::WorldEventKind::VelocitySet ||
+            event.kind == host::WorldEventKind::VelocityIgnored) {
+            ++seen.velocitiesAsked;
+            seen.lastAsked = event.velocity;
+        }
+    }
+    seen.goals = static_cast<int>(world.Goals().size() - goalsBefore);
+    const std::uint64_t newLines = game.console().TotalLines() - linesBefore;
+    const auto& lines = game.console().Lines();
+    for (std::uint64_t i = 0; i < newLines && i < lines.size(); ++i)
+        if (lines[lines.size() - 1 - i] == kWithinGoalLine) ++seen.withinGoalLines;
+    world.ClearEvents();
+    if (seen.goals == 0) {
+        world.PlaceBall(ballAt);
+        world.SetBallVelocity(ballVelocity);
+    }
+    return seen;
+}
+
+struct Point {
+    Vector at;
+    std::string label;
+};
+
+// The points of one end: each edge exactly and half a unit either side, and the centre.
+std::vector<Point> PointsOf(const HeldEnd& goal, float y, bool insideToo) {
+    static constexpr Edge kEdges[] = {Edge::Left, Edge::Right, Edge::Bottom, Edge::Top};
+    std::vector<Point> points;
+    for (Edge edge : kEdges) {
+        for (float outward : {0.0f, kEdgeOffset, -kEdgeOffset}) {
+            if (outward < 0.0f && !insideToo) continue;
+            Vector at = EdgePoint(goal.x, goal.z, edge, outward);
+            at.Y = y;
+            const char* where = outward == 0.0f ? "on" : outward > 0.0f ? "half a unit outside" : "half a unit inside";
+            points.push_back({at, std::string(where) + " its " + EdgeName(edge) + " edge"});
+        }
+    }
+    if (insideToo) points.push_back({{static_cast<float>(goal.x), y, static_cast<float>(goal.z)}, "at its centre"});
+    return points;
+}
+
+}  // namespace
+
+ProbeResult ProbeGoals(host::Host& game, const HeldGoals& held, bool takesPart) {
+    ProbeResult result;
+    host::World& world = game.world();
+    const host::CVar* back = game.cvars().Find("flit_post_back");
+    if (back == nullptr || !world.HasMatch() || back->intValue() <= 0) return result;
+    const bool runsMatch = world.RunsMatch();
+    // A parked ball takes no velocity: the match host shows nothing until the next kickoff.
+    if (runsMatch && world.AwaitingKickoff()) return result;
+    const int cars = static_cast<int>(world.PlayerIds().size());
+    const float plane = static_cast<float>(back->intValue());
+    const float minusPlane = static_cast<float>(-std::int64_t{back->intValue()});
+
+    for (int end : {1, -1}) {
+        const HeldEnd& goal = held.AtEnd(end);
+        const bool acts = takesPart && goal.on;
+        const float planeY = end > 0 ? plane : minusPlane;
+        // Strictly past the plane by the least a float can be.
+        const float y = std::nextafter(planeY, end * std::numeric_limits<float>::infinity());
+        const Vector outward{0.0f, end * kProbeSpeed, 0.0f};
+        for (const Point& point : PointsOf(goal, y, !runsMatch)) {
+            ++result.probes;
+            const Seen seen = Probe(game, point.at, outward);
+            const bool inside = StrictlyInsideRelocatedGoal(goal.x, goal.z, point.at);
+            std::string wrong;
+            const std::string where = "a ball just past the " + EndName(end) + " plane " + point.label +
+                                      " " + DescribePoint(point.at);
+            if (!acts) {
+                if (seen.velocitiesAsked > 0 || seen.goals > 0)
+                    wrong = where + (seen.goals > 0 ? " counted a goal" : " was sent back") +
+                            (takesPart ? ", but its delivered messages switch that end off"
+                                       : ", but its plugin takes no part in this match");
+            } else if (runsMatch) {
+                // Only points outside the goal are probed here.
+                if (seen.goals > 0)
+                    wrong = where + " counted a goal, outside the relocated goal its delivered messages give it";
+                else if (seen.velocitiesAsked != 1 || seen.lastAsked.Y != -outward.Y)
+                    wrong = where + " was not sent back";
+            } else {
+                const int withinWanted = inside ? cars : 0;
+                if (seen.velocitiesAsked != cars || seen.lastAsked.Y != -outward.Y)
+                    wrong = where + " was not sent back by every car's input";
+                else if (seen.withinGoalLines != withinWanted)
+                    wrong = where + (inside ? " was not found inside the relocated goal"
+                                            : " was found inside the relocated goal") +
+                            " its delivered messages give it";
+            }
+            if (!wrong.empty()) result.wrong.push_back(wrong);
+        }
+    }
+    return result;
+}
+
+}  // namespace sim

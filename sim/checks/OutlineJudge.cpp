@@ -1,0 +1,282 @@
+#include "checks/OutlineJudge.h"
+// Line-by-line judgement of a game's outlines: the frames facing each wall, the one-to-one match
+// of drawn and expected lines, and the sentences that say what is wrong.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "host/CVarRegistry.h"
+#include "match/WallView.h"
+
+namespace sim {
+
+namespace {
+
+// A drawn line this close to an unmatched expected one is reported as that line out of place
+// rather than as one line missing and another extra.
+constexpr float kMisplacedTolerance = 4.0f;
+// Colours come from byte texts, so a real difference is at least 1 on the 0-255 scale; anything
+// closer is the same colour.
+constexpr float kColorTolerance = 0.5f;
+// The game sizes lines with its own single-precision camera axes and float screen points; at the
+// check camera that moves a width by far less than a thousandth, while a width setting one unit off
+// moves it by at least a fifth at any width up to 5.
+constexpr float kWidthRelativeTolerance = 1e-3f;
+constexpr float kWidthAbsoluteTolerance = 0.01f;
+
+std::string PointText(Vector2F p) {
+    char text[48];
+    std::snprintf(text, sizeof text, "(%.1f, %.1f)", static_cast<double>(p.X), static_cast<double>(p.Y));
+    return text;
+}
+
+std::string PixelsText(float pixels) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f px", static_cast<double>(pixels));
+    return text;
+}
+
+float Distance(Vector2F a, Vector2F b) { return std::hypot(a.X - b.X, a.Y - b.Y); }
+
+// The larger endpoint error, with the drawn line taken whichever way round fits better.
+float LineDistance(const ExpectedLine& expected, const host::DrawnLine& drawn) {
+    const float forward = std::max(Distance(expected.start, drawn.start), Distance(expected.stop, drawn.end));
+    const float backward = std::max(Distance(expected.start, drawn.end), Distance(expected.stop, drawn.start));
+    return std::min(forward, backward);
+}
+
+bool SameColor(const LinearColor& a, const LinearColor& b) {
+    return std::fabs(a.R - b.R) <= kColorTolerance && std::fabs(a.G - b.G) <= kColorTolerance &&
+           std::fabs(a.B - b.B) <= kColorTolerance && std::fabs(a.A - b.A) <= kColorTolerance;
+}
+
+bool SameWidth(float drawn, float expected) {
+    return std::fabs(drawn - expected) <= kWidthAbsoluteTolerance + kWidthRelativeTolerance * std::fabs(expected);
+}
+
+struct Judgement {
+    const std::string& game;
+    const WallDemand& demand;
+    const std::vector<host::DrawnLine>& drawn;
+    std::vector<int> matchOf;        // per expected line: the drawn line matched, or -1
+    std::vector<bool> drawnUsed;     // per drawn line
+    std::vector<std::string> faults;
+
+    std::string Name(const ExpectedLine& line) const {
+        return PartName(line.part, line.slice, SliceLineCount(demand.settings.numSlices));
+    }
+
+    // Pass 1: each expected line takes the first free drawn line within a pixel.
+    void MatchWithinAPixel() {
+        for (size_t e = 0; e < demand.lines.size(); ++e)
+            for (size_t d = 0; d < drawn.size(); ++d)
+                if (!drawnUsed[d] && LineDistance(demand.lines[e], drawn[d]) <= kEndpointTolerance) {
+                    matchOf[e] = static_cast<int>(d);
+                    drawnUsed[d] = true;
+                    break;
+                }
+    }
+
+    // A free drawn line on top of a matched one is the same line drawn again.
+    void FindRepeats() {
+        for (size_t d = 0; d < drawn.size(); ++d) {
+            if (drawnUsed[d]) continue;
+            for (size_t e = 0; e < demand.lines.size(); ++e) {
+                if (matchOf[e] < 0 || LineDistance(demand.lines[e], drawn[d]) > kEndpointTolerance) continue;
+                const ExpectedLine& line = demand.lines[e];
+                faults.push_back(game + " draws the " + Name(line) + " of the " + GoalName(line.end) +
+                                 " twice");
+                drawnUsed[d] = true;
+                break;
+            }
+        }
+    }
+
+    // Pass 2: an unmatched expected line with a free drawn line a few pixels off.
+    void FindMisplaced() {
+        for (size_t e = 0; e < demand.lines.size(); ++e) {
+            if (matchOf[e] >= 0) continue;
+            int nearest = -1;
+            float nearestDistance = kMisplacedTolerance;
+            for (size_t d = 0; d < drawn.size(); ++d) {
+                if (drawnUsed[d]) continue;
+                const float distance = LineDistance(demand.lines[e], drawn[d]);
+                if (distance <= nearestDistance) {
+                    nearest = static_cast<int>(d);
+                    nearestDistance = distance;
+                }
+            }
+            if (nearest < 0) continue;
+            const ExpectedLine& line = demand.lines[e];
+            const host::DrawnLine& off = drawn[static_cast<size_t>(nearest)];
+            faults.push_back(game + " draws the " + Name(line) + " of the " + GoalName(line.end) + " " +
+                             PixelsText(nearestDistance) + " from where it belongs: from " +
+                             PointText(off.start) + " to " + PointText(off.end) + " instead of from " +
+                             PointText(line.start) + " to " + PointText(line.stop));
+            matchOf[e] = nearest;
+            drawnUsed[static_cast<size_t>(nearest)] = true;
+        }
+    }
+
+    // Width and colour of the lines matched within a pixel, one sentence per goal and fault.
+    void CheckLooks(int end) {
+        int lines = 0, wrongWidth = 0, wrongColor = 0;
+        const ExpectedLine* firstWidth = nullptr;
+        const host::DrawnLine* firstWidthDrawn = nullptr;
+        const host::DrawnLine* firstColorDrawn = nullptr;
+        for (size_t e = 0; e < demand.lines.size(); ++e) {
+            const ExpectedLine& line = demand.lines[e];
+            if (line.end != end || matchOf[e] < 0) continue;
+            const host::DrawnLine& shown = drawn[static_cast<size_t>(matchOf[e])];
+            ++lines;
+            if (!SameWidth(shown.width, line.width) && wrongWidth++ == 0) {
+                firstWidth = &line;
+                firstWidthDrawn = &shown;
+            }
+            if (!SameColor(shown.color, line.color) && wrongColor++ == 0) firstColorDrawn = &shown;
+        }
+        const std::string of = std::to_string(lines) + " lines of the " + GoalName(end);
+        if (firstWidth)
+            faults.push_back(game + " draws " + std::to_string(wrongWidth) + " of the " + of +
+                             " at the wrong width: its " + Name(*firstWidth) + " is " +
+                             PixelsText(firstWidthDrawn->width) + " wide where flit_post_line_width " +
+                             std::to_string(demand.settings.lineWidth) + " asks for " +
+                             PixelsText(firstWidth->width));
+        if (firstColorDrawn)
+            faults.push_back(game + " draws " + std::to_string(wrongColor) + " of the " + of +
+                             " in the wrong colour: " + host::FormatColorText(firstColorDrawn->color) +
+                             " where flit_post_line_color asks for " +
+                             host::FormatColorText(demand.settings.color));
+    }
+
+    // Whether a drawn line runs across the goal of `end` as a slice line does: level, from one
+    // side to the other, strictly between the top and the bottom.
+    bool LooksLikeSlice(int end, const host::DrawnLine& line) const {
+        const ExpectedLine* top = Find(end, OutlinePart::TopSide);
+        const ExpectedLine* bottom = Find(end, OutlinePart::BottomSide);
+        if (!top || !bottom) return false;
+        const float left = std::min(top->start.X, top->stop.X), right = std::max(top->start.X, top->stop.X);
+        const float high = std::min(top->start.Y, bottom->start.Y), low = std::max(top->start.Y, bottom->start.Y);
+        const float lineLeft = std::min(line.start.X, line.end.X), lineRight = std::max(line.start.X, line.end.X);
+        return std::fabs(line.start.Y - line.end.Y) <= kEndpointTolerance &&
+               std::fabs(lineLeft - left) <= kEndpointTolerance && std::fabs(lineRight - right) <= kEndpointTolerance &&
+               line.start.Y > high + kEndpointTolerance && line.start.Y < low - kEndpointTolerance;
+    }
+
+    const ExpectedLine* Find(int end, OutlinePart part) const {
+        for (const ExpectedLine& line : demand.lines)
+            if (line.end == end && line.part == part) return &line;
+        return nullptr;
+    }
+
+    // Slice lines drawn where none belongs, and the count when it differs from the settings'.
+    void CheckSlices(int end) {
+        int matched = 0, inView = 0;
+        for (size_t e = 0; e < demand.lines.size(); ++e) {
+            const ExpectedLine& line = demand.lines[e];
+            if (line.end != end || line.part != OutlinePart::Slice) continue;
+            ++inView;
+            if (matchOf[e] >= 0) ++matched;
+        }
+        int extra = 0;
+        for (size_t d = 0; d < drawn.size(); ++d) {
+            if (drawnUsed[d] || !LooksLikeSlice(end, drawn[d])) continue;
+            faults.push_back(game + " draws a slice line on the " + GoalName(end) + " from " +
+                             PointText(drawn[d].start) + " to " + PointText(drawn[d].end) +
+                             " at no height its settings give");
+            drawnUsed[d] = true;
+            ++extra;
+        }
+        // Only when every slice line is in view can the count be held against the settings.
+        const int asked = SliceLineCount(demand.settings.numSlices);
+        if (inView == asked && matched + extra != asked)
+            faults.push_back(game + " draws " + std::to_string(matched + extra) + " slice lines on the " +
+                             GoalName(end) + ", its settings ask for " + std::to_string(asked) +
+                             " (flit_post_num_slices " + std::to_string(demand.settings.numSlices) + ")");
+    }
+
+    void ReportMissing() {
+        for (size_t e = 0; e < demand.lines.size(); ++e) {
+            if (matchOf[e] >= 0) continue;
+            const ExpectedLine& line = demand.lines[e];
+            faults.push_back(game + " draws the " + GoalName(line.end) + " without its " + Name(line) +
+                             " (from " + PointText(line.start) + " to " + PointText(line.stop) + ")");
+        }
+    }
+
+    void ReportExtra() {
+        std::vector<size_t> left;
+        for (size_t d = 0; d < drawn.size(); ++d)
+            if (!drawnUsed[d]) left.push_back(d);
+        if (left.empty()) return;
+        const std::string wall = "the back wall of the " + GoalName(demand.wallEnd);
+        if (!demand.whyNothing.empty()) {
+            faults.push_back(game + " draws " + std::to_string(left.size()) + " line" +
+                             (left.size() == 1 ? "" : "s") + " facing " + wall + ", but " + demand.whyNothing +
+                             ": it must draw nothing there");
+            return;
+        }
+        for (size_t d : left)
+            faults.push_back(game + " draws a line from " + PointText(drawn[d].start) + " to " +
+                             PointText(drawn[d].end) + " facing " + wall +
+                             " that belongs to no side or slice");
+    }
+};
+
+}  // namespace
+
+WallDemand DemandAt(int wallEnd, const OutlineSettings& settings, const HeldGoals& held, bool takesPart,
+                    const host::CameraPose& camera, Vector2 canvas) {
+    WallDemand demand;
+    demand.wallEnd = wallEnd;
+    demand.settings = settings;
+    if (!takesPart) demand.whyNothing = "its plugin takes no part in this match";
+    else if (!settings.render) demand.whyNothing = "its flit_post_render is off";
+    else if (!held.AtEnd(wallEnd).on) demand.whyNothing = "its delivered messages switch that goal off";
+    if (!takesPart || !settings.render) return demand;
+    // Blue's goal is drawn before orange's.
+    for (int end : {-1, 1}) {
+        const HeldEnd& goal = held.AtEnd(end);
+        if (!goal.on) continue;
+        const std::vector<ExpectedLine> lines =
+            ExpectedOutline({end, goal.x, goal.z}, settings, camera, canvas);
+        demand.lines.insert(demand.lines.end(), lines.begin(), lines.end());
+    }
+    return demand;
+}
+
+std::vector<std::string> JudgeOutlineFrame(const std::string& gameName, const WallDemand& demand,
+                                           const std::vector<host::DrawnLine>& drawn) {
+    Judgement judgement{gameName, demand, drawn, std::vector<int>(demand.lines.size(), -1),
+                        std::vector<bool>(drawn.size(), false), {}};
+    judgement.MatchWithinAPixel();
+    judgement.FindRepeats();
+    for (int end : {-1, 1}) judgement.CheckLooks(end);
+    judgement.FindMisplaced();
+    for (int end : {-1, 1}) judgement.CheckSlices(end);
+    judgement.ReportMissing();
+    judgement.ReportExtra();
+    return judgement.faults;
+}
+
+std::vector<std::string> CheckGameOutlines(host::Host& game, const std::string& gameName,
+                                           const HeldGoals& held, bool takesPart) {
+    return JudgeGameWalls(gameName, RenderWalls(game), held, takesPart);
+}
+
+std::vector<std::string> JudgeGameWalls(const std::string& gameName, const GameWallFrames& frames,
+                                        const HeldGoals& held, bool takesPart) {
+    if (!frames.readable) return {};
+    std::vector<std::string> faults;
+    for (int end : {-1, 1}) {
+        const host::FrameRecord& frame = frames.Facing(end);
+        const WallDemand demand = DemandAt(end, frames.settings, held, takesPart, frame.camera, frame.size);
+        const std::vector<std::string> found = JudgeOutlineFrame(gameName, demand, frame.lines);
+        faults.insert(faults.end(), found.begin(), found.end());
+    }
+    return faults;
+}
+
+}  // namespace sim

@@ -1,0 +1,64 @@
+// Goal spots on the wire: their form, their range, and over a long run their spread.
+#include "checks/SpotCheck.h"
+
+#include <cstdio>
+
+#include "model/GoalMessages.h"
+
+namespace sim {
+
+std::optional<std::string> SpotCheck::OnSent(const std::string& content, int senderGame) {
+    if (content.rfind("bgoalx", 0) != 0 && content.rfind("ogoalx", 0) != 0) return std::nullopt;
+    const std::string quoted = "\"" + content + "\"";
+    if (senderGame != 0)
+        return "game " + std::to_string(senderGame + 1) + " sent the goal spot " + quoted +
+               "; only the match host draws spots";
+    const size_t z = content.find('z', 6);
+    const std::optional<int> x = z == std::string::npos ? std::nullopt : PlainWholeNumber(content.substr(6, z - 6));
+    const std::optional<int> height =
+        z == std::string::npos ? std::nullopt : PlainWholeNumber(content.substr(z + 1));
+    if (!x || !height) return "the match host sent the goal spot " + quoted + ", not two whole numbers";
+    if (*x < kSpotLowestX || *x > kSpotHighestX)
+        return "the match host sent the goal spot " + quoted + ": X " + std::to_string(*x) + " lies outside " +
+               std::to_string(kSpotLowestX) + " to " + std::to_string(kSpotHighestX);
+    if (*height < kSpotLowestZ || *height > kSpotHighestZ)
+        return "the match host sent the goal spot " + quoted + ": Z " + std::to_string(*height) +
+               " lies outside " + std::to_string(kSpotLowestZ) + " to " + std::to_string(kSpotHighestZ);
+    xs_.push_back(*x);
+    zs_.push_back(*height);
+    return std::nullopt;
+}
+
+std::optional<UniformityResult> SpotCheck::Uniformity() const {
+    if (Spots() < kSpotsForUniformity) return std::nullopt;
+    UniformityResult result;
+    result.spots = Spots();
+    result.pX = ChiSquareTail(UniformChiSquare(xs_, kSpotLowestX, kSpotHighestX, kUniformityBins),
+                              kUniformityBins - 1);
+    result.pZ = ChiSquareTail(UniformChiSquare(zs_, kSpotLowestZ, kSpotHighestZ, kUniformityBins),
+                              kUniformityBins - 1);
+    return result;
+}
+
+void SpotCheck::OnMessageSent(const std::string& envelope, int senderGame) {
+    const std::optional<std::string> content = FlitpostContent(envelope);
+    if (!content) return;
+    if (auto wrong = OnSent(*content, senderGame)) Found(Violation::Kind::SpotRange, std::move(*wrong), true);
+}
+
+void SpotCheck::OnFinish(SimulatedMatch&) {
+    const std::optional<UniformityResult> uniformity = Uniformity();
+    if (!uniformity || uniformity->held()) return;
+    char what[200];
+    std::snprintf(what, sizeof what,
+                  "the match host's %d goal spots are not uniform: chi-square tail X %.2g, Z %.2g, below %.0e",
+                  uniformity->spots, uniformity->pX, uniformity->pZ, kUniformitySignificance);
+    Found(Violation::Kind::SpotSpread, what);
+}
+
+void SpotCheck::AddMetrics(CheckMetrics& metrics) const {
+    metrics.spotsChecked += Spots();
+    metrics.spotUniformity = Uniformity();
+}
+
+}  // namespace sim

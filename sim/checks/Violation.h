@@ -1,0 +1,55 @@
+#pragma once
+// What a check found: a sentence for the reader, where in the run, and its kind. The kinds are one
+// table: the events file's key and the report's words for each come from it, and a kind added to
+// the enum does not compile until the table has its row.
+#include <array>
+#include <string>
+
+namespace sim {
+
+struct Violation {
+    enum class Kind {
+        BallRule,      // the match host's game did not do what the ball rule asks with its goals
+        Probe,         // a game's hooks did other than the rule asks at a probed point
+        Outline,       // a game draws goals other than its delivered messages give it
+        ForgedSender,  // a game's goals changed when it was handed messages from refused senders
+        RelaySearch,   // a game's plugin searched for the relay other than it must
+        SpotRange,     // a goal spot sent out of range, not a plain whole number, or by a client
+        SpotSpread,    // a long run's goal spots are not uniform
+    };
+    int kickoff = 0;
+    int shot = 0;  // 0: not about a shot
+    std::string what;
+    Kind kind = Kind::BallRule;
+};
+
+struct ViolationKindRow {
+    Violation::Kind kind;
+    const char* key;      // in the events file
+    const char* counted;  // in the report's count: "3 by the ball rule"
+};
+
+inline constexpr std::array<ViolationKindRow, 7> kViolationKinds{{
+    {Violation::Kind::BallRule, "ball_rule", "by the ball rule"},
+    {Violation::Kind::Probe, "probe", "at the probes"},
+    {Violation::Kind::Outline, "outline", "by what games draw"},
+    {Violation::Kind::ForgedSender, "forged_sender", "after forged senders"},
+    {Violation::Kind::RelaySearch, "relay_search", "by the relay search"},
+    {Violation::Kind::SpotRange, "spot_range", "by the spots sent"},
+    {Violation::Kind::SpotSpread, "spot_spread", "by the spots' spread"},
+}};
+inline constexpr int kViolationKindCount = static_cast<int>(kViolationKinds.size());
+
+// The table lists every kind once, in the enum's order.
+constexpr bool ViolationKindsInOrder() {
+    for (int i = 0; i < kViolationKindCount; ++i)
+        if (static_cast<int>(kViolationKinds[static_cast<size_t>(i)].kind) != i) return false;
+    return static_cast<int>(Violation::Kind::SpotSpread) + 1 == kViolationKindCount;
+}
+static_assert(ViolationKindsInOrder(), "kViolationKinds must list every Violation::Kind in order");
+
+inline const ViolationKindRow& KindRow(Violation::Kind kind) {
+    return kViolationKinds[static_cast<size_t>(kind)];
+}
+
+}  // namespace sim

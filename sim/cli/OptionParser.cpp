@@ -1,0 +1,258 @@
+#include "cli/OptionParser.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <limits>
+
+#include "cli/OptionChecks.h"
+#include "cli/ReplayOptions.h"
+#include "options/ExitStatus.h"
+
+namespace sim {
+
+namespace {
+
+constexpr std::int64_t kIntLowest = -2147483648LL;
+constexpr std::int64_t kIntHighest = 2147483647LL;
+
+// Named fault presets, after what networking libraries test their transports with.
+void ApplyProfile(CLI::App& app, SimOptions& options) {
+    auto set = [&app](const char* name, auto& field, auto value) {
+        if (app.count(name) > 0) return;  // what the user typed wins over the preset
+        field = value;
+        app.get_option(name)->default_str(std::to_string(value));
+    };
+    const RelayFaultProfile* profile = FindRelayFaultProfile(options.faultProfile);
+    if (profile == nullptr) return;
+    for (size_t i = 0; i < kRelayFaultKinds.size(); ++i)
+        if (profile->rates[i] > 0.0) set(kRelayFaultKinds[i].option, options.faults.*kRelayFaultKinds[i].rate, profile->rates[i]);
+    if (profile->maxDelayTicks != host::RelayFaults{}.maxDelayTicks)
+        set("--max-delay", options.faults.maxDelayTicks, profile->maxDelayTicks);
+    if (profile->forgeSenders) set("--forge-senders", options.forgeSenders, true);
+}
+
+// "lossy (...) or hostile (...)", from the profiles' table.
+std::string ProfilesHelp() {
+    std::string text;
+    for (size_t i = 0; i < kRelayFaultProfiles.size(); ++i)
+        text += std::string(i == 0 ? "" : i + 1 == kRelayFaultProfiles.size() ? " or " : ", ") +
+                kRelayFaultProfiles[i].name + " (" + kRelayFaultProfiles[i].help + ")";
+    return text;
+}
+
+void RecordValues(const CLI::App& app, SimOptions& options) {
+    for (const CLI::Option* option : app.get_options()) {
+        if (option->get_lnames().empty() || option->get_lnames().front() == "help") continue;
+        const std::string name = "--" + option->get_lnames().front();
+        std::string value;
+        if (option->get_type_size_max() == 0 || option->get_items_expected_max() == 0) {
+            value = option->count() > 0 ? "given" : "not given";
+        } else if (option->count() > 0) {
+            for (const std::string& result : option->results()) value += (value.empty() ? "" : " ") + result;
+        } else {
+            value = option->get_default_str();
+        }
+        options.values.emplace_back(name, value);
+    }
+}
+
+}  // namespace
+
+std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
+    CLI::App app{
+        "flitpost-sim plays matches in the stand-in host with the Flitpost plugin and the relay\n"
+        "plugin loaded as a player's host loads them, and reports what happened: the goals each\n"
+        "game holds at every kickoff, each shot and its outcome, and totals.\n"
+        "The verdict comes from what the relay delivered: the simulator replays the goal-sync\n"
+        "messages each game was handed to know the goals it must hold, judges every tick of the\n"
+        "match host's ball by the goal rule against them and, when outlines are drawn, compares\n"
+        "each game's outlines with them.",
+        "flitpost-sim"};
+    app.footer(
+        "Outputs (--events, --pictures, --workdir) are checked before the first kickoff: an empty\n"
+        "name, a missing or unwritable folder, a read-only file (refused as a shell redirect refuses\n"
+        "it), a folder where a file goes, two outputs on one path and an output inside --workdir are\n"
+        "refused. A regular file is written beside itself and renamed into place once the run is\n"
+        "over; a symbolic link is followed and its target replaced (the link stays); a FIFO, a\n"
+        "device or /dev/stdout is written directly. Nothing is deleted but what the simulator made:\n"
+        "its temporary folder, a new --workdir with the folders made on the way to it.\n"
+        "Exit status: 0 every check held; 1 a check broke; 2 bad usage or an input/output failure\n"
+        "(a failed write stops the run and is never a verdict); 128 + N stopped by signal N (130\n"
+        "SIGINT, 141 SIGPIPE, 143 SIGTERM), after cleaning up.\n"
+        "--seed repeats everything the simulator draws (each shot's end, aim and target, each relay\n"
+        "fault): every draw depends only on the seed and its place (kickoff, shot, message). The\n"
+        "plugin draws its goal spots from the operating system's random source, as in the game, so\n"
+        "spots, and the coordinates that follow them, differ from run to run.");
+
+    app.add_option("--games", options.games, "Games in the match: the match host's and the clients'")
+        ->check(WholeNumber(1, 16))->capture_default_str();
+    app.add_option("--playlist", options.playlistId,
+                   "Playlist id of the online match (the plugin acts online only in playlist 24)")
+        ->check(WholeNumber(kIntLowest, kIntHighest))->capture_default_str();
+    app.add_option("--kickoffs", options.kickoffs, "Kickoffs to play")
+        ->check(WholeNumber(0, 1000000))->capture_default_str();
+    app.add_option("--shots", options.shotsPerKickoff,
+                   "Shots per kickoff; a goal ends the kickoff early")
+        ->check(WholeNumber(0, 1000))->capture_default_str();
+    app.add_option("--kickoff-interval", options.kickoffInterval,
+                   "Simulated seconds from one kickoff countdown to the next, delivered or not; 0: "
+                   "the next countdown once this kickoff's shots are over")
+        ->check(FiniteNumber(0.0, 3600.0))->capture_default_str();
+    app.add_option("--seed", options.seed,
+                   "Seed of everything the simulator draws (shots, relay faults); the plugin draws "
+                   "its goal spots from the system's random source")
+        ->check(WholeNumber(0, 4294967295LL))->capture_default_str();
+    app.add_option("--flit-post-blue", options.blueSwitch,
+                   "flit_post_blue in the match host's game: 1 relocates the goal at the positive-Y "
+                   "end (\"Move orange's goal\")")
+        ->check(YesNo())->capture_default_str();
+    app.add_option("--flit-post-orange", options.orangeSwitch,
+                   "flit_post_orange in the match host's game: 1 relocates the goal at the "
+                   "negative-Y end (\"Move blue's goal\")")
+        ->check(YesNo())->capture_default_str();
+    app.add_option("--render", options.renderGoals,
+                   "flit_post_render in every game: 1 draws the relocated goals, and the simulator "
+                   "checks each game's outlines against its delivered messages")
+        ->check(YesNo())->capture_default_str();
+    app.add_option("--line-color", options.lineColor, "flit_post_line_color in every game, #RRGGBBAA")
+        ->check(ColourText())->capture_default_str();
+    app.add_option("--back-wall", options.backWall, "flit_post_back in every game")
+        ->check(WholeNumber(kIntLowest, kIntHighest))->capture_default_str();
+    std::vector<std::string> profileNames = {"none"};
+    for (const RelayFaultProfile& profile : kRelayFaultProfiles) profileNames.emplace_back(profile.name);
+    app.add_option("--fault-profile", options.faultProfile,
+                   "Relay fault preset: " + ProfilesHelp() + "; fault options given as well win")
+        ->check(CLI::IsMember(profileNames))->default_str("none");
+    for (const RelayFaultKind& kind : kRelayFaultKinds)
+        app.add_option(kind.option, options.faults.*kind.rate, kind.help)
+            ->check(FiniteNumber(0.0, 1.0))->capture_default_str();
+    app.add_option("--max-delay", options.faults.maxDelayTicks, "Relay: longest delay, in ticks (1/120 s)")
+        ->check(WholeNumber(1, 1200))->capture_default_str();
+    app.add_option("--faults-until", options.faultsUntil,
+                   "Relay faults for the first N kickoffs only, then none: shows how many kickoffs "
+                   "the games take to agree again")
+        ->check(WholeNumber(0, 1000000))->default_str("every kickoff");
+    app.add_option("--forge-senders", options.forgeSenders,
+                   "Relay: 1 also hands every game, at each kickoff, goal messages forged from senders "
+                   "its rules refuse (another game's player, one who left, a car, the ball, 0, none, "
+                   "and in the match host's game any player but its own); no game's goals may change")
+        ->capture_default_str();
+    std::string relayAfter;
+    app.add_option("--relay-after", relayAfter,
+                   "The relay plugin is missing at the start of the match and its package appears after "
+                   "this many simulated seconds, or never; checks the plugin's relay search from the "
+                   "commands each host receives")
+        ->check(CLI::IsMember({"never"}) | FiniteNumber(0.0, 3600.0))->default_str("at start");
+    app.add_option("--log-level", options.netcodeLogLevel,
+                   "NETCODE_Log_Level in every game: 0 quiet, 1 relay connection lines, 3 every message")
+        ->check(WholeNumber(kIntLowest, kIntHighest))->capture_default_str();
+    CLI::Option* pictures = app.add_option("--pictures", options.picturesDir,
+                   "Write PNG pictures of what the players see into this folder");
+    app.add_option("--picture-kickoffs", options.pictureKickoffs,
+                   "With --pictures: how many kickoffs to picture")
+        ->check(WholeNumber(0, 1000))->capture_default_str()->needs(pictures);
+    app.add_flag("--animate", options.animate,
+                 "With --pictures: each pictured shot also as an animated GIF, from the kick to the outcome")
+        ->needs(pictures);
+    app.add_flag("--window", options.window,
+                 "Play live in a window: K kickoff, shots 1 wall, 2 goal mouth, 3 relocated goal, 4 its edge, E other end, "
+                 "Tab next game, C camera, arrows orbit, P pause, Esc close")
+        // The pictures' renderer and the window would both draw the host's settings windows; in the
+        // window the user starts kickoffs and shots, so counts of them do not apply (a kickoff
+        // interval and --faults-until do: the window keeps the rhythm and stops the faults).
+        ->excludes(pictures)
+        ->excludes("--kickoffs")
+        ->excludes("--shots");
+    app.add_option("--events", options.eventsFile,
+                   "Write a header, every kickoff, sent and delivered message, shot and outcome as JSON "
+                   "lines to this file (see Outputs below); --replay plays the run again from it");
+    app.add_option("--console", options.showConsole,
+                   "Print a game's host console at the end (its newest lines): N for game N, -1 for all")
+        ->check(WholeNumber(-1, 16))->capture_default_str();
+    app.add_flag("--quiet", options.quiet, "Print only the totals");
+    app.add_flag("!--no-progress", options.progress, "No progress on standard error");
+    app.add_option("--workdir", options.workDir,
+                   "Folder for the games' host folders; it must be new or empty (default: a fresh "
+                   "temporary folder, removed at the end)");
+    app.add_flag("--keep-workdir", options.keepWorkDir, "Keep the host folders after the run");
+    app.add_option("--plugin", options.pluginFile,
+                   "The Flitpost plugin library every game installs (default: the one built with "
+                   "the simulator), to judge a plugin built elsewhere")
+        ->check(CLI::ExistingFile);
+    CLI::Option* check = app.add_flag(
+        "--check", options.check,
+        "Play the named check scenarios in turn (default, each switch off, each fault profile, a "
+        "long run for the spread of spots, outlines off, a kickoff rhythm with delays, a plane near "
+        "the centre and one beyond the arena) and give one verdict; takes --seed, --plugin, "
+        "--workdir, --quiet and --no-progress only");
+
+    CLI::Option* replay = app.add_option(
+        "--replay", options.replayFile,
+        "Play again the run this events file recorded, with its options and seed, handing every game "
+        "the messages it was handed; each record is compared with the recorded one as it is made and "
+        "the first difference stops the run (exit 1). Takes --window (to watch it), --pictures, "
+        "--picture-kickoffs, --animate, --events, --console, --log-level, --quiet, --no-progress and "
+        "--plugin only");
+
+    // --help wins over anything else on the line, whatever is wrong with it.
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--") break;
+        if (argument == "--help" || argument == "-h") {
+            app.exit(CLI::CallForHelp());
+            return kExitHeld;
+        }
+    }
+    try {
+        app.parse(argc, argv);
+        // The console option is checked against the number of games only once both are known.
+        // A replay's games are the recorded run's: checked once those are read.
+        if (options.showConsole > options.games && !options.replayFile)
+            throw CLI::ValidationError("--console", std::to_string(options.showConsole) + ": the match has only " +
+                                                        std::to_string(options.games) + " game" +
+                                                        (options.games == 1 ? "" : "s"));
+    } catch (const CLI::Success& done) {
+        app.exit(done);
+        return kExitHeld;
+    } catch (const CLI::ParseError& error) {
+        app.exit(error);
+        return kExitUsageOrIo;
+    }
+    if (check->count() > 0) {
+        // The scenarios set everything else themselves: anything more would be silently overruled.
+        static const char* const kWithCheck[] = {"--check",   "--seed",  "--plugin",
+                                                "--workdir", "--quiet", "--no-progress"};
+        for (const CLI::Option* option : app.get_options()) {
+            if (option->count() == 0 || option->get_lnames().empty()) continue;
+            const std::string name = "--" + option->get_lnames().front();
+            if (std::find(std::begin(kWithCheck), std::end(kWithCheck), name) != std::end(kWithCheck)) continue;
+            std::fprintf(stderr, "flitpost-sim: %s cannot be combined with --check: the check scenarios set it "
+                                 "themselves\n", name.c_str());
+            return kExitUsageOrIo;
+        }
+    }
+    if (replay->count() > 0) {
+        // Anything more would play another run than the one recorded.
+        for (const CLI::Option* option : app.get_options()) {
+            if (option->count() == 0 || option->get_lnames().empty()) continue;
+            const std::string name = "--" + option->get_lnames().front();
+            if (name == "--replay" || TakenByReplay(name)) continue;
+            std::fprintf(stderr, "flitpost-sim: %s cannot be combined with --replay: a replay plays the recorded "
+                                 "run's options; only those that change what is shown or written may be given\n",
+                         name.c_str());
+            return kExitUsageOrIo;
+        }
+        return ParseReplayOptions(argc, argv, *options.replayFile, options);
+    }
+    if (!relayAfter.empty())
+        options.relayAfter = relayAfter == "never" ? std::numeric_limits<double>::infinity() : std::stod(relayAfter);
+    if (options.faultProfile == "none") options.faultProfile.clear();
+    ApplyProfile(app, options);
+    RecordValues(app, options);
+    return std::nullopt;
+}
+
+}  // namespace sim

@@ -1,0 +1,21 @@
+#pragma once
+// The command line of `flitpost-sim --replay FILE`: the run's options are the recorded ones, read
+// from FILE's header; only those that change what is shown or written may be given beside it, and
+// --plugin, which names the plugin judged against the recording.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "options/SimOptions.h"
+
+namespace sim {
+
+// Whether `name` (a long option, "--events") may be given with --replay.
+bool TakenByReplay(const std::string& name);
+
+// Parses the recorded run's options with those given now (argv, --replay included) on top; `file`
+// is taken by value, since it may be the path held by `options`, which is replaced. Returns
+// like ParseOptions: the exit status to stop with (the message printed), or nothing to go on.
+std::optional<int> ParseReplayOptions(int argc, char** argv, std::filesystem::path file, SimOptions& options);
+
+}  // namespace sim

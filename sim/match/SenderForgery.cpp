@@ -1,0 +1,122 @@
+// Forges goal messages from refused senders into every game's relay, and reads back what the games
+// draw afterwards.
+#include "match/SenderForgery.h"
+
+#include "match/GoalSighting.h"
+#include "match/SimulatedMatch.h"
+
+namespace sim {
+
+namespace {
+
+// A player id no game of a simulated match uses: it joins each game once, and leaves at once.
+constexpr int kVisitorId = 900;
+
+std::string SpotText(int x, int z) { return "(" + std::to_string(x) + ", " + std::to_string(z) + ")"; }
+
+}  // namespace
+
+const char* ForgedSenderName(ForgedSender sender) {
+    switch (sender) {
+        case ForgedSender::OtherGamesPlayer: return "a player of another game";
+        case ForgedSender::PlayerWhoLeft: return "a player who left";
+        case ForgedSender::Car: return "a car";
+        case ForgedSender::Ball: return "the ball";
+        case ForgedSender::Zero: return "sender 0";
+        case ForgedSender::NoField: return "no sender";
+        case ForgedSender::NotTheLocalPlayer: return "a player other than the match host's own";
+    }
+    return "?";
+}
+
+std::vector<std::string> ForgedContents(const HeldGoals& held) {
+    std::vector<std::string> contents;
+    for (int end : {-1, 1}) {
+        const HeldEnd& at = held.AtEnd(end);
+        // "bgoal" places the negative-Y goal and "benable" switches the positive-Y one.
+        const int x = at.x >= 0 ? at.x - 2000 : at.x + 2000;
+        const int z = at.z >= 1015 ? at.z - 600 : at.z + 600;
+        contents.push_back(std::string(end < 0 ? "b" : "o") + "goalx" + std::to_string(x) + "z" + std::to_string(z));
+        contents.push_back(std::string(end > 0 ? "b" : "o") + "enable" + (at.on ? "0" : "1"));
+    }
+    return contents;
+}
+
+SenderForgery::SenderForgery(SimulatedMatch& match) : match_(match) {
+    for (int game = 0; game < match_.GameCount(); ++game) {
+        host::World& world = match_.game(game).world();
+        world.AddPlayer(kVisitorId, "Visitor", host::Team::Blue);
+        leftPlayers_.push_back(world.PlayerHandle(kVisitorId));
+        world.RemovePlayer(kVisitorId);
+    }
+}
+
+bool SenderForgery::SenderField(int game, ForgedSender kind, std::optional<std::uintptr_t>& field) const {
+    const host::World& world = match_.game(game).world();
+    const int local = world.PlayerIdOf(world.LocalPlayerHandle());
+    switch (kind) {
+        case ForgedSender::OtherGamesPlayer: {
+            if (match_.GameCount() < 2) return false;
+            const host::World& other = match_.game((game + 1) % match_.GameCount()).world();
+            field = other.LocalPlayerHandle();
+            break;
+        }
+        case ForgedSender::PlayerWhoLeft: field = leftPlayers_[static_cast<size_t>(game)]; break;
+        case ForgedSender::Car: field = world.CarHandle(local); break;
+        case ForgedSender::Ball: field = world.BallHandle(); break;
+        case ForgedSender::Zero: field = 0; break;
+        case ForgedSender::NoField: field.reset(); return true;
+        case ForgedSender::NotTheLocalPlayer: {
+            if (!world.RunsMatch()) return false;
+            for (int id : world.PlayerIds())
+                if (id != local) {
+                    field = world.PlayerHandle(id);
+                    return true;
+                }
+            return false;
+        }
+    }
+    return true;
+}
+
+int SenderForgery::Forge() {
+    int handed = 0;
+    for (int game = 0; game < match_.GameCount(); ++game) {
+        host::Host& host = match_.game(game);
+        const std::vector<std::string> contents = ForgedContents(match_.delivered().Held(game));
+        for (ForgedSender kind : kForgedSenders) {
+            std::optional<std::uintptr_t> field;
+            if (!SenderField(game, kind, field)) continue;
+            for (const std::string& content : contents)
+                if (host.network().Forge("[Flitpost]" + content, field)) ++handed;
+        }
+    }
+    return handed;
+}
+
+std::vector<std::string> SenderForgery::Probe() {
+    std::vector<std::string> problems;
+    const DeliveredGoals& delivered = match_.delivered();
+    for (int game = 0; game < match_.GameCount(); ++game) {
+        const std::optional<SightedGoals> sighted = SightDrawnGoals(match_.game(game));
+        if (!sighted) continue;
+        const SightedGoals& drawn = *sighted;
+        for (int end : {-1, 1}) {
+            const SightedGoal& goal = end > 0 ? drawn.positiveY : drawn.negativeY;
+            const HeldEnd& held = delivered.Held(game).AtEnd(end);
+            const bool shown = delivered.Acts(game) && held.on;
+            if (goal.drawn == shown && (!shown || (goal.x == held.x && goal.z == held.z))) continue;
+            const std::string drawnText = goal.drawn ? "draws the " + GoalName(end) + " at " + SpotText(goal.x, goal.z)
+                                                     : "draws no " + GoalName(end);
+            const std::string heldText = shown ? "at " + SpotText(held.x, held.z)
+                                         : delivered.Acts(game) ? "switched off"
+                                                                : "without goals (its plugin takes no part)";
+            problems.push_back("game " + std::to_string(game + 1) + " " + drawnText +
+                               " after goal messages forged from refused senders; its genuine messages "
+                               "leave it " + heldText);
+        }
+    }
+    return problems;
+}
+
+}  // namespace sim

@@ -1,0 +1,40 @@
+#pragma once
+// A game seen facing one of its back walls: the camera that has the whole wall in view, the frame
+// the game draws from it, and the overlay settings its console holds. What the outline check
+// judges and what the simulator reads a game's goals from.
+#include "host/Host.h"
+#include "host/view/FrameRecord.h"
+#include "model/ExpectedOutline.h"
+
+namespace sim {
+
+// Whether outlines on the planes Y = ±backWall can be read one end at a time: each plane seen from
+// in front with the other one behind the camera, at a distance where floats still place it to the
+// unit, the whole range of spots in view (2600 to 1000000).
+bool OutlinesReadable(int backWall);
+
+// The overlay settings `game`'s console holds now; with the plugin's variables missing, the
+// overlay is off.
+OutlineSettings ReadOutlineSettings(host::Host& game);
+
+// A camera with the whole back wall of `end` in view (X ±4096, Z 0 to 2044) and the other wall
+// behind it, for back walls where OutlinesReadable holds.
+host::CameraPose WallCamera(int end, int backWall);
+
+// The frame `game` draws from WallCamera(end, backWall) on a canvas where a pixel on the wall is
+// one world unit; the game's camera and canvas size are put back afterwards.
+host::FrameRecord RenderFacingWall(host::Host& game, int end, int backWall);
+
+// A game facing both its back walls at one moment: its settings then and, where its back wall is
+// readable, the frame it draws facing each (index 0: the negative-Y wall, 1: the positive-Y one).
+struct GameWallFrames {
+    OutlineSettings settings;
+    bool readable = false;
+    host::FrameRecord facing[2];
+    const host::FrameRecord& Facing(int end) const { return facing[end > 0 ? 1 : 0]; }
+};
+
+// Renders `game` facing each back wall by its own console now (nothing where not readable).
+GameWallFrames RenderWalls(host::Host& game);
+
+}  // namespace sim

@@ -1,0 +1,80 @@
+#include "match/WorkFolder.h"
+
+#include <stdlib.h>
+#if defined(_WIN32)
+#include <process.h>
+#endif
+
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace sim {
+
+namespace fs = std::filesystem;
+
+WorkFolder::WorkFolder(const std::optional<fs::path>& chosen, bool keep) : keep_(keep) {
+    if (!chosen) {
+#if defined(_WIN32)
+        // No mkdtemp: names of this process are tried until create_directory makes a new folder
+        // (it makes none where one exists).
+        for (int attempt = 0;; ++attempt) {
+            const fs::path candidate = fs::temp_directory_path() /
+                                       ("flitpost-sim-" + std::to_string(::_getpid()) + "-" + std::to_string(attempt));
+            std::error_code error;
+            if (fs::create_directory(candidate, error)) {
+                path_ = candidate;
+                created_ = true;
+                removed_ = path_;
+                return;
+            }
+            if (error || attempt > 1000) throw fs::filesystem_error("cannot make a temporary folder", candidate, error);
+        }
+#else
+        std::string pattern = (fs::temp_directory_path() / "flitpost-sim-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw fs::filesystem_error("cannot make a temporary folder", fs::path(pattern),
+                                       std::error_code(errno, std::generic_category()));
+        path_ = pattern;
+        created_ = true;
+        removed_ = path_;
+        return;
+#endif
+    }
+    path_ = *chosen;
+    std::error_code error;
+    const fs::file_status status = fs::status(path_, error);
+    if (fs::exists(status)) {
+        if (!fs::is_directory(status))
+            throw WorkFolderRefused("--workdir " + path_.string() + " is not a folder");
+        if (!fs::is_empty(path_))
+            throw WorkFolderRefused("--workdir " + path_.string() +
+                                    " is not empty: give a new or empty folder (the simulator "
+                                    "deletes only what it creates)");
+        return;
+    }
+    // Folders made on the way to it are the simulator's too, and go with it.
+    fs::path top = fs::absolute(path_);
+    if (!top.has_filename()) top = top.parent_path();
+    while (top.has_relative_path() && !fs::exists(top.parent_path(), error)) top = top.parent_path();
+    fs::create_directories(path_, error);
+    if (error) throw WorkFolderRefused("--workdir " + path_.string() + ": cannot make it: " + error.message());
+    created_ = true;
+    removed_ = top;
+}
+
+WorkFolder::~WorkFolder() {
+    if (keep_ || path_.empty()) return;
+    std::error_code ignored;
+    if (created_) {
+        fs::remove_all(removed_, ignored);
+        return;
+    }
+    // A folder the user gave, empty at the start: only the host folders made in it go.
+    std::vector<fs::path> ours;
+    for (const auto& entry : fs::directory_iterator(path_, ignored))
+        if (entry.path().filename().string().rfind("game-", 0) == 0) ours.push_back(entry.path());
+    for (const fs::path& folder : ours) fs::remove_all(folder, ignored);
+}
+
+}  // namespace sim

@@ -1,0 +1,113 @@
+// Replays each game's delivered goal-sync messages into the goal state that game must hold.
+#include "model/DeliveredGoals.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "host/Host.h"
+#include "host/world/Match.h"
+#include "host/world/MatchObjects.h"
+
+namespace sim {
+
+namespace {
+
+// The player of this game whose own handle `handle` is; a car's handle names no player here.
+int PlayerWithHandle(const host::World& world, std::optional<std::uintptr_t> handle) {
+    if (!handle || *handle == 0) return -1;
+    for (int id : world.PlayerIds())
+        if (world.PlayerHandle(id) == *handle) return id;
+    return -1;
+}
+
+}  // namespace
+
+void DeliveredGoals::Follow(int index, host::Host& game) {
+    if (games_.size() <= static_cast<size_t>(index)) games_.resize(static_cast<size_t>(index) + 1);
+    games_[static_cast<size_t>(index)].host = &game;
+    game.network().SetDeliveryListener(
+        [this, index](const host::RelayDelivery& delivery) { OnDelivered(index, delivery); });
+}
+
+void DeliveredGoals::ForgetAll() {
+    for (Game& game : games_) {
+        if (game.host != nullptr) game.host->network().SetDeliveryListener(nullptr);
+        game.host = nullptr;
+    }
+}
+
+void DeliveredGoals::BeginKickoff(int number, std::uint64_t firstSendIndex) {
+    kickoffFirstSend_.resize(static_cast<size_t>(number), firstSendIndex);
+    kickoffFirstSend_[static_cast<size_t>(number) - 1] = firstSendIndex;
+}
+
+int DeliveredGoals::KickoffOfSend(std::uint64_t sendIndex) const {
+    const auto after =
+        std::upper_bound(kickoffFirstSend_.begin(), kickoffFirstSend_.end(), sendIndex);
+    return static_cast<int>(after - kickoffFirstSend_.begin());
+}
+
+bool DeliveredGoals::Acts(int index) const {
+    host::Host* host = games_[static_cast<size_t>(index)].host;
+    if (host == nullptr) return false;
+    const host::World& world = host->world();
+    if (world.InReplay() || !world.HasMatch()) return false;
+    if (!world.IsOnlineClient()) return true;
+    const host::Playlist* playlist = world.match()->playlist();
+    return playlist != nullptr && playlist->id == 24;
+}
+
+bool DeliveredGoals::Accepts(const Game& game, int senderPlayerId) const {
+    const host::World& world = game.host->world();
+    if (senderPlayerId < 0 || world.PlayerHandle(senderPlayerId) == 0) return false;
+    // The game that runs the match scores: only its own player may move its goals.
+    if (world.RunsMatch()) return world.PlayerIdOf(world.LocalPlayerHandle()) == senderPlayerId;
+    return true;
+}
+
+void DeliveredGoals::OnDelivered(int index, const host::RelayDelivery& delivery) {
+    Game& game = games_[static_cast<size_t>(index)];
+    DeliveredMessage message;
+    message.game = index;
+    message.time = game.host->scheduler().Now();
+    // Deliveries come at the start of a tick, before the world's step of that tick.
+    message.tick = game.host->world().StepCount() + 1;
+    message.forged = delivery.forged;
+    message.senderPlayerId = delivery.forged ? PlayerWithHandle(game.host->world(), delivery.forgedSender)
+                                             : delivery.senderPlayerId;
+    message.envelope = delivery.envelope;
+    message.sentInKickoff = KickoffOfSend(delivery.sendIndex);
+
+    const std::optional<std::string> content = FlitpostContent(delivery.envelope);
+    const std::optional<GoalChange> change = content ? ReadGoalMessage(*content) : std::nullopt;
+    if (change && Acts(index) && Accepts(game, message.senderPlayerId)) {
+        const int side = change->end > 0 ? 1 : 0;
+        int& lastKickoff = change->kind == GoalChange::Kind::Switch ? game.switchKickoff[side]
+                                                                    : game.spotKickoff[side];
+        message.stale = message.sentInKickoff < lastKickoff;
+        lastKickoff = std::max(lastKickoff, message.sentInKickoff);
+        Apply(*change, game.held);
+        message.applied = true;
+        if (message.stale) ++game.staleSinceTaken;
+    }
+    if (listener_) listener_(message);
+}
+
+int DeliveredGoals::GamesDisagreeing() const {
+    int disagreeing = 0;
+    for (int game = 1; game < GameCount(); ++game)
+        if (Acts(game) && !Held(game).SameView(Held(0))) ++disagreeing;
+    return disagreeing;
+}
+
+DeliveredGoals::StaleCount DeliveredGoals::TakeStale() {
+    StaleCount count;
+    for (Game& game : games_) {
+        if (game.staleSinceTaken > 0) ++count.games;
+        count.messages += game.staleSinceTaken;
+        game.staleSinceTaken = 0;
+    }
+    return count;
+}
+
+}  // namespace sim

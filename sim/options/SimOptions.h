@@ -1,0 +1,64 @@
+#pragma once
+// What a simulator run plays and reports, as set on the command line.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "options/RelayFaultTable.h"
+
+namespace sim {
+
+struct SimOptions {
+    int games = 3;            // the match host's game and games-1 clients
+    int playlistId = 24;
+    int kickoffs = 10;
+    int shotsPerKickoff = 4;
+    std::uint32_t seed = 1;   // the simulator's own choices (shots, relay faults)
+    bool blueSwitch = true;   // flit_post_blue: the positive-Y end
+    bool orangeSwitch = true; // flit_post_orange: the negative-Y end
+    bool renderGoals = true;  // flit_post_render in every game
+    std::string lineColor = "#FFD400FF";
+    int backWall = 5015;      // flit_post_back in every game
+    host::RelayFaults faults;  // the relay's fault rates (RelayFaultTable); its seed is set from `seed`
+    std::string faultProfile;  // "", "lossy" or "hostile": preset fault rates
+    int faultsUntil = -1;      // faults only for the first N kickoffs; -1: for all of them
+    // A relay fault: at every kickoff each game is also handed goal messages from senders its rules
+    // refuse, which must change nothing.
+    bool forgeSenders = false;
+    // The relay's package is offered only this many seconds into the match (infinity: never);
+    // nothing: it is installed before the match, as a player's would be.
+    std::optional<double> relayAfter;
+    // Simulated seconds from one kickoff countdown to the next; 0: the game's own rhythm, the
+    // next countdown as soon as this kickoff's shots are over (a goal ends them).
+    double kickoffInterval = 0.0;
+    int netcodeLogLevel = 1;  // NETCODE_Log_Level
+    std::optional<std::filesystem::path> picturesDir;
+    int pictureKickoffs = 1;  // kickoffs whose moments are pictured
+    std::optional<std::filesystem::path> eventsFile;
+    // Games whose host console is printed at the end: 0 none, -1 all, N that game.
+    int showConsole = 0;
+    bool progress = true;
+    bool quiet = false;       // only the totals
+    bool window = false;      // play live in a window (flitpost-sim-window)
+    bool animate = false;     // with picturesDir: each pictured shot also as an animated GIF
+    std::optional<std::filesystem::path> workDir;  // where the games' host folders go
+    // The plugin library each game installs; default: the one built beside the simulator.
+    std::optional<std::filesystem::path> pluginFile;
+    bool check = false;       // play the named check scenarios in turn (CheckSuite)
+    bool keepWorkDir = false;
+    // Play the run an events file recorded again, checking every record against it (ReplayCheck).
+    std::optional<std::filesystem::path> replayFile;
+
+    // Every option by its long name with the value the run uses, in the order of --help.
+    std::vector<std::pair<std::string, std::string>> values;
+
+    bool FaultsOnAt(int kickoff) const { return AnyRelayFaults(faults) && (faultsUntil < 0 || kickoff <= faultsUntil); }
+};
+
+// Sets the rates, the longest delay and the forged senders of `profile`, as --fault-profile does.
+void UseFaultProfile(const RelayFaultProfile& profile, SimOptions& options);
+
+}  // namespace sim

@@ -1,0 +1,46 @@
+#pragma once
+// The one rule for everything the simulator writes, decided before the first kickoff:
+//  - an empty name, a missing or unwritable folder, a read-only file (refused as a shell redirect
+//    refuses it), a folder given as a file, two outputs on one path, or an output inside a
+//    --workdir the simulator will remove are refused at once, with the option and the reason;
+//  - a regular file (new or existing) is written beside itself and renamed into place at the end;
+//  - a symbolic link is followed: its final target is what gets replaced, the link stays;
+//  - a FIFO, a character device or the process's own standard output or error is streamed to
+//    directly, without a rename.
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "options/SimOptions.h"
+
+namespace sim {
+
+// An output the simulator refuses, with the line that says why.
+struct OutputRefused : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+enum class OutputKind {
+    ReplacedFile,    // written beside `written` and renamed over it at the end (made if missing)
+    Stream,          // a FIFO or device, opened and written in place
+    StandardStream,  // the same file as standard output or error: written through that stream
+};
+
+struct OutputTarget {
+    std::filesystem::path named;    // as the user gave it: what messages name
+    std::filesystem::path written;  // the file written: a link's final target
+    OutputKind kind = OutputKind::ReplacedFile;
+    int standardStream = -1;  // with StandardStream: 1 or 2
+};
+
+// What a run will write, checked.
+struct OutputPlan {
+    std::optional<OutputTarget> events;
+};
+
+// Applies the rule to every output of `options` (events file, pictures folder, work folder).
+// Throws OutputRefused.
+OutputPlan PlanOutputs(const SimOptions& options);
+
+}  // namespace sim

@@ -1,0 +1,159 @@
+#include "pictures/Pictures.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "flitpost/render/CaptionPainter.h"
+#include "flitpost/render/GifFile.h"
+#include "flitpost/render/PngFile.h"
+#include "flitpost/render/Renderer.h"
+#include "match/SimulatedMatch.h"
+#include "pictures/ArenaPicture.h"
+#include "pictures/Caption.h"
+
+namespace sim {
+
+namespace {
+
+// Four lines of this size leave the near back wall's floor edge in view.
+constexpr float kCaptionPixels = 17.0f;
+
+std::string Prefix(int kickoff) { return "kickoff-" + std::to_string(kickoff); }
+
+}  // namespace
+
+host::CameraPose ShotView(int end) {
+    return {{0.0f, -1800.0f * static_cast<float>(end), 700.0f}, {-600, end > 0 ? 16384 : -16384, 0}, 90.0f};
+}
+
+Pictures::Pictures(const SimOptions& options, std::filesystem::path folder)
+    : options_(options), folder_(std::move(folder)) {
+    std::filesystem::create_directories(folder_);
+}
+
+Pictures::~Pictures() = default;
+
+flitpost::render::Renderer& Pictures::renderer() {
+    if (!renderer_) renderer_ = std::make_unique<flitpost::render::Renderer>();
+    return *renderer_;
+}
+
+void Pictures::OnStart(SimulatedMatch& match) {
+    tickListener_ = match.AddTickListener([this, &match] {
+        if (followingBall_) ballPath_.push_back(match.authority().BallLocation());
+    });
+}
+
+void Pictures::OnKickoff(SimulatedMatch& match, const KickoffRecord& kickoff) {
+    if (!Pictured(kickoff.number)) return;
+    for (int game = 0; game < match.GameCount(); ++game) {
+        match.game(game).view().SetCamera(kBothGoalsView);
+        Scene scene;
+        scene.withSettings = true;
+        scene.caption = KickoffCaption(game, match.GameCount(), kickoff);
+        Write(match, game, Prefix(kickoff.number) + "-game-" + std::to_string(game + 1) + ".png", scene);
+    }
+}
+
+void Pictures::OnShot(SimulatedMatch&, const KickoffRecord& kickoff, const ShotRecord& shot) {
+    followingBall_ = Pictured(kickoff.number);
+    ballPath_.assign(1, shot.shot.start);
+}
+
+void Pictures::OnOutcome(SimulatedMatch& match, const KickoffRecord& kickoff, const ShotRecord& shot) {
+    followingBall_ = false;
+    // The shot's own picture stands: the free ball's path after it was not followed.
+    if (shot.outcome == Outcome::FreeBallGoal || !Pictured(kickoff.number)) return;
+    // The last tick's position may lie past the outcome (a goal is recorded where the ball crossed).
+    if (!ballPath_.empty()) ballPath_.back() = shot.ball;
+    match.game(0).view().SetCamera(ShotView(shot.shot.end));
+    Scene scene;
+    scene.ball = shot.ball;
+    scene.path = ballPath_;
+    scene.caption = ShotCaption(match.GameCount(), shot);
+    const std::string name = Prefix(kickoff.number) + "-shot-" + std::to_string(shot.number) + "-game-1";
+    Write(match, 0, name + ".png", scene);
+    if (options_.animate) Animate(match, name + ".gif", scene.caption);
+}
+
+void Pictures::Animate(SimulatedMatch& match, const std::string& name, const std::vector<std::string>& caption) {
+    const auto began = std::chrono::steady_clock::now();
+    host::Host& host = match.game(0);
+    const Vector2 canvasBefore = host.view().CanvasSize();
+    host.view().SetCanvasSize(kPictureSize);
+    // The outlines stay as they are for the length of a shot.
+    const host::FrameRecord frame = host.RenderFrame();
+    host.view().SetCanvasSize(canvasBefore);
+
+    flitpost::render::GifWriter gif((folder_ / name).string(), kPictureSize.X / 2, kPictureSize.Y / 2);
+    Scene scene;
+    scene.caption = caption;
+    const size_t points = ballPath_.size();
+    for (size_t tick = 0;; tick += kAnimationTicksPerFrame) {
+        const bool last = tick + 1 >= points;
+        const size_t shown = last ? points - 1 : tick;
+        scene.path.assign(ballPath_.begin(), ballPath_.begin() + static_cast<std::ptrdiff_t>(shown + 1));
+        Paint(frame, scene, ballPath_[shown]);
+        // Game ticks are 1/120 s: a frame every 8 ticks is shown for 1/15 s.
+        gif.AddFrame(flitpost::render::HalfSize(renderer().ReadImage()),
+                     last ? kAnimationHoldCentiseconds : kAnimationTicksPerFrame * 100 / 120);
+        if (last) break;
+    }
+    gif.Finish();
+    ++written_;
+    secondsSpent_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+}
+
+void Pictures::Write(SimulatedMatch& match, int game, const std::string& name, const Scene& scene) {
+    const auto began = std::chrono::steady_clock::now();
+    host::Host& host = match.game(game);
+    const Vector2 canvasBefore = host.view().CanvasSize();
+    host.view().SetCanvasSize(kPictureSize);
+    const host::FrameRecord& frame = host.RenderFrame();
+    host.view().SetCanvasSize(canvasBefore);
+    Scene withoutCaption = scene;
+    withoutCaption.caption.clear();
+    Paint(frame, withoutCaption, scene.ball.value_or(host.world().BallLocation()));
+
+    flitpost::render::Renderer& painter = renderer();
+    if (scene.withSettings) {
+        host::SettingsWindow& window = host.settingsWindow();
+        window.SetDisplaySize(static_cast<float>(kPictureSize.X), static_cast<float>(kPictureSize.Y));
+        if (window.Open("Flitpost")) {
+            // A few frames so the window has settled its size and layout.
+            window.Idle(3);
+            if (window.DrawData() != nullptr) painter.RenderImGui(window.context(), window.DrawData());
+        }
+    }
+    // Over the settings window, should a long caption reach it.
+    if (!captions_) captions_ = std::make_unique<flitpost::render::CaptionPainter>(painter, kCaptionPixels);
+    captions_->Paint(scene.caption, kPictureSize.X, kPictureSize.Y);
+
+    const std::filesystem::path target = folder_ / name;
+    std::filesystem::path partial = target;
+    partial += ".partial";
+    flitpost::render::WritePng(partial.string(), painter.ReadImage());
+    std::filesystem::rename(partial, target);
+    ++written_;
+    secondsSpent_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+}
+
+void Pictures::Paint(const host::FrameRecord& frame, const Scene& scene, const Vector& ball) {
+    flitpost::render::Picture picture = DrawArena(frame.camera, frame.size, ball);
+    AddBallPath(frame.camera, frame.size, scene.path, kBallPathColour, picture);
+    AddFrameLines(frame, picture);
+    renderer().Draw(picture);
+    if (scene.caption.empty()) return;
+    if (!captions_) captions_ = std::make_unique<flitpost::render::CaptionPainter>(renderer(), kCaptionPixels);
+    captions_->Paint(scene.caption, kPictureSize.X, kPictureSize.Y);
+}
+
+void Pictures::OnFinish(SimulatedMatch& match, const Totals&) {
+    // The pictures may outlive the match: they follow it no further.
+    match.RemoveTickListener(tickListener_);
+    if (written_ == 0) return;
+    std::printf("Pictures: %d written to %s (%.0f ms each)\n", written_, folder_.string().c_str(),
+                1000.0 * secondsSpent_ / written_);
+}
+
+}  // namespace sim

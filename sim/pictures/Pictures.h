@@ -1,0 +1,83 @@
+#pragma once
+// PNG pictures of what the players see at chosen moments: after each pictured kickoff's delivery,
+// every game's view of both relocated goals with the host's settings window showing the plugin's
+// page; after each pictured shot, the match host's view of the ball's path from the kick to where
+// it ended, and with --animate the shot as an animated GIF at half size. Every picture carries a
+// caption saying what it shows.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/view/Camera.h"
+#include "options/SimOptions.h"
+#include "quorvel/ValueTypes.h"
+#include "run/RunObserver.h"
+
+namespace flitpost::render {
+class CaptionPainter;
+class Renderer;
+}
+
+namespace sim {
+
+// Pictures are this size, in pixels.
+inline constexpr Vector2 kPictureSize{1280, 720};
+// From high behind the negative-Y end, looking down the field: both back walls in view with all
+// their edges, the near one through its glass, the far goal below the settings window wherever its
+// spot is and the near one above the caption.
+inline constexpr host::CameraPose kBothGoalsView{{0.0f, -11000.0f, 3000.0f}, {-1700, 16384, 0}, 90.0f};
+
+// From behind the shot's start, looking at the back wall of `end` (+1 or -1) it was aimed at: the
+// camera of the shot pictures and animations.
+host::CameraPose ShotView(int end);
+
+// An animation shows the ball every kAnimationTicksPerFrame ticks from the kick, then holds the
+// outcome for kAnimationHoldCentiseconds: AnimationFrames(ticks) frames for a shot of `ticks` ticks.
+inline constexpr int kAnimationTicksPerFrame = 8;
+inline constexpr int kAnimationHoldCentiseconds = 250;
+inline int AnimationFrames(int ticks) { return (ticks + kAnimationTicksPerFrame - 1) / kAnimationTicksPerFrame + 1; }
+
+class Pictures : public RunObserver {
+public:
+    // Creates the folder. The headless renderer starts with the first picture.
+    Pictures(const SimOptions& options, std::filesystem::path folder);
+    ~Pictures() override;
+
+    void OnStart(SimulatedMatch& match) override;
+    void OnKickoff(SimulatedMatch& match, const KickoffRecord& kickoff) override;
+    void OnShot(SimulatedMatch& match, const KickoffRecord& kickoff, const ShotRecord& shot) override;
+    void OnOutcome(SimulatedMatch& match, const KickoffRecord& kickoff, const ShotRecord& shot) override;
+    void OnFinish(SimulatedMatch& match, const Totals& totals) override;
+
+    int written() const { return written_; }
+
+private:
+    struct Scene {
+        bool withSettings = false;
+        std::optional<Vector> ball;  // where to show the ball, when not where the game has it now
+        std::vector<Vector> path;    // the ball's path to draw, if any
+        std::vector<std::string> caption;
+    };
+    void Write(SimulatedMatch& match, int game, const std::string& name, const Scene& scene);
+    // Draws the scene into the renderer, caption included.
+    void Paint(const host::FrameRecord& frame, const Scene& scene, const Vector& ball);
+    void Animate(SimulatedMatch& match, const std::string& name, const std::vector<std::string>& caption);
+    flitpost::render::Renderer& renderer();
+    bool Pictured(int kickoff) const { return kickoff <= options_.pictureKickoffs; }
+
+    SimOptions options_;
+    std::filesystem::path folder_;
+    std::unique_ptr<flitpost::render::Renderer> renderer_;
+    // Uses the renderer, so it goes first.
+    std::unique_ptr<flitpost::render::CaptionPainter> captions_;
+    // Where the match host's ball has been since the current pictured shot was kicked.
+    int tickListener_ = 0;
+    bool followingBall_ = false;
+    std::vector<Vector> ballPath_;
+    int written_ = 0;
+    double secondsSpent_ = 0.0;
+};
+
+}  // namespace sim

@@ -1,0 +1,190 @@
+// The JSON of each record, one object per line, keys in a fixed order.
+#include "record/EventLines.h"
+
+#include <nlohmann/json.hpp>
+
+#include "options/ProgramVersion.h"
+
+namespace sim {
+
+namespace {
+
+using nlohmann::json;
+
+json Point(const Vector& v) { return json::array({v.X, v.Y, v.Z}); }
+
+json Drawn(const SightedGoal& goal) {
+    json out = {{"drawn", goal.drawn}};
+    if (goal.drawn) {
+        out["x"] = goal.x;
+        out["z"] = goal.z;
+    }
+    return out;
+}
+
+json Held(const HeldEnd& end) { return {{"on", end.on}, {"x", end.x}, {"z", end.z}}; }
+
+json Relay(const host::RelayCounters& c) {
+    const RelayCounterValues values = CounterValues(c);
+    json out = json::object();
+    for (size_t i = 0; i < values.size(); ++i) out[kRelayCounterKinds[i].key] = values[i];
+    return out;
+}
+
+json Games(const KickoffRecord& kickoff) {
+    json games = json::array();
+    for (size_t i = 0; i < kickoff.held.size(); ++i) {
+        json game = {{"game", i + 1},
+                     {"role", i == 0 ? "host" : "client"},
+                     {"takes_part", static_cast<bool>(kickoff.takesPart[i])},
+                     {"held", {{"negative_y", Held(kickoff.held[i].negativeY)},
+                               {"positive_y", Held(kickoff.held[i].positiveY)}}}};
+        if (i < kickoff.games.size() && kickoff.games[i])
+            game["drawn"] = {{"negative_y", Drawn(kickoff.games[i]->negativeY)},
+                             {"positive_y", Drawn(kickoff.games[i]->positiveY)}};
+        games.push_back(std::move(game));
+    }
+    return games;
+}
+
+std::string Line(const json& record) { return record.dump() + '\n'; }
+
+}  // namespace
+
+std::string HeaderLine(const SimOptions& options) {
+    json values = json::object();
+    for (const auto& [name, value] : options.values) values[name] = value;
+    return Line({{"event", "header"},
+                 {"program", "flitpost-sim"},
+                 {"version", kProgramVersion},
+                 {"seed", options.seed},
+                 {"options", values}});
+}
+
+std::string KickoffLine(const KickoffRecord& kickoff) {
+    return Line({{"event", "kickoff"},
+                 {"kickoff", kickoff.number},
+                 {"time", kickoff.time},
+                 {"faults", kickoff.faultsOn},
+                 {"games", Games(kickoff)}});
+}
+
+std::string KickoffEndLine(const KickoffRecord& kickoff) {
+    return Line({{"event", "kickoff_end"},
+                 {"kickoff", kickoff.number},
+                 {"agree", kickoff.agree()},
+                 {"games_disagreeing", kickoff.gamesDisagreeing},
+                 {"games_with_stale", kickoff.gamesWithStale},
+                 {"stale_messages", kickoff.staleMessages},
+                 {"relay", Relay(kickoff.relay)},
+                 {"sighted", kickoff.sighted},
+                 {"games", Games(kickoff)}});
+}
+
+std::string SentLine(const SentMessage& message) {
+    return Line({{"event", "sent"},
+                 {"kickoff", message.kickoff},
+                 {"tick", message.tick},
+                 {"game", message.game + 1},
+                 {"envelope", message.envelope}});
+}
+
+std::string MessageLine(const DeliveredMessage& message) {
+    json out = {{"event", "message"},
+                {"game", message.game + 1},
+                {"time", message.time},
+                {"tick", message.tick},
+                {"sender", message.senderPlayerId},
+                {"envelope", message.envelope},
+                {"sent_in_kickoff", message.sentInKickoff},
+                {"applied", message.applied},
+                {"stale", message.stale}};
+    // Only forged messages carry the key, so the lines of a run without forgeries stay as they were.
+    if (message.forged) out["forged"] = true;
+    return Line(out);
+}
+
+std::string ShotLine(const ShotRecord& shot) {
+    json out = {{"event", "shot"},
+                {"kickoff", shot.kickoff},
+                {"shot", shot.number},
+                {"end", shot.shot.end > 0 ? "positive_y" : "negative_y"},
+                {"aim", AimName(shot.shot.aim)},
+                {"target", Point(shot.shot.target)},
+                {"start", Point(shot.shot.start)},
+                {"velocity", Point(shot.shot.velocity)},
+                {"end_switched_on", shot.endSwitchedOn}};
+    if (IsEdgeAim(shot.shot.aim))
+        out["edge"] = EdgeName(shot.shot.edge);
+    return Line(out);
+}
+
+std::string OutcomeLine(const ShotRecord& shot) {
+    json out = {{"event", "outcome"},      {"kickoff", shot.kickoff},
+                {"shot", shot.number},     {"outcome", OutcomeKey(shot.outcome)},
+                {"ball", Point(shot.ball)}, {"time", shot.time},
+                {"end_switched_on", shot.endSwitchedOn}};
+    if (shot.goalIndex >= 0) out["goal_object"] = shot.goalIndex;
+    return Line(out);
+}
+
+std::string ViolationLine(const Violation& violation) {
+    return Line({{"event", "violation"},
+                 {"kickoff", violation.kickoff},
+                 {"shot", violation.shot},
+                 {"kind", KindRow(violation.kind).key},
+                 {"what", violation.what}});
+}
+
+std::string SummaryLine(const Totals& totals) {
+    json outcomes;
+    for (int i = 0; i < kOutcomeCount; ++i) outcomes[OutcomeKey(static_cast<Outcome>(i))] = totals.outcomes[i];
+    json summary{{"event", "summary"},
+                 {"kickoffs", totals.kickoffs},
+                 {"shots", totals.shots},
+                 {"outcomes", outcomes},
+                 {"kickoffs_in_disagreement", totals.kickoffsInDisagreement},
+                 {"disagreements", totals.disagreements},
+                 {"stale_overwrites", totals.staleOverwrites},
+                 {"kickoffs_with_stale", totals.kickoffsWithStale},
+                 {"faults_until", totals.faultsUntil},
+                 {"kickoffs_to_converge", totals.kickoffsToConverge},
+                 {"rule_actions", totals.ruleActions},
+                 {"violations", totals.violations},
+                 {"outline_mismatches", totals.outlineMismatches},
+                 {"probes", totals.probes},
+                 {"spots_checked", totals.spotsChecked},
+                 {"forgeries_taken", totals.forgeriesTaken},
+                 {"relay_search_faults", totals.relaySearchFaults},
+                 {"forged_messages", totals.forgedMessages},
+                 {"interrupted", totals.interrupted},
+                 {"relay", Relay(totals.relay)},
+                 {"simulated_seconds", totals.simulatedSeconds}};
+    if (totals.spotUniformity)
+        summary["spot_uniformity"] = {{"spots", totals.spotUniformity->spots},
+                                      {"p_x", totals.spotUniformity->pX},
+                                      {"p_z", totals.spotUniformity->pZ},
+                                      {"significance", kUniformitySignificance}};
+    return Line(summary);
+}
+
+std::string SessionStepLine(const SessionStep& step) {
+    switch (step.kind) {
+        case SessionStep::Kind::Play: {
+            json out = {{"event", "action"}, {"tick", step.tick}, {"action", PlayKey(step.play)}};
+            if (step.play != Play::Kickoff) out["end"] = step.end > 0 ? "positive_y" : "negative_y";
+            return Line(out);
+        }
+        case SessionStep::Kind::Setting:
+            return Line({{"event", "setting"},
+                         {"tick", step.tick},
+                         {"when", WhenKey(step.when)},
+                         {"game", step.game + 1},
+                         {"variable", step.variable},
+                         {"value", step.value}});
+        case SessionStep::Kind::Closed: return Line({{"event", "closed"}, {"tick", step.tick}});
+    }
+    return Line({{"event", "?"}});
+}
+
+}  // namespace sim

@@ -1,0 +1,175 @@
+// Record-by-record comparison of a replay with its recording, and the recorded contents the relay
+// carries for the match host's messages.
+#include "record/ReplayCheck.h"
+
+#include <cctype>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "model/GoalMessages.h"
+#include "record/EventLines.h"
+
+namespace sim {
+
+namespace {
+
+using nlohmann::json;
+
+std::string WithoutLineEnd(const std::string& line) {
+    return !line.empty() && line.back() == '\n' ? line.substr(0, line.size() - 1) : line;
+}
+
+// A message's words with every number in it as "#": the spots the plugin draws differ from run to
+// run, the message it sends at that place must not.
+std::string Shape(const std::string& text) {
+    std::string shape;
+    for (size_t at = 0; at < text.size();) {
+        const bool sign = (text[at] == '-' || text[at] == '+') && at + 1 < text.size() &&
+                          std::isdigit(static_cast<unsigned char>(text[at + 1]));
+        if (sign || std::isdigit(static_cast<unsigned char>(text[at]))) {
+            at += sign ? 2 : 1;
+            while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) ++at;
+            shape += '#';
+        } else {
+            shape += text[at++];
+        }
+    }
+    return shape;
+}
+
+// Whether the plugin's message may stand in the recorded one's place: a goal spot is drawn anew,
+// anything else the match host sends follows from its settings and must be the same text.
+bool SameKind(const std::string& sent, const std::string& recorded) {
+    const std::optional<std::string> content = FlitpostContent(recorded);
+    const std::optional<GoalChange> change = content ? ReadGoalMessage(*content) : std::nullopt;
+    if (change && change->kind == GoalChange::Kind::Spot) return Shape(sent) == Shape(recorded);
+    return sent == recorded;
+}
+
+// What differs between two records, in words.
+std::string Difference(const std::string& recorded, const std::string& replayed) {
+    const json a = json::parse(recorded, nullptr, false);
+    const json b = json::parse(replayed, nullptr, false);
+    if (!a.is_object() || !b.is_object()) return "the records differ";
+    if (a.value("event", "") != b.value("event", ""))
+        return "the recording has a " + a.value("event", "?") + " record here, the replay a " +
+               b.value("event", "?") + " record";
+    std::string fields;
+    auto note = [&fields](const std::string& key) { fields += (fields.empty() ? "" : ", ") + key; };
+    for (const auto& [key, value] : a.items())
+        if (!b.contains(key) || b[key] != value) note(key);
+    for (const auto& [key, value] : b.items())
+        if (!a.contains(key)) note(key);
+    return "the " + a.value("event", "?") + " records differ in " + fields;
+}
+
+}  // namespace
+
+std::string ReplayCheck::Substitute(const std::string& envelope, int senderPlayerId) {
+    // Player 1 is the match host's; only its game draws anything.
+    if (senderPlayerId != 1 || Diverged()) return envelope;
+    const std::string* next = recording_.Peek();
+    const json recorded = next != nullptr ? json::parse(*next, nullptr, false) : json();
+    if (!recorded.is_object() || recorded.value("event", "") != "sent") {
+        Diverge("the match host's game sent " + envelope + ", which the recording does not have here",
+                SentLine({kickoff_, 0, 0, envelope}));
+        return envelope;
+    }
+    const std::string carried = recorded["envelope"].get<std::string>();
+    if (!SameKind(envelope, carried)) {
+        Diverge("the match host's game sent " + envelope + " where the recording has " + carried,
+                SentLine({recorded.value("kickoff", kickoff_), recorded.value("tick", std::uint64_t{0}), 0, envelope}));
+        return envelope;
+    }
+    return carried;
+}
+
+void ReplayCheck::Compare(const std::string& replayedLine) {
+    if (Diverged()) return;
+    const std::string replayed = WithoutLineEnd(replayedLine);
+    const std::string* recorded = recording_.Peek();
+    if (recorded == nullptr) return Diverge("the recording ends before this record", replayed);
+    // The same writer spelled both; a file passed through another JSON tool may differ in spacing.
+    if (*recorded == replayed || json::parse(*recorded, nullptr, false) == json::parse(replayed, nullptr, false)) {
+        recording_.Take();
+        return;
+    }
+    Diverge(Difference(*recorded, replayed), replayed);
+}
+
+void ReplayCheck::Diverge(std::string why, const std::string& replayed) {
+    if (Diverged()) return;
+    Divergence divergence;
+    divergence.kickoff = kickoff_;
+    divergence.why = std::move(why);
+    divergence.replayed = WithoutLineEnd(replayed);
+    if (const std::string* recorded = recording_.Peek()) {
+        divergence.recorded = *recorded;
+        divergence.recordedLine = recording_.PeekLineNumber();
+        // A kickoff's messages are sent before its first record: the recorded kickoff is the surer.
+        const json record = json::parse(*recorded, nullptr, false);
+        if (record.is_object() && record.contains("kickoff") && record["kickoff"].is_number_integer())
+            divergence.kickoff = record["kickoff"].get<int>();
+    }
+    divergence_ = std::move(divergence);
+}
+
+std::string ReplayCheck::Describe() const {
+    if (!divergence_) return {};
+    std::string text = "replay diverged at kickoff " + std::to_string(divergence_->kickoff) + ": " + divergence_->why;
+    if (divergence_->recordedLine > 0)
+        text += "\n  recorded (" + recording_.file().string() + " line " + std::to_string(divergence_->recordedLine) +
+                "): " + divergence_->recorded;
+    else
+        text += "\n  recorded: nothing (the recording has ended)";
+    text += "\n  replayed: " + (divergence_->replayed.empty() ? std::string("nothing (the replay has ended)")
+                                                            : divergence_->replayed);
+    return text;
+}
+
+void ReplayCheck::OnKickoff(SimulatedMatch&, const KickoffRecord& kickoff) {
+    kickoff_ = kickoff.number;
+    Compare(KickoffLine(kickoff));
+}
+
+void ReplayCheck::OnShot(SimulatedMatch&, const KickoffRecord&, const ShotRecord& shot) {
+    kickoff_ = shot.kickoff;
+    Compare(ShotLine(shot));
+}
+
+void ReplayCheck::OnOutcome(SimulatedMatch&, const KickoffRecord&, const ShotRecord& shot) {
+    kickoff_ = shot.kickoff;
+    // The replay itself was stopped mid-shot (its window closed): nothing was played to compare.
+    if (shot.outcome == Outcome::Stopped) return;
+    Compare(OutcomeLine(shot));
+}
+
+void ReplayCheck::OnKickoffEnd(SimulatedMatch&, const KickoffRecord& kickoff) {
+    kickoff_ = kickoff.number;
+    Compare(KickoffEndLine(kickoff));
+}
+
+void ReplayCheck::OnSent(const SentMessage& message) {
+    kickoff_ = message.kickoff;
+    Compare(SentLine(message));
+}
+
+void ReplayCheck::OnMessage(const DeliveredMessage& message) { Compare(MessageLine(message)); }
+
+void ReplayCheck::OnViolation(const Violation& violation) {
+    if (violation.kickoff > 0) kickoff_ = violation.kickoff;
+    Compare(ViolationLine(violation));
+}
+
+void ReplayCheck::OnSessionStep(const SessionStep& step) { Compare(SessionStepLine(step)); }
+
+void ReplayCheck::OnFinish(SimulatedMatch&, const Totals& totals) {
+    // A replay stopped before its end (its window closed) agreed as far as it went: the recorded
+    // summary is of the whole run.
+    if (totals.interrupted) return;
+    Compare(SummaryLine(totals));
+    if (!Diverged() && recording_.Peek() != nullptr) Diverge("the recording goes on after the replay's summary", "");
+}
+
+}  // namespace sim

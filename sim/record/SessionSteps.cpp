@@ -1,0 +1,86 @@
+// Reading back what the user of a window session did.
+#include "record/SessionSteps.h"
+
+
+#include <nlohmann/json.hpp>
+
+
+namespace sim {
+
+namespace {
+
+using nlohmann::json;
+
+bool Tick(const json& record, std::uint64_t& tick) {
+    if (!record.contains("tick") || !record["tick"].is_number_unsigned()) return false;
+    tick = record["tick"].get<std::uint64_t>();
+    return true;
+}
+
+const std::string* Text(const json& record, const char* key) {
+    return record.contains(key) && record[key].is_string() ? record[key].get_ptr<const std::string*>() : nullptr;
+}
+
+}  // namespace
+
+bool IsSessionStep(const std::string& event) { return event == "action" || event == "setting" || event == "closed"; }
+
+std::optional<SessionStep> ReadSessionStep(const json& record, int games, std::string& why) {
+    const std::string event = record.value("event", "");
+    SessionStep step;
+    if (!Tick(record, step.tick)) {
+        why = "the " + event + " record has no tick (a whole number)";
+        return std::nullopt;
+    }
+    if (event == "closed") {
+        step.kind = SessionStep::Kind::Closed;
+        return step;
+    }
+    if (event == "action") {
+        const std::string* key = Text(record, "action");
+        const std::optional<Play> play = key != nullptr ? PlayFromKey(*key) : std::nullopt;
+        if (!play) {
+            why = "an action that is none of kickoff, shot_wall, shot_goal_mouth, shot_relocated_goal, shot_edge";
+            return std::nullopt;
+        }
+        step.kind = SessionStep::Kind::Play;
+        step.play = *play;
+        if (*play == Play::Kickoff) return step;
+        const std::string* end = Text(record, "end");
+        if (end == nullptr || (*end != "positive_y" && *end != "negative_y")) {
+            why = "a shot without its end (positive_y or negative_y)";
+            return std::nullopt;
+        }
+        step.end = *end == "positive_y" ? 1 : -1;
+        return step;
+    }
+    if (event == "setting") {
+        step.kind = SessionStep::Kind::Setting;
+        if (!record.contains("game") || !record["game"].is_number_integer() || record["game"].get<int>() < 1 ||
+            record["game"].get<int>() > games) {
+            why = "a setting whose game is not one of the run's " + std::to_string(games);
+            return std::nullopt;
+        }
+        step.game = record["game"].get<int>() - 1;
+        const std::string* variable = Text(record, "variable");
+        const std::string* value = Text(record, "value");
+        if (variable == nullptr || variable->empty() || value == nullptr) {
+            why = "a setting without its variable and value";
+            return std::nullopt;
+        }
+        const std::string* whenKey = Text(record, "when");
+        const std::optional<SessionStep::When> when = whenKey != nullptr ? WhenFromKey(*whenKey) : std::nullopt;
+        if (!when) {
+            why = "a setting whose when is none of during_tick, between_ticks, queued";
+            return std::nullopt;
+        }
+        step.variable = *variable;
+        step.value = *value;
+        step.when = *when;
+        return step;
+    }
+    why = "no session step is called \"" + event + "\"";
+    return std::nullopt;
+}
+
+}  // namespace sim

@@ -1,0 +1,44 @@
+#pragma once
+// The run as a person reads it on the terminal: per kickoff the goals each game holds by its
+// delivered messages and whether they agree, per shot where it went and what happened, and the
+// totals with what explains them. Progress goes to standard error (ProgressLine): a live line on a
+// terminal, plain lines now and then otherwise.
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "options/SimOptions.h"
+#include "report/ProgressLine.h"
+#include "run/RunObserver.h"
+
+namespace sim {
+
+class TerminalReport : public RunObserver {
+public:
+    TerminalReport(const SimOptions& options, std::FILE* out, std::FILE* progress);
+    ~TerminalReport() override;
+
+    void OnStart(SimulatedMatch& match) override;
+    void OnKickoff(SimulatedMatch& match, const KickoffRecord& kickoff) override;
+    void OnOutcome(SimulatedMatch& match, const KickoffRecord& kickoff, const ShotRecord& shot) override;
+    void OnKickoffEnd(SimulatedMatch& match, const KickoffRecord& kickoff) override;
+    void OnViolation(const Violation& violation) override;
+    void OnFinish(SimulatedMatch& match, const Totals& totals) override;
+    // Why a run that stopped early stopped, when it was not a signal or a failed write (a replay
+    // that departed from its recording): asked at the end, its text ends the summary.
+    void SetStopReason(std::function<std::string()> reason) { stopReason_ = std::move(reason); }
+
+private:
+    bool Detailed() const { return !options_.quiet; }
+    // Keeps the progress line off the terminal while a report line is written.
+    std::unique_lock<std::mutex> Hold();
+
+    SimOptions options_;
+    std::FILE* out_;
+    std::unique_ptr<ProgressLine> progress_;  // none without progress
+    std::function<std::string()> stopReason_;
+};
+
+}  // namespace sim

@@ -1,0 +1,396 @@
+#include "run/MatchRunner.h"
+
+#include <chrono>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <utility>
+
+#include "checks/BallRuleCheck.h"
+#include "checks/ForgedSenderCheck.h"
+#include "checks/OutlineCheck.h"
+#include "checks/ProbeCheck.h"
+#include "checks/RelaySearchCheck.h"
+#include "checks/SpotCheck.h"
+#include "host/world/Arena.h"
+
+namespace sim {
+
+namespace {
+
+constexpr double kShotTimeoutSeconds = 4.0;
+// The first shot of a kickoff is taken this many ticks after its countdown begins: a relay without
+// faults has delivered by then.
+constexpr int kCountdownTicks = 2;
+
+}  // namespace
+
+MatchRunner::MatchRunner(const SimOptions& options, SimulatedMatch& match)
+    : options_(options), match_(match), planner_(options.seed) {
+    observers_.push_back(&tally_);
+    // The order in which findings of one moment are reported.
+    if (options.forgeSenders) {
+        forgery_ = std::make_unique<SenderForgery>(match);
+        checks_.push_back(std::make_unique<ForgedSenderCheck>(*forgery_));
+    }
+    checks_.push_back(std::make_unique<ProbeCheck>());
+    checks_.push_back(std::make_unique<RelaySearchCheck>());
+    checks_.push_back(std::make_unique<SpotCheck>());
+    checks_.push_back(std::make_unique<BallRuleCheck>());
+    checks_.push_back(std::make_unique<OutlineCheck>());
+    // Runs inside the relay plugin's hook: nothing may escape into the plugin boundary, which would
+    // swallow it along with the tick's other deliveries. Kept and raised after the tick.
+    match_.delivered().SetMessageListener([this](const DeliveredMessage& message) {
+        try {
+            for (const std::unique_ptr<Check>& check : checks_) check->OnDelivered(message);
+            for (RunObserver* observer : observers_) observer->OnMessage(message);
+        } catch (...) {
+            if (!observerFailure_) observerFailure_ = std::current_exception();
+        }
+    });
+    match_.network().SetSendListener(
+        [this](const std::string& envelope, int senderPlayerId) { OnSent(envelope, senderPlayerId); });
+}
+
+MatchRunner::~MatchRunner() {
+    match_.network().SetSendListener(nullptr);
+    match_.delivered().SetMessageListener(nullptr);
+}
+
+void MatchRunner::OnSent(const std::string& envelope, int senderPlayerId) {
+    // Player N sits at game N: player 1 is the match host's.
+    try {
+        if (senderPlayerId == 1) {
+            const SentMessage sent{kickoff_, match_.authority().StepCount(), 0, envelope};
+            for (RunObserver* observer : observers_) observer->OnSent(sent);
+        }
+        for (const std::unique_ptr<Check>& check : checks_) check->OnMessageSent(envelope, senderPlayerId - 1);
+    } catch (...) {
+        if (!observerFailure_) observerFailure_ = std::current_exception();
+    }
+}
+
+void MatchRunner::ReportFindings() {
+    for (const std::unique_ptr<Check>& check : checks_)
+        for (Check::Finding& finding : check->TakeFindings())
+            Report({kickoff_, finding.aboutShot ? shot_ : 0, std::move(finding.what), finding.kind});
+}
+
+
+bool MatchRunner::Stopping() {
+    if (!tally_.totals().interrupted && ((stopRequested_ && stopRequested_()) || (alsoStop_ && alsoStop_())))
+        tally_.Interrupted();
+    return tally_.totals().interrupted;
+}
+
+bool MatchRunner::Tick() {
+    if (Stopping() || kickoffTicksLeft_ == 0) return false;
+    host::World& world = match_.authority();
+    const size_t goalsBefore = world.Goals().size();
+    for (const std::unique_ptr<Check>& check : checks_) check->BeforeTick(match_);
+    match_.Tick();
+    if (observerFailure_) std::rethrow_exception(std::exchange(observerFailure_, nullptr));
+    if (kickoffTicksLeft_ > 0) --kickoffTicksLeft_;
+    for (const std::unique_ptr<Check>& check : checks_) check->AfterTick(match_);
+    ReportFindings();
+    if (!watching_ && world.Goals().size() > goalsBefore) RecordFreeBallGoal(world.Goals()[goalsBefore]);
+    return true;
+}
+
+int MatchRunner::HostBackWall() { return match_.HostBackWall(); }
+
+bool MatchRunner::KickoffNeeded() const {
+    return !kickedOff_ || kickoffTicksLeft_ == 0 || match_.authority().AwaitingKickoff();
+}
+
+void MatchRunner::RecordFreeBallGoal(const host::GoalRecord& scored) {
+    ShotRecord record = lastShot_.value_or(ShotRecord{});
+    record.kickoff = kickoff_;
+    record.outcome = Outcome::FreeBallGoal;
+    record.ball = scored.ballLocation;
+    record.goalIndex = scored.goalIndex;
+    record.throughRelocatedGoal = scored.cause == host::GoalCause::HitGoalEvent;
+    record.time = match_.game(0).scheduler().Now();
+    for (RunObserver* observer : observers_) observer->OnOutcome(match_, current_, record);
+}
+
+Totals MatchRunner::Run() {
+    Begin();
+    for (int number = 1; number <= options_.kickoffs && !Stopping(); ++number) PlayKickoff(number);
+    return Finish();
+}
+
+void MatchRunner::Begin() {
+    began_ = std::chrono::steady_clock::now();
+    simulatedBefore_ = match_.game(0).scheduler().Now();
+    relayBefore_ = match_.network().counters();
+    RunStart start;
+    start.faultsUntil = AnyRelayFaults(options_.faults) && options_.faultsUntil >= 0 &&
+                                options_.faultsUntil < options_.kickoffs
+                            ? options_.faultsUntil
+                            : -1;
+    for (int game = 1; game < match_.GameCount(); ++game)
+        if (!match_.delivered().Acts(game)) ++start.clientsTakingNoPart;
+    tally_.Begin(start);
+    for (RunObserver* observer : observers_) observer->OnStart(match_);
+}
+
+Totals MatchRunner::Finish() {
+    ReportFindings();
+    // The run plays on while a check still waits for something that must come (a relay search
+    // that must be over in every game).
+    kickoffTicksLeft_ = -1;
+    auto awaited = [this] {
+        for (const std::unique_ptr<Check>& check : checks_)
+            if (check->AwaitsMoreTicks(match_)) return true;
+        return false;
+    };
+    while (awaited() && Tick()) {
+    }
+    RunEnd end;
+    if (!Stopping()) {
+        for (const std::unique_ptr<Check>& check : checks_) check->OnFinish(match_);
+        ReportFindings();
+    }
+    for (const std::unique_ptr<Check>& check : checks_) check->AddMetrics(end.metrics);
+    end.forgedMessages = forgedMessages_;
+    end.relay = Difference(match_.network().counters(), relayBefore_);
+    end.simulatedSeconds = match_.game(0).scheduler().Now() - simulatedBefore_;
+    end.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began_).count();
+    tally_.End(end);
+    for (RunObserver* observer : observers_) observer->OnFinish(match_, tally_.totals());
+    return tally_.totals();
+}
+
+KickoffRecord MatchRunner::StartKickoff(int number) {
+    if (AnyRelayFaults(options_.faults) && number == options_.faultsUntil + 1) match_.StopFaults();
+    kickoff_ = number;
+    shot_ = 0;
+    kickedOff_ = true;
+    lastShot_.reset();
+    // A fixed rhythm: the next countdown comes at its time, delivered or not.
+    kickoffTicksLeft_ =
+        options_.kickoffInterval > 0.0
+            ? std::max(1LL, static_cast<long long>(std::llround(options_.kickoffInterval / host::kTickSeconds)))
+            : -1;
+    KickoffRecord record;
+    record.number = number;
+    record.time = match_.game(0).scheduler().Now();
+    record.faultsOn = options_.FaultsOnAt(number);
+    relayAtKickoff_ = match_.network().counters();
+    DeliveredGoals& delivered = match_.delivered();
+    delivered.BeginKickoff(number, relayAtKickoff_.sent);
+    match_.Kickoff();
+    ReportFindings();
+    for (int tick = 0; tick < kCountdownTicks && Tick(); ++tick) {
+    }
+    // Forged just before the kickoff's shots, so that the ball rule judges the match host's goals
+    // with the forgeries delivered, and the probes see an applied one too, outlines drawn or not.
+    bool forgeriesDelivered = false;
+    if (forgery_) {
+        forgedMessages_ += forgery_->Forge();
+        forgeriesDelivered = Tick();
+    }
+    if (!Stopping()) {
+        for (const std::unique_ptr<Check>& check : checks_)
+            if (forgeriesDelivered || dynamic_cast<ForgedSenderCheck*>(check.get()) == nullptr)
+                check->OnKickoffStart(match_, number);
+        ReportFindings();
+    }
+    for (int game = 0; game < match_.GameCount(); ++game) {
+        record.held.push_back(delivered.Held(game));
+        record.takesPart.push_back(delivered.Acts(game));
+    }
+    current_ = record;
+    for (RunObserver* observer : observers_) observer->OnKickoff(match_, record);
+    return record;
+}
+
+ShotRecord MatchRunner::PlayAimedShot(const KickoffRecord& kickoff, int number, Aim aim, int end) {
+    shot_ = number;
+    planner_.BeginShot(kickoff.number, number);
+    const ShotRecord record =
+        Shoot(kickoff, number, planner_.Aimed(aim, end, match_.delivered().Held(0), match_.HostBackWall()));
+    shot_ = 0;
+    return record;
+}
+
+ShotRecord MatchRunner::PlayEdgeShot(const KickoffRecord& kickoff, int number, int end) {
+    static constexpr Aim kEdgeAims[] = {Aim::EdgeOn, Aim::EdgeOutside, Aim::EdgeInside};
+    return PlayAimedShot(kickoff, number, kEdgeAims[edgeShots_++ % 3], end);
+}
+
+void MatchRunner::FinishKickoff(KickoffRecord& record) {
+    record.relay = Difference(match_.network().counters(), relayAtKickoff_);
+    EndKickoff(record);
+}
+
+void MatchRunner::PlayKickoff(int number) {
+    KickoffRecord record = StartKickoff(number);
+
+    for (int shot = 1; shot <= options_.shotsPerKickoff && !Stopping() && kickoffTicksLeft_ != 0; ++shot)
+        if (PlayShot(record, shot)) break;
+    shot_ = 0;
+    while (kickoffTicksLeft_ > 0 && Tick()) {
+    }
+    if (Stopping()) return;
+    FinishKickoff(record);
+}
+
+void MatchRunner::EndKickoff(KickoffRecord& record) {
+    DeliveredGoals& delivered = match_.delivered();
+    record.held.clear();
+    record.takesPart.clear();
+    for (int game = 0; game < match_.GameCount(); ++game) {
+        record.held.push_back(delivered.Held(game));
+        record.takesPart.push_back(delivered.Acts(game));
+    }
+    record.gamesDisagreeing = delivered.GamesDisagreeing();
+    const DeliveredGoals::StaleCount stale = delivered.TakeStale();
+    record.gamesWithStale = stale.games;
+    record.staleMessages = stale.messages;
+
+    // Each game is seen facing both walls once, as its own console has it now (a player may have
+    // switched its outlines on or off on the settings page since the start): the record shows what
+    // the outline check judges.
+    KickoffEnd seen;
+    seen.kickoff = record.number;
+    record.games.clear();
+    for (int game = 0; game < match_.GameCount(); ++game) {
+        seen.games.push_back(RenderWalls(match_.game(game)));
+        record.games.push_back(SightedInFrames(seen.games.back()));
+    }
+    record.sighted = std::any_of(record.games.begin(), record.games.end(),
+                                 [](const std::optional<SightedGoals>& goals) { return goals.has_value(); });
+    if (!record.sighted) record.games.clear();
+
+    for (RunObserver* observer : observers_) observer->OnKickoffEnd(match_, record);
+    for (const std::unique_ptr<Check>& check : checks_) check->OnKickoffEnd(match_, seen);
+    ReportFindings();
+}
+
+
+
+
+bool MatchRunner::PlayShot(const KickoffRecord& kickoff, int number) {
+    shot_ = number;
+    planner_.BeginShot(kickoff.number, number);
+    const ShotRecord record =
+        Shoot(kickoff, number, planner_.Next(match_.delivered().Held(0), match_.HostBackWall()));
+    return record.outcome == Outcome::RelocatedGoal || record.outcome == Outcome::GoalMouthGoal;
+}
+
+ShotRecord MatchRunner::Shoot(const KickoffRecord& kickoff, int number, const Shot& shot) {
+    const HeldGoals& hostGoals = match_.delivered().Held(0);
+    ShotRecord record;
+    record.kickoff = kickoff.number;
+    record.number = number;
+    record.shot = shot;
+    record.endSwitchedOn = hostGoals.AtEnd(record.shot.end).on;
+    for (RunObserver* observer : observers_) observer->OnShot(match_, kickoff, record);
+
+    watching_ = true;
+    record.outcome = Watch(record.shot, record);
+    watching_ = false;
+    lastShot_ = record;
+    for (RunObserver* observer : observers_) observer->OnOutcome(match_, kickoff, record);
+    return record;
+}
+
+Outcome MatchRunner::Watch(const Shot& shot, ShotRecord& record) {
+    host::World& world = match_.authority();
+    const size_t goalsBefore = world.Goals().size();
+    world.PlaceBall(shot.start);
+    world.SetBallVelocity(shot.velocity);
+    world.ClearEvents();
+
+    const int ticks = static_cast<int>(kShotTimeoutSeconds / host::kTickSeconds);
+    for (int tick = 0; tick < ticks && Tick(); ++tick) {
+        record.time = match_.game(0).scheduler().Now();
+        if (world.Goals().size() > goalsBefore) {
+            const host::GoalRecord& scored = world.Goals()[goalsBefore];
+            record.ball = scored.ballLocation;
+            record.goalIndex = scored.goalIndex;
+            record.throughRelocatedGoal = scored.cause == host::GoalCause::HitGoalEvent;
+            return record.throughRelocatedGoal ? Outcome::RelocatedGoal : Outcome::GoalMouthGoal;
+        }
+        for (const host::WorldEvent& event : world.Events()) {
+            if (event.kind == host::WorldEventKind::VelocitySet) {
+                record.ball = event.location;
+                return Outcome::SentBack;
+            }
+            if (event.kind == host::WorldEventKind::BackWallBounce) {
+                record.ball = event.location;
+                return Outcome::WallBounce;
+            }
+        }
+        world.ClearEvents();
+    }
+    record.ball = world.BallLocation();
+    if (Stopping()) return Outcome::Stopped;
+    if (kickoffTicksLeft_ == 0) return Outcome::CutShort;
+    return Outcome::None;
+}
+
+void MatchRunner::PlayStep(Play play, int end) {
+    SessionStep step;
+    step.kind = SessionStep::Kind::Play;
+    step.tick = match_.authority().StepCount();
+    step.play = play;
+    step.end = end > 0 ? 1 : -1;
+    for (RunObserver* observer : observers_) observer->OnSessionStep(step);
+    if (play == Play::Kickoff || KickoffNeeded()) {
+        NextSessionKickoff();
+        if (play == Play::Kickoff || Stopping()) return;
+    }
+    switch (play) {
+        case Play::ShootWall: PlayAimedShot(*sessionKickoff_, ++sessionShots_, Aim::Wall, step.end); break;
+        case Play::ShootGoalMouth: PlayAimedShot(*sessionKickoff_, ++sessionShots_, Aim::GoalMouth, step.end); break;
+        case Play::ShootRelocatedGoal:
+            PlayAimedShot(*sessionKickoff_, ++sessionShots_, Aim::RelocatedGoal, step.end);
+            break;
+        case Play::ShootEdge: PlayEdgeShot(*sessionKickoff_, ++sessionShots_, step.end); break;
+        case Play::Kickoff: break;
+    }
+}
+
+void MatchRunner::PlayOn() {
+    if (sessionKickoff_ && KickoffDue()) NextSessionKickoff();
+    else Tick();
+}
+
+void MatchRunner::NextSessionKickoff() {
+    if (sessionKickoff_) FinishKickoff(*sessionKickoff_);
+    if (Stopping()) return;
+    sessionKickoff_ = StartKickoff(++sessionKickoffs_);
+    sessionShots_ = 0;
+}
+
+void MatchRunner::SettingChanged(int game, const std::string& variable, const std::string& value,
+                              SessionStep::When when) {
+    SessionStep step;
+    step.kind = SessionStep::Kind::Setting;
+    step.tick = match_.authority().StepCount();
+    step.game = game;
+    step.variable = variable;
+    step.value = value;
+    step.when = when;
+    for (RunObserver* observer : observers_) observer->OnSessionStep(step);
+}
+
+void MatchRunner::CloseSession() {
+    if (Stopping()) return;
+    SessionStep step;
+    step.kind = SessionStep::Kind::Closed;
+    step.tick = match_.authority().StepCount();
+    for (RunObserver* observer : observers_) observer->OnSessionStep(step);
+    if (sessionKickoff_) FinishKickoff(*sessionKickoff_);
+    sessionKickoff_.reset();
+}
+
+void MatchRunner::Report(Violation violation) {
+    for (RunObserver* observer : observers_) observer->OnViolation(violation);
+}
+
+}  // namespace sim

@@ -1,0 +1,130 @@
+#pragma once
+// The default scenario: kickoffs in the game's rhythm, relayed goal spots, shots at the back walls,
+// and the checks that make a run fail. What each game must hold comes from the messages the relay
+// delivered to it (DeliveredGoals), never from the plugin: the ball rule is judged against the match
+// host's delivered goals tick by tick, and each game's outlines, when drawn, against its own.
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "checks/Check.h"
+#include "match/SenderForgery.h"
+#include "match/SimulatedMatch.h"
+#include "run/RunObserver.h"
+#include "run/RunTally.h"
+
+namespace sim {
+
+class MatchRunner {
+public:
+    MatchRunner(const SimOptions& options, SimulatedMatch& match);
+    ~MatchRunner();
+    MatchRunner(const MatchRunner&) = delete;
+    MatchRunner& operator=(const MatchRunner&) = delete;
+
+    void AddObserver(RunObserver* observer) { observers_.push_back(observer); }
+    // Asked between ticks; once it says yes the run stops at once (Totals::interrupted). An
+    // observer's exception from inside a plugin's hook is raised from Run after that tick.
+    void SetStopRequest(std::function<bool()> stopRequested) { stopRequested_ = std::move(stopRequested); }
+    // One more reason to stop, beside the one set above (a replay's window closed).
+    void AlsoStopWhen(std::function<bool()> alsoStop) { alsoStop_ = std::move(alsoStop); }
+    // Plays every kickoff. Returns the totals; totals.violations > 0 means a check broke.
+    Totals Run();
+
+    // Step by step, for a driver that decides when to kick off and where to shoot (the live window):
+    // Begin; then kickoffs (StartKickoff ... FinishKickoff), shots and ticks as asked; then Finish for
+    // the totals. The rules of play, the checks and the observers are the same as Run's.
+    void Begin();
+    // Stops the relay's faults once --faults-until is past, then counts down. With --kickoff-interval
+    // the kickoff lasts that long: after it ticks stop until the next kickoff (KickoffNeeded).
+    KickoffRecord StartKickoff(int number);
+    // A shot at `end` (+1 or -1) aimed as asked, against the goals the match host holds now.
+    ShotRecord PlayAimedShot(const KickoffRecord& kickoff, int number, Aim aim, int end);
+    // On an edge of the relocated goal at `end`, half a unit outside it, then half a unit inside; the
+    // edge moves on after each three.
+    ShotRecord PlayEdgeShot(const KickoffRecord& kickoff, int number, int end);
+    void FinishKickoff(KickoffRecord& record);
+    // No kickoff has begun, a goal has parked the ball for one, or the kickoff's time is up.
+    bool KickoffNeeded() const;
+    // The kickoff's time (--kickoff-interval) is up.
+    bool KickoffDue() const { return kickoffTicksLeft_ == 0; }
+    // One judged tick; false once the run must stop or the kickoff's time is up.
+    bool TickOnce() { return Tick(); }
+    // Asks the stop request; once it said yes, stays yes.
+    bool StopRequested() { return Stopping(); }
+    Totals Finish();
+
+    // A session played as its user asks (the live window, and the replay of one), between Begin and
+    // Finish. Each step is reported to the observers (OnSessionStep) with the world step it is taken
+    // at, so that a replay can take it at the same place.
+    // A kickoff, or a shot at `end` (+1 or -1). A shot after a goal (a shot's or the free ball's) or
+    // once the kickoff's time is up kicks off first. Shots are judged against the goals the match
+    // host holds as they are taken: a switch may have changed since the kickoff.
+    void PlayStep(Play play, int end);
+    // While the user asks for nothing: one tick, or the next kickoff once the kickoff's time is up
+    // (--kickoff-interval: the game kicks off again by itself).
+    void PlayOn();
+    // A user set a game's settings variable on its settings page (it holds `value` now).
+    void SettingChanged(int game, const std::string& variable, const std::string& value, SessionStep::When when);
+    // The user closed the session: the open kickoff ends. Not once the run was asked to stop.
+    void CloseSession();
+
+    // The match host's flit_post_back as its console has it now; the start-up value while the plugin
+    // has not registered it. The plane its goals stand on, for whoever draws them.
+    int HostBackWall();
+
+private:
+    void PlayKickoff(int number);
+    void EndKickoff(KickoffRecord& record);
+    // Returns true when the shot ended in a goal.
+    bool PlayShot(const KickoffRecord& kickoff, int number);
+    ShotRecord Shoot(const KickoffRecord& kickoff, int number, const Shot& shot);
+    Outcome Watch(const Shot& shot, ShotRecord& record);
+    // One tick of the match, judged. False once the run must stop or the kickoff's time is up.
+    bool Tick();
+    bool Stopping();
+    // A goal the world counted while no shot was being watched: the ball of the last judged shot.
+    void RecordFreeBallGoal(const host::GoalRecord& scored);
+    // Runs inside the sending plugin's call: what a check finds is reported once the call is over.
+    void OnSent(const std::string& envelope, int senderPlayerId);
+    // Reports what the checks found since last asked, stamped with the kickoff and shot.
+    void ReportFindings();
+    void Report(Violation violation);
+    // Ends the session's open kickoff, if any, and starts the next.
+    void NextSessionKickoff();
+
+    SimOptions options_;
+    SimulatedMatch& match_;
+    ShotPlanner planner_;
+    std::unique_ptr<SenderForgery> forgery_;  // with --forge-senders
+    int forgedMessages_ = 0;
+    std::vector<std::unique_ptr<Check>> checks_;  // in the order their findings of a moment are reported
+    std::vector<RunObserver*> observers_;
+    std::function<bool()> stopRequested_;
+    std::function<bool()> alsoStop_;
+    // Counts what the run reports, first of the observers; the totals' only writer.
+    RunTally tally_;
+    int kickoff_ = 0;
+    int shot_ = 0;
+    int edgeShots_ = 0;  // PlayEdgeShot's so far
+    bool kickedOff_ = false;
+    bool watching_ = false;             // a shot is being watched: its goals are its outcome
+    KickoffRecord current_;             // as the kickoff's countdown ended
+    std::optional<ShotRecord> lastShot_;  // the kickoff's last judged shot
+    long long kickoffTicksLeft_ = -1;  // with a kickoff interval; -1 without
+    std::exception_ptr observerFailure_;  // thrown by an observer inside a plugin's hook
+    std::chrono::steady_clock::time_point began_;
+    double simulatedBefore_ = 0.0;
+    host::RelayCounters relayBefore_;
+    host::RelayCounters relayAtKickoff_;
+    // A session played step by step: its open kickoff and how many so far.
+    std::optional<KickoffRecord> sessionKickoff_;
+    int sessionKickoffs_ = 0;
+    int sessionShots_ = 0;
+};
+
+}  // namespace sim

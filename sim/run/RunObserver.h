@@ -1,0 +1,33 @@
+#pragma once
+// Receives a run's records as they happen: the terminal report, the event file and the pictures
+// are observers.
+#include "model/DeliveredGoals.h"
+#include "run/RunRecords.h"
+
+namespace sim {
+
+class SimulatedMatch;
+
+class RunObserver {
+public:
+    virtual ~RunObserver() = default;
+    virtual void OnStart(SimulatedMatch&) {}
+    // After the countdown, as the kickoff's first shot is taken.
+    virtual void OnKickoff(SimulatedMatch&, const KickoffRecord&) {}
+    virtual void OnShot(SimulatedMatch&, const KickoffRecord&, const ShotRecord&) {}
+    // After the outcome is known; the match stands as it was at that moment.
+    virtual void OnOutcome(SimulatedMatch&, const KickoffRecord&, const ShotRecord&) {}
+    // Just before the next countdown (or the end of the run).
+    virtual void OnKickoffEnd(SimulatedMatch&, const KickoffRecord&) {}
+    // Every message the match host's game sent, before any game can be delivered it. Called inside
+    // the sending plugin's call.
+    virtual void OnSent(const SentMessage&) {}
+    // Every message the relay delivered to a game.
+    virtual void OnMessage(const DeliveredMessage&) {}
+    virtual void OnViolation(const Violation&) {}
+    // What the user of a session played step by step did, as it is done (MatchRunner::PlayStep).
+    virtual void OnSessionStep(const SessionStep&) {}
+    virtual void OnFinish(SimulatedMatch&, const Totals&) {}
+};
+
+}  // namespace sim

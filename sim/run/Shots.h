@@ -1,0 +1,73 @@
+#pragma once
+// Shots at the back walls: where they are aimed and how fast the ball must go.
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "model/GoalGeometry.h"
+#include "model/GoalMessages.h"
+#include "quorvel/ValueTypes.h"
+
+namespace sim {
+
+enum class Aim {
+    RelocatedGoal,  // inside the relocated goal the match host holds
+    GoalMouth,      // inside the game's own goal mouth, outside the relocated goal
+    Wall,           // elsewhere on the back wall
+    EdgeOn,         // exactly on one edge of the relocated goal: not strictly inside, sent back
+    EdgeOutside,    // half a unit outside that edge: sent back
+    EdgeInside,     // half a unit inside that edge: a goal
+};
+inline bool IsEdgeAim(Aim aim) { return aim == Aim::EdgeOn || aim == Aim::EdgeOutside || aim == Aim::EdgeInside; }
+const char* AimName(Aim aim);
+
+struct Shot {
+    int end = 1;       // +1: the positive-Y back wall, -1: the negative-Y one
+    Aim aim = Aim::Wall;
+    Edge edge = Edge::Left;  // edge aims
+    Vector target;     // where the ball's centre is meant to cross the plane
+    Vector start;
+    Vector velocity;
+};
+
+// The plane shots aim at: the goal plane where the ball can reach it from midfield, else just in
+// front of the arena's back wall.
+float AimPlane(int backWall);
+
+// Draws shots with the simulator's own random engine. Each shot draws from a stream of its own,
+// which depends only on the seed and the shot's place (BeginShot), and its aim follows from that
+// place too, so a seed repeats every shot's end and aim however many draws an earlier shot took
+// and however early a goal ended an earlier kickoff.
+class ShotPlanner {
+public:
+    explicit ShotPlanner(std::uint32_t seed) : seed_(seed), engine_(seed) {}
+
+    // The draws that follow are those of shot `shot` of kickoff `kickoff` (both from 1).
+    void BeginShot(int kickoff, int shot);
+
+    // The shot at the place BeginShot set, against the goals the match host holds. Its aim follows
+    // from that place alone: odd kickoffs open with a round at one edge of a relocated goal (exactly
+    // on it, half a unit outside, half a unit inside; the three at one end, a switched-on one where
+    // there is one), then the wall, the goal mouth and the relocated goal; even kickoffs the other
+    // way round. The edge moves on every two kickoffs, so eight kickoffs see every edge. A
+    // relocated goal at a switched-off end is replaced by the goal mouth.
+    Shot Next(const HeldGoals& hostGoals, int backWall);
+    // A shot at the back wall of `end` (+1 or -1) aimed as asked, with the same fallback; an edge
+    // shot inside the edge moves on to the next edge. A goal-mouth shot whose mouth the relocated
+    // goal covers goes high at the wall instead, and is aimed at the wall.
+    Shot Aimed(Aim aim, int end, const HeldGoals& hostGoals, int backWall);
+
+private:
+    float Uniform(float low, float high);
+    Vector TargetFor(Aim aim, const HeldEnd& goal, float y);
+    Shot EdgeShot(Shot shot, const HeldEnd& goal, float plane);
+
+    std::uint32_t seed_;
+    std::mt19937 engine_;
+    int kickoff_ = 1;  // the shot's place, as BeginShot set it
+    int shot_ = 1;
+    int edgeRounds_ = 0;
+    int edgeRoundEnd_ = 1;  // the end of this kickoff's round of edge shots, before the switches
+};
+
+}  // namespace sim
