@@ -29,6 +29,7 @@
 #include "record/SessionReplay.h"
 #include "report/TerminalReport.h"
 #include "run/MatchRunner.h"
+#include "run/Verdict.h"
 #include "window/Window.h"
 
 namespace {
@@ -134,10 +135,11 @@ int Play(const sim::SimOptions& options) {
                                 : "Replayed %s: every record as recorded.\n",
                     options.replayFile->string().c_str());
     // A failure is worth little unless it can be seen again: say how.
-    if (totals.violations > 0 && outputs.events && outputs.events->kind == sim::OutputKind::ReplacedFile)
+    const sim::Verdict verdict = sim::VerdictOf(totals);
+    if (verdict == sim::Verdict::Broken && outputs.events && outputs.events->kind == sim::OutputKind::ReplacedFile)
         std::printf("replay with: flitpost-sim --replay %s\n", ShellWord(outputs.events->named.string()).c_str());
     if (options.keepWorkDir) std::fprintf(stderr, "Host folders kept in %s\n", workFolder.path().string().c_str());
-    return totals.violations > 0 ? sim::kExitBroken : sim::kExitHeld;
+    return sim::ExitStatusOf(verdict);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "record/RecordedRun.h"
 
 #include "options/ProgramVersion.h"
+#include "record/RecordKinds.h"
 #include "record/SessionSteps.h"
 
 #include <cerrno>
@@ -15,10 +16,6 @@ namespace sim {
 namespace {
 
 using nlohmann::json;
-
-// The records a run writes after its header (EventLines.h).
-const char* const kRecordKinds[] = {"kickoff", "kickoff_end", "sent",    "message", "shot",  "outcome",
-                                    "violation", "summary", "action", "setting", "closed"};
 
 [[noreturn]] void Refuse(const std::filesystem::path& file, int line, const std::string& why) {
     throw RecordingRefused(file.string() + (line > 0 ? " line " + std::to_string(line) : "") + ": " + why);

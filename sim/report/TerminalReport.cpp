@@ -12,6 +12,7 @@
 
 #include "host/world/Arena.h"
 #include "match/SimulatedMatch.h"
+#include "run/Verdict.h"
 
 namespace sim {
 
@@ -244,8 +245,9 @@ void TerminalReport::OnFinish(SimulatedMatch&, const Totals& totals) {
         else if (options_.window) std::fprintf(out_, "Stopped after %d kickoff%s.\n", totals.kickoffs, Plural(totals.kickoffs));
         else std::fprintf(out_, "Stopped after kickoff %d of %d.\n", totals.kickoffs, options_.kickoffs);
     }
-    if (totals.violations == 0)
-        std::fprintf(out_, totals.interrupted ? "No invariant broke in what was played.\n" : "All invariants held.\n");
+    const Verdict verdict = VerdictOf(totals);
+    if (verdict == Verdict::Held) std::fprintf(out_, "All invariants held.\n");
+    else if (verdict == Verdict::HeldSoFar) std::fprintf(out_, "No invariant broke in what was played.\n");
     else {
         // The ball rule and what games draw always, the other kinds where they broke.
         std::fprintf(out_, "%d invariant violation%s (", totals.violations, Plural(totals.violations));

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "run/MatchRunner.h"
+#include "run/Verdict.h"
 
 namespace sim {
 
@@ -95,13 +96,13 @@ int RunCheckSuite(const SimOptions& base, const PluginFiles& plugins, const std:
         Totals totals;
         {
             SimulatedMatch match(options, plugins, workDir / check.name);
-            MatchRunner scenario(options, match);
-            scenario.SetStopRequest([&stopSignal] { return stopSignal() != 0; });
-            scenario.AddObserver(&kept);
-            totals = scenario.Run();
+            MatchRunner runner(options, match);
+            runner.SetStopRequest([&stopSignal] { return stopSignal() != 0; });
+            runner.AddObserver(&kept);
+            totals = runner.Run();
         }
         if (stopSignal() != 0) return kExitSignalBase + stopSignal();
-        const bool held = kept.found.empty();
+        const bool held = VerdictOf(totals) == Verdict::Held;
         if (!held) ++broken;
         std::fprintf(out, "  %-20s %-7s %s (%d kickoffs, %d shots, %d probes)\n", check.name.c_str(),
                      held ? "held" : "BROKEN", check.what.c_str(), totals.kickoffs, totals.shots, totals.probes);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "SimTestSupport.h"
+#include "checks/BallRuleJudge.h"
 #include "host/world/World.h"
 
 namespace {

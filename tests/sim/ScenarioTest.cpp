@@ -126,7 +126,9 @@ TEST_P(MisbehavingGameTest, IsCaught) {
     int ballRule = 0;
     for (const sim::Violation& violation : run.recorder.violations) {
         EXPECT_NE(violation.what.find(c.expected), std::string::npos) << violation.what;
-        if (violation.kind == sim::Violation::Kind::BallRule) ++ballRule;
+        // The ball rule judged at shots, or at the probes (a kind of its own).
+        if (violation.kind == sim::Violation::Kind::BallRule || violation.kind == sim::Violation::Kind::Probe)
+            ++ballRule;
     }
     EXPECT_EQ(ballRule > 0, c.ballRule);
     EXPECT_EQ(totals.outlineMismatches, totals.violations - ballRule);
