@@ -6,10 +6,13 @@
 #include <cstdio>
 #include <iterator>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "cli/OptionChecks.h"
 #include "cli/ReplayOptions.h"
 #include "options/ExitStatus.h"
+#include "run/CheckSuite.h"
 
 namespace sim {
 
@@ -32,6 +35,20 @@ void ApplyProfile(CLI::App& app, SimOptions& options) {
     if (profile->maxDelayTicks != host::RelayFaults{}.maxDelayTicks)
         set("--max-delay", options.faults.maxDelayTicks, profile->maxDelayTicks);
     if (profile->forgeSenders) set("--forge-senders", options.forgeSenders, true);
+}
+
+// The options --check takes beside itself: the scenarios set every other one.
+constexpr const char* kWithCheck[] = {"--check", "--seed", "--plugin", "--workdir", "--quiet", "--no-progress"};
+
+// --check's help, naming every scenario from the suite's own table.
+std::string CheckHelp() {
+    std::string text = "Play the check scenarios in turn (";
+    const std::vector<CheckScenario> scenarios = CheckScenarios();
+    for (size_t i = 0; i < scenarios.size(); ++i) text += (i == 0 ? "" : ", ") + scenarios[i].name;
+    text += ") and give one verdict; takes ";
+    for (size_t i = 1; i < std::size(kWithCheck); ++i)
+        text += std::string(i == 1 ? "" : i + 1 == std::size(kWithCheck) ? " and " : ", ") + kWithCheck[i];
+    return text + " only";
 }
 
 // "lossy (...) or hostile (...)", from the profiles' table.
@@ -183,11 +200,7 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
                    "the simulator), to judge a plugin built elsewhere")
         ->check(CLI::ExistingFile);
     CLI::Option* check = app.add_flag(
-        "--check", options.check,
-        "Play the named check scenarios in turn (default, each switch off, each fault profile, a "
-        "long run for the spread of spots, outlines off, a kickoff rhythm with delays, a plane near "
-        "the centre and one beyond the arena) and give one verdict; takes --seed, --plugin, "
-        "--workdir, --quiet and --no-progress only");
+        "--check", options.check, CheckHelp());
 
     CLI::Option* replay = app.add_option(
         "--replay", options.replayFile,
@@ -223,8 +236,6 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
     }
     if (check->count() > 0) {
         // The scenarios set everything else themselves: anything more would be silently overruled.
-        static const char* const kWithCheck[] = {"--check",   "--seed",  "--plugin",
-                                                "--workdir", "--quiet", "--no-progress"};
         for (const CLI::Option* option : app.get_options()) {
             if (option->count() == 0 || option->get_lnames().empty()) continue;
             const std::string name = "--" + option->get_lnames().front();
