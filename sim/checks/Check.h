@@ -4,12 +4,15 @@
 // with Found. The runner collects the findings at safe points (after every tick and every hook),
 // stamps them with the kickoff and shot they belong to and hands them on as violations.
 //
+//   OnCountdown      a kickoff's countdown is about to begin in every game
 //   OnKickoffStart   the countdown's ticks are over (and forged messages, if any, delivered)
 //   BeforeTick / AfterTick   around every tick of the match
 //   OnMessageSent    a message a game handed to the relay; called inside that game's plugin call,
 //                    so it must only look at the message
 //   OnDelivered      a message the relay delivered to a game, as DeliveredGoals recorded it
-//   OnKickoffEnd     the kickoff is over; every game's frames facing both walls, rendered once
+//   OnSettingChanged a game's settings variable was set through its console and one tick played
+//   OnKickoffEnd     the kickoff is over; every game's frames facing both walls and from the
+//                    run's drawn views, each rendered once
 //   AwaitsMoreTicks  asked before the finish: the run plays on while any check still waits
 //   OnFinish         the run is over
 #include <optional>
@@ -31,14 +34,21 @@ struct CheckMetrics {
     int probes = 0;        // points where a game's goals were probed
     int ruleActions = 0;   // ticks where the ball rule had to score or send the ball back
     int spotsChecked = 0;  // goal spots the match host sent, each checked on the wire
+    int framesJudged = 0;  // frames whose outlines were judged line by line
     std::optional<UniformityResult> spotUniformity;
 };
 
 // Every game as a kickoff ended, seen facing both walls: each frame rendered once, judged by the
 // outline check and read for the kickoff's record alike.
 struct KickoffEnd {
+    // A frame from one of the run's drawn views, with the words that say where it looks from.
+    struct View {
+        std::string from;
+        host::FrameRecord frame;
+    };
     int kickoff = 0;
-    std::vector<GameWallFrames> games;  // index 0: the match host's
+    std::vector<GameWallFrames> games;       // index 0: the match host's
+    std::vector<std::vector<View>> views;    // per game, the same drawn views in each
 };
 
 class Check {
@@ -52,11 +62,13 @@ public:
 
     virtual ~Check() = default;
 
+    virtual void OnCountdown(SimulatedMatch&, int /*kickoff*/) {}
     virtual void OnKickoffStart(SimulatedMatch&, int /*kickoff*/) {}
     virtual void BeforeTick(SimulatedMatch&) {}
     virtual void AfterTick(SimulatedMatch&) {}
     virtual void OnMessageSent(const std::string& /*envelope*/, int /*senderGame*/) {}
     virtual void OnDelivered(const DeliveredMessage&) {}
+    virtual void OnSettingChanged(SimulatedMatch&, int /*game*/, const std::string& /*command*/) {}
     virtual void OnKickoffEnd(SimulatedMatch&, const KickoffEnd&) {}
     virtual bool AwaitsMoreTicks(SimulatedMatch&) { return false; }
     virtual void OnFinish(SimulatedMatch&) {}

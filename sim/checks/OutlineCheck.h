@@ -1,13 +1,23 @@
 #pragma once
-// At every kickoff's end, what each game draws facing both walls, line by line (OutlineJudge),
-// against its delivered goals and its own settings, judged from the frames the runner rendered.
+// What each game draws, line by line (OutlineJudge), against its delivered goals and its own
+// settings at that moment: at every kickoff's end from the frames the runner rendered facing both
+// walls and from the run's drawn views (any camera a player may hold: the lines the view cuts are
+// compared with the simulator's own clipping), and right after a setting changed mid-kickoff, from
+// the tick it took effect.
 #include "checks/Check.h"
 
 namespace sim {
 
 class OutlineCheck : public Check {
 public:
+    void OnSettingChanged(SimulatedMatch& match, int game, const std::string& command) override;
     void OnKickoffEnd(SimulatedMatch& match, const KickoffEnd& end) override;
+    void AddMetrics(CheckMetrics& metrics) const override { metrics.framesJudged += framesJudged_; }
+
+private:
+    void JudgeWalls(SimulatedMatch& match, int game, const GameWallFrames& frames, const std::string& when);
+
+    int framesJudged_ = 0;
 };
 
 }  // namespace sim

@@ -40,10 +40,14 @@ std::string PixelsText(float pixels) {
 
 float Distance(Vector2F a, Vector2F b) { return std::hypot(a.X - b.X, a.Y - b.Y); }
 
-// The larger endpoint error, with the drawn line taken whichever way round fits better.
+// The larger endpoint error, with the drawn line taken whichever way round fits better; an end cut
+// to the view is allowed its slack first (ExpectedLine::startSlack).
 float LineDistance(const ExpectedLine& expected, const host::DrawnLine& drawn) {
-    const float forward = std::max(Distance(expected.start, drawn.start), Distance(expected.stop, drawn.end));
-    const float backward = std::max(Distance(expected.start, drawn.end), Distance(expected.stop, drawn.start));
+    auto off = [](Vector2F want, Vector2F got, float slack) { return std::max(0.0f, Distance(want, got) - slack); };
+    const float forward = std::max(off(expected.start, drawn.start, expected.startSlack),
+                                   off(expected.stop, drawn.end, expected.stopSlack));
+    const float backward = std::max(off(expected.start, drawn.end, expected.startSlack),
+                                    off(expected.stop, drawn.start, expected.stopSlack));
     return std::min(forward, backward);
 }
 

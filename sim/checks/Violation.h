@@ -16,6 +16,7 @@ struct Violation {
         RelaySearch,   // a game's plugin searched for the relay other than it must
         SpotRange,     // a goal spot sent out of range, not a plain whole number, or by a client
         SpotSpread,    // a long run's goal spots are not uniform
+        Sent,          // a game sent other messages than the rules say it sends
     };
     int kickoff = 0;
     int shot = 0;  // 0: not about a shot
@@ -29,7 +30,7 @@ struct ViolationKindRow {
     const char* counted;  // in the report's count: "3 by the ball rule"
 };
 
-inline constexpr std::array<ViolationKindRow, 7> kViolationKinds{{
+inline constexpr std::array<ViolationKindRow, 8> kViolationKinds{{
     {Violation::Kind::BallRule, "ball_rule", "by the ball rule"},
     {Violation::Kind::Probe, "probe", "at the probes"},
     {Violation::Kind::Outline, "outline", "by what games draw"},
@@ -37,6 +38,7 @@ inline constexpr std::array<ViolationKindRow, 7> kViolationKinds{{
     {Violation::Kind::RelaySearch, "relay_search", "by the relay search"},
     {Violation::Kind::SpotRange, "spot_range", "by the spots sent"},
     {Violation::Kind::SpotSpread, "spot_spread", "by the spots' spread"},
+    {Violation::Kind::Sent, "sent", "by the messages sent"},
 }};
 inline constexpr int kViolationKindCount = static_cast<int>(kViolationKinds.size());
 
@@ -44,7 +46,7 @@ inline constexpr int kViolationKindCount = static_cast<int>(kViolationKinds.size
 constexpr bool ViolationKindsInOrder() {
     for (int i = 0; i < kViolationKindCount; ++i)
         if (static_cast<int>(kViolationKinds[static_cast<size_t>(i)].kind) != i) return false;
-    return static_cast<int>(Violation::Kind::SpotSpread) + 1 == kViolationKindCount;
+    return static_cast<int>(Violation::Kind::Sent) + 1 == kViolationKindCount;
 }
 static_assert(ViolationKindsInOrder(), "kViolationKinds must list every Violation::Kind in order");
 

@@ -114,6 +114,16 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
     app.add_option("--shots", options.shotsPerKickoff,
                    "Shots per kickoff; a goal ends the kickoff early")
         ->check(WholeNumber(0, 1000))->capture_default_str();
+    app.add_option("--views", options.views,
+                   "At each kickoff's end, judge every game's outlines also from this many cameras drawn "
+                   "from the seed: in the field, close to a back wall, with a goal at the view's edge, "
+                   "behind the ball, overview, orbit")
+        ->check(WholeNumber(0, 64))->capture_default_str();
+    app.add_option("--changes", options.changeRate,
+                   "The chance that a kickoff has a setting (a switch, the outlines, slices, width or "
+                   "colour) changed through a game's console between two of its shots, judged from the "
+                   "tick it takes effect")
+        ->check(FiniteNumber(0.0, 1.0))->capture_default_str();
     app.add_option("--kickoff-interval", options.kickoffInterval,
                    "Simulated seconds from one kickoff countdown to the next, delivered or not; 0: "
                    "the next countdown once this kickoff's shots are over")

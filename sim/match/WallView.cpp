@@ -42,13 +42,17 @@ host::CameraPose WallCamera(int end, int backWall) {
 }
 
 host::FrameRecord RenderFacingWall(host::Host& game, int end, int backWall) {
+    return RenderFrom(game, WallCamera(end, backWall), kWallViewCanvas);
+}
+
+host::FrameRecord RenderFrom(host::Host& game, const host::CameraPose& pose, Vector2 canvas) {
     host::View& view = game.view();
     const host::Camera* camera = view.camera();
     const std::optional<host::CameraPose> before =
         camera ? std::optional<host::CameraPose>(camera->Pose()) : std::nullopt;
     const Vector2 canvasBefore = view.CanvasSize();
-    view.SetCamera(WallCamera(end, backWall));
-    view.SetCanvasSize(kWallViewCanvas);
+    view.SetCamera(pose);
+    view.SetCanvasSize(canvas);
     host::FrameRecord frame = game.RenderFrame();
     view.SetCanvasSize(canvasBefore);
     if (before) view.SetCamera(*before);

@@ -25,6 +25,10 @@ host::CameraPose WallCamera(int end, int backWall);
 // one world unit; the game's camera and canvas size are put back afterwards.
 host::FrameRecord RenderFacingWall(host::Host& game, int end, int backWall);
 
+// The frame `game` draws from `pose` on a canvas of `canvas` pixels; its camera and canvas size are
+// put back afterwards.
+host::FrameRecord RenderFrom(host::Host& game, const host::CameraPose& pose, Vector2 canvas);
+
 // A game facing both its back walls at one moment: its settings then and, where its back wall is
 // readable, the frame it draws facing each (index 0: the negative-Y wall, 1: the positive-Y one).
 struct GameWallFrames {

@@ -67,6 +67,13 @@ std::vector<ExpectedLine> ExpectedOutline(const GoalOnWall& goal, const OutlineS
         if (!seen) return;
         line.start = projection.Project(ToVector(seen->start));
         line.stop = projection.Project(ToVector(seen->end));
+        const auto slackAt = [&](const Point3& cut, const Vector& original) {
+            const Vector at = ToVector(cut);
+            const bool wasCut = at.X != original.X || at.Y != original.Y || at.Z != original.Z;
+            return wasCut ? kCutSlackUnits * ScreenScaleAt(projection, volume, at) : 0.0f;
+        };
+        line.startSlack = slackAt(seen->start, from);
+        line.stopSlack = slackAt(seen->end, to);
         lines.push_back(line);
     };
     add(OutlinePart::TopSide, 0, 0.0f, {x0, y, zTop}, {x1, y, zTop});

@@ -37,9 +37,17 @@ struct ExpectedLine {
     float sliceZ = 0.0f;  // for a slice line: its height in world units
     Vector2F start;       // pixels, as host::DrawnLine
     Vector2F stop;
+    // How much further than the usual pixel an end cut to the view may lie: the rules take a
+    // crossing point within one world unit of the view's surface, and the game finds it in single
+    // precision, so near the camera (where a unit is many pixels) two games may cut a pixel or
+    // more apart. kCutSlackUnits world units, in pixels at the cut; 0 for an end not cut.
+    float startSlack = 0.0f;
+    float stopSlack = 0.0f;
     float width = 0.0f;
     LinearColor color;
 };
+
+inline constexpr float kCutSlackUnits = 1.5f;
 
 // Slice lines the settings ask for: none below two bands.
 int SliceLineCount(int numSlices);

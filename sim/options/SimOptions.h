@@ -34,6 +34,12 @@ struct SimOptions {
     // Simulated seconds from one kickoff countdown to the next; 0: the game's own rhythm, the
     // next countdown as soon as this kickoff's shots are over (a goal ends them).
     double kickoffInterval = 0.0;
+    // At each kickoff's end every game is also judged from this many cameras drawn from the seed,
+    // anywhere a player's camera may be (DrawnViews).
+    int views = 0;
+    // The chance that a kickoff has a setting changed through a game's console between two of its
+    // shots (DrawnChanges).
+    double changeRate = 0.0;
     int netcodeLogLevel = 1;  // NETCODE_Log_Level
     std::optional<std::filesystem::path> picturesDir;
     int pictureKickoffs = 1;  // kickoffs whose moments are pictured

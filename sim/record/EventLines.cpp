@@ -153,6 +153,7 @@ std::string SummaryLine(const Totals& totals) {
                  {"violations", totals.violations},
                  {"outline_mismatches", totals.outlineMismatches},
                  {"probes", totals.probes},
+                 {"frames_judged", totals.framesJudged},
                  {"spots_checked", totals.spotsChecked},
                  {"forgeries_taken", totals.forgeriesTaken},
                  {"relay_search_faults", totals.relaySearchFaults},

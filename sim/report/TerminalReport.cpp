@@ -196,6 +196,7 @@ void TerminalReport::OnFinish(SimulatedMatch&, const Totals& totals) {
     // duplicated, so the messages still waiting at the end are shown too.
     std::fprintf(out_, "  relay: %s\n", CountersText(totals.relay).c_str());
     std::fprintf(out_, "  %-40s %d\n", "points probed in every game's goals", totals.probes);
+    std::fprintf(out_, "  %-40s %d\n", "frames whose outlines were judged", totals.framesJudged);
     std::fprintf(out_, "  %-40s %d\n", "goal spots checked on the wire", totals.spotsChecked);
     if (totals.spotUniformity)
         std::fprintf(out_, "  spot uniformity over %d spots: chi-square tail X %.3f, Z %.3f (fails below %g)\n",

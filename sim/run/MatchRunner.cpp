@@ -1,5 +1,8 @@
 #include "run/MatchRunner.h"
 
+#include "run/DrawnChanges.h"
+#include "run/DrawnViews.h"
+
 #include <chrono>
 #include <algorithm>
 #include <cmath>
@@ -12,6 +15,7 @@
 #include "checks/OutlineCheck.h"
 #include "checks/ProbeCheck.h"
 #include "checks/RelaySearchCheck.h"
+#include "checks/SentMessagesCheck.h"
 #include "checks/SpotCheck.h"
 #include "host/world/Arena.h"
 
@@ -37,6 +41,7 @@ MatchRunner::MatchRunner(const SimOptions& options, SimulatedMatch& match)
     checks_.push_back(std::make_unique<ProbeCheck>());
     checks_.push_back(std::make_unique<RelaySearchCheck>());
     checks_.push_back(std::make_unique<SpotCheck>());
+    checks_.push_back(std::make_unique<SentMessagesCheck>());
     checks_.push_back(std::make_unique<BallRuleCheck>());
     checks_.push_back(std::make_unique<OutlineCheck>());
     // Runs inside the relay plugin's hook: nothing may escape into the plugin boundary, which would
@@ -181,6 +186,7 @@ KickoffRecord MatchRunner::StartKickoff(int number) {
     relayAtKickoff_ = match_.network().counters();
     DeliveredGoals& delivered = match_.delivered();
     delivered.BeginKickoff(number, relayAtKickoff_.sent);
+    for (const std::unique_ptr<Check>& check : checks_) check->OnCountdown(match_, number);
     match_.Kickoff();
     ReportFindings();
     for (int tick = 0; tick < kCountdownTicks && Tick(); ++tick) {
@@ -229,8 +235,13 @@ void MatchRunner::FinishKickoff(KickoffRecord& record) {
 void MatchRunner::PlayKickoff(int number) {
     KickoffRecord record = StartKickoff(number);
 
-    for (int shot = 1; shot <= options_.shotsPerKickoff && !Stopping() && kickoffTicksLeft_ != 0; ++shot)
-        if (PlayShot(record, shot)) break;
+    const std::optional<DrawnChange> change =
+        DrawChange(options_.seed, number, options_.changeRate, match_.GameCount(), options_.shotsPerKickoff);
+    for (int shot = 1; shot <= options_.shotsPerKickoff && !Stopping() && kickoffTicksLeft_ != 0; ++shot) {
+        const bool goal = PlayShot(record, shot);
+        if (change && change->afterShot == shot && !Stopping() && kickoffTicksLeft_ != 0) ChangeSetting(*change);
+        if (goal) break;
+    }
     shot_ = 0;
     while (kickoffTicksLeft_ > 0 && Tick()) {
     }
@@ -257,9 +268,14 @@ void MatchRunner::EndKickoff(KickoffRecord& record) {
     KickoffEnd seen;
     seen.kickoff = record.number;
     record.games.clear();
+    const std::vector<DrawnView> views = DrawViews(options_.seed, record.number, options_.views, delivered.Held(0),
+                                                   match_.HostBackWall(), match_.authority().BallLocation());
     for (int game = 0; game < match_.GameCount(); ++game) {
         seen.games.push_back(RenderWalls(match_.game(game)));
         record.games.push_back(SightedInFrames(seen.games.back()));
+        seen.views.emplace_back();
+        for (const DrawnView& view : views)
+            seen.views.back().push_back({ViewKindName(view.kind), RenderFrom(match_.game(game), view.pose, view.canvas)});
     }
     record.sighted = std::any_of(record.games.begin(), record.games.end(),
                                  [](const std::optional<SightedGoals>& goals) { return goals.has_value(); });
@@ -387,6 +403,15 @@ void MatchRunner::CloseSession() {
     for (RunObserver* observer : observers_) observer->OnSessionStep(step);
     if (sessionKickoff_) FinishKickoff(*sessionKickoff_);
     sessionKickoff_.reset();
+}
+
+// Set as a player sets it in the console, between two shots: the checks see the game the tick after.
+void MatchRunner::ChangeSetting(const DrawnChange& change) {
+    match_.game(change.game).console().Execute(change.Command());
+    if (!Tick()) return;
+    for (const std::unique_ptr<Check>& check : checks_)
+        check->OnSettingChanged(match_, change.game, change.Command());
+    ReportFindings();
 }
 
 void MatchRunner::Report(Violation violation) {

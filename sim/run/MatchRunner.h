@@ -19,6 +19,8 @@
 
 namespace sim {
 
+struct DrawnChange;
+
 class MatchRunner {
 public:
     MatchRunner(const SimOptions& options, SimulatedMatch& match);
@@ -91,6 +93,7 @@ private:
     void RecordFreeBallGoal(const host::GoalRecord& scored);
     // Runs inside the sending plugin's call: what a check finds is reported once the call is over.
     void OnSent(const std::string& envelope, int senderPlayerId);
+    void ChangeSetting(const DrawnChange& change);
     // Reports what the checks found since last asked, stamped with the kickoff and shot.
     void ReportFindings();
     void Report(Violation violation);

@@ -120,6 +120,7 @@ struct Totals {
     int violationsByKind[kViolationKindCount] = {};
     int outlineMismatches = 0;    // the violations that are outlines
     int probes = 0;               // points where a game's goals were probed (GoalProbes)
+    int framesJudged = 0;         // frames whose outlines were judged line by line
     int spotsChecked = 0;         // goal spots the match host sent, each checked on the wire
     std::optional<UniformityResult> spotUniformity;  // over runs of enough spots
     int forgeriesTaken = 0;       // the violations where forged messages changed what a game draws

@@ -35,6 +35,7 @@ void RunTally::OnViolation(const Violation& violation) {
 void RunTally::End(const RunEnd& end) {
     totals_.ruleActions = end.metrics.ruleActions;
     totals_.probes = end.metrics.probes;
+    totals_.framesJudged = end.metrics.framesJudged;
     totals_.spotsChecked = end.metrics.spotsChecked;
     totals_.spotUniformity = end.metrics.spotUniformity;
     totals_.forgedMessages = end.forgedMessages;

@@ -1,7 +1,8 @@
 #pragma once
 // Where the live window looks from: an overview of the end being shot at, an orbit around the
-// field, or behind the ball towards the end it is aimed at.
+// field, or behind the ball towards the end it is aimed at (poses in match/PlayerCameras.h).
 #include "host/view/Camera.h"
+#include "match/PlayerCameras.h"
 
 namespace sim::window {
 
@@ -12,12 +13,9 @@ const char* CameraModeName(CameraMode mode);
 inline constexpr int kWindowWidth = 1280;
 inline constexpr int kWindowHeight = 720;
 
-// Inside the field in front of the other end, facing the back wall of `end` (+1 or -1) with the
-// whole wall in view.
-host::CameraPose OverviewPose(int end);
-// Around the centre spot at `degrees` (0: behind the negative-Y end), looking at the centre.
-host::CameraPose OrbitPose(double degrees);
-// Behind `ball`, looking at the back wall of `end` (+1 or -1).
-host::CameraPose BehindBallPose(const Vector& ball, int end);
+// Where a player's camera may stand (match/PlayerCameras.h), for the window's modes.
+using sim::BehindBallPose;
+using sim::OrbitPose;
+using sim::OverviewPose;
 
 }  // namespace sim::window

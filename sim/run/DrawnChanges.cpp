@@ -1,0 +1,36 @@
+#include "run/DrawnChanges.h"
+
+#include <cstdio>
+#include <algorithm>
+#include <random>
+
+namespace sim {
+
+std::optional<DrawnChange> DrawChange(std::uint32_t seed, int kickoff, double rate, int games, int shotsPerKickoff) {
+    // A stream of its own, apart from the shots' and the views'.
+    std::seed_seq words{seed, static_cast<std::uint32_t>(kickoff), 0xC4A9u};
+    std::mt19937 engine(words);
+    if (!(rate > 0.0) || !std::bernoulli_distribution(std::min(rate, 1.0))(engine)) return std::nullopt;
+    auto pick = [&engine](int low, int high) { return std::uniform_int_distribution<int>(low, high)(engine); };
+    DrawnChange change;
+    change.afterShot = pick(1, std::max(1, shotsPerKickoff));
+    // The match host's game half the time: its switches are the ones that are sent.
+    change.game = pick(0, 1) == 0 ? 0 : pick(0, games - 1);
+    switch (pick(0, 5)) {
+        case 0: change.variable = "flit_post_blue"; change.value = std::to_string(pick(0, 1)); break;
+        case 1: change.variable = "flit_post_orange"; change.value = std::to_string(pick(0, 1)); break;
+        case 2: change.variable = "flit_post_render"; change.value = std::to_string(pick(0, 1)); break;
+        case 3: change.variable = "flit_post_num_slices"; change.value = std::to_string(pick(1, 24)); break;
+        case 4: change.variable = "flit_post_line_width"; change.value = std::to_string(pick(1, 12)); break;
+        default: {
+            char color[16];
+            std::snprintf(color, sizeof color, "#%02X%02X%02XFF", pick(0, 255), pick(0, 255), pick(0, 255));
+            change.variable = "flit_post_line_color";
+            change.value = color;
+            break;
+        }
+    }
+    return change;
+}
+
+}  // namespace sim
