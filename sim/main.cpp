@@ -12,21 +12,26 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "options/ExitStatus.h"
 #include "record/EventLog.h"
-#include "run/CheckSuite.h"
 #if FLITPOST_HAS_PICTURES
 #include "pictures/Pictures.h"
 #endif
 #include "cli/OptionParser.h"
 #include "cli/StopSignals.h"
+#include "explore/CheckSuite.h"
+#include "explore/ChildProcess.h"
+#include "explore/Swarm.h"
 #include "match/SimulatedMatch.h"
 #include "match/WorkFolder.h"
 #include "output/OutputRule.h"
 #include "record/RecordedRun.h"
 #include "record/ReplayCheck.h"
 #include "record/SessionReplay.h"
+#include "report/ProgressLine.h"
 #include "report/TerminalReport.h"
 #include "run/MatchRunner.h"
 #include "run/Verdict.h"
@@ -51,17 +56,20 @@ int Fail(const std::string& what) {
     return sim::kExitUsageOrIo;
 }
 
-// A file name as a shell reads it back: quoted unless it is plain.
-std::string ShellWord(const std::string& text) {
-    if (!text.empty() && text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
-                                                "_-+=.,/:@%") == std::string::npos)
-        return text;
-    std::string quoted = "'";
-    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
+// A check scenario's command line read as the program reads its own.
+sim::SimOptions ParseScenario(const std::vector<std::string>& arguments) {
+    std::vector<std::string> words{"flitpost-sim"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    sim::SimOptions options;
+    if (sim::ParseOptions(static_cast<int>(words.size()), argv.data(), options))
+        throw std::logic_error("a check scenario's options do not parse");
+    return options;
 }
 
-int Play(const sim::SimOptions& options) {
+int Play(const sim::SimOptions& options, const char* argv0) {
     // A recording is read through before anything is made: a damaged one plays no kickoff.
     std::unique_ptr<sim::RecordedRun> recording;
     std::unique_ptr<sim::ReplayCheck> replay;
@@ -80,9 +88,32 @@ int Play(const sim::SimOptions& options) {
     const sim::WorkFolder workFolder(options.workDir, options.keepWorkDir);
 
     const sim::PluginFiles plugins{options.pluginFile.value_or(FLITPOST_MODULE_PATH), NETCODE_MODULE_PATH};
-    if (options.check)
-        return sim::RunCheckSuite(options, plugins, workFolder.path(), [] { return sim::StopSignal(); },
-                                  stdout);
+    if (options.check) {
+        sim::CheckSuiteSettings suite;
+        suite.seed = options.seed;
+        suite.plugins = plugins;
+        suite.pluginOption = options.pluginFile;
+        suite.workDir = workFolder.path();
+        suite.failuresDir = options.failuresDir.value_or(".");
+        suite.junit = outputs.junit;
+        suite.parse = ParseScenario;
+        return sim::RunCheckSuite(suite, [] { return sim::StopSignal(); }, stdout);
+    }
+    if (options.swarm) {
+        sim::SwarmSettings swarm;
+        swarm.masterSeed = options.seed;
+        swarm.runs = options.runs;
+        swarm.jobs = options.jobs > 0 ? options.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+        swarm.maxSeconds = options.maxSeconds;
+        swarm.keepGoing = options.keepGoing;
+        swarm.program = sim::ThisProgram(argv0);
+        swarm.plugin = options.pluginFile;
+        swarm.workDir = workFolder.path();
+        swarm.failuresDir = options.failuresDir.value_or(".");
+        swarm.junit = outputs.junit;
+        swarm.progress = options.progress && !options.quiet && sim::IsTerminal(stderr);
+        return sim::RunSwarm(swarm, [] { return sim::StopSignal(); }, stdout);
+    }
     sim::SimulatedMatch match(options, plugins, workFolder.path());
     // The pictures draw the hosts' settings windows, so they must go before the match does.
 #if FLITPOST_HAS_PICTURES
@@ -137,7 +168,7 @@ int Play(const sim::SimOptions& options) {
     // A failure is worth little unless it can be seen again: say how.
     const sim::Verdict verdict = sim::VerdictOf(totals);
     if (verdict == sim::Verdict::Broken && outputs.events && outputs.events->kind == sim::OutputKind::ReplacedFile)
-        std::printf("replay with: flitpost-sim --replay %s\n", ShellWord(outputs.events->named.string()).c_str());
+        std::printf("replay with: flitpost-sim --replay %s\n", sim::ShellWord(outputs.events->named.string()).c_str());
     if (options.keepWorkDir) std::fprintf(stderr, "Host folders kept in %s\n", workFolder.path().string().c_str());
     return sim::ExitStatusOf(verdict);
 }
@@ -152,7 +183,7 @@ int main(int argc, char** argv) {
 
     int status = sim::kExitUsageOrIo;
     try {
-        status = Play(options);
+        status = Play(options, argv[0]);
     } catch (const std::exception& error) {
         // A stop signal that broke off an open or a write is the reason, not the failure it caused.
         status = sim::StopSignal() != 0 ? sim::kExitSignalBase + sim::StopSignal() : Fail(error.what());

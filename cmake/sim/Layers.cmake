@@ -12,7 +12,8 @@
 #   report    the terminal report and progress line
 #   pictures  PNG and GIF pictures of a run (EGL, Linux)
 #   window    the live window's launch (the window itself is flitpost-sim-window)
+#   explore   many runs: the check scenarios, the random search in processes of their own
 #   cli       the command line: parsing, option rules, stop signals
-set(FLITPOST_SIM_LAYERS options output model match checks run record report pictures window cli)
+set(FLITPOST_SIM_LAYERS options output model match checks run record report pictures window explore cli)
 # For CheckLayers.cmake's command line, where a semicolon would split the list.
 string(REPLACE ";" "," FLITPOST_SIM_LAYER_LIST "${FLITPOST_SIM_LAYERS}")

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "cli/ModeOptions.h"
 #include "cli/OptionChecks.h"
 #include "cli/ReplayOptions.h"
 #include "options/ExitStatus.h"
-#include "run/CheckSuite.h"
+#include "run/CheckScenarios.h"
 
 namespace sim {
 
@@ -37,18 +38,13 @@ void ApplyProfile(CLI::App& app, SimOptions& options) {
     if (profile->forgeSenders) set("--forge-senders", options.forgeSenders, true);
 }
 
-// The options --check takes beside itself: the scenarios set every other one.
-constexpr const char* kWithCheck[] = {"--check", "--seed", "--plugin", "--workdir", "--quiet", "--no-progress"};
-
 // --check's help, naming every scenario from the suite's own table.
 std::string CheckHelp() {
     std::string text = "Play the check scenarios in turn (";
     const std::vector<CheckScenario> scenarios = CheckScenarios();
     for (size_t i = 0; i < scenarios.size(); ++i) text += (i == 0 ? "" : ", ") + scenarios[i].name;
-    text += ") and give one verdict; takes ";
-    for (size_t i = 1; i < std::size(kWithCheck); ++i)
-        text += std::string(i == 1 ? "" : i + 1 == std::size(kWithCheck) ? " and " : ", ") + kWithCheck[i];
-    return text + " only";
+    return text + ") and give one verdict; a scenario that breaks leaves its events file in --failures; takes " +
+           TakenList(kModeOptions[0]) + " only";
 }
 
 // "lossy (...) or hostile (...)", from the profiles' table.
@@ -209,8 +205,27 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
                    "The Flitpost plugin library every game installs (default: the one built with "
                    "the simulator), to judge a plugin built elsewhere")
         ->check(CLI::ExistingFile);
-    CLI::Option* check = app.add_flag(
-        "--check", options.check, CheckHelp());
+    app.add_flag("--check", options.check, CheckHelp());
+    CLI::Option* swarm = app.add_flag(
+        "--swarm", options.swarm,
+        "Search at random: play run after run, each drawn from its own seed (from --seed, the master "
+        "seed), each leaving out a random share of the features, on --jobs cores; the first run that "
+        "breaks ends the search with its events file kept in --failures and the command that replays it; "
+        "takes " + TakenList(kModeOptions[1]) + " only");
+    app.add_option("--runs", options.runs, "With --swarm: how many runs to play at most")
+        ->check(WholeNumber(1, 100000000))->capture_default_str()->needs(swarm);
+    app.add_option("--jobs", options.jobs, "With --swarm: runs played at once (default: every core)")
+        ->check(WholeNumber(1, 1024))->needs(swarm);
+    app.add_option("--max-seconds", options.maxSeconds,
+                   "With --swarm: start no run after this many seconds (0: no bound)")
+        ->check(FiniteNumber(0.0, 1e9))->capture_default_str()->needs(swarm);
+    app.add_flag("--keep-going", options.keepGoing, "With --swarm: play every run, past the first that breaks")
+        ->needs(swarm);
+    app.add_option("--failures", options.failuresDir,
+                   "With --check or --swarm: the folder where a run that breaks leaves its events file "
+                   "(default: the current folder)");
+    app.add_option("--junit", options.junitFile,
+                   "With --check or --swarm: a JUnit XML report, a test case per scenario or run");
 
     CLI::Option* replay = app.add_option(
         "--replay", options.replayFile,
@@ -244,16 +259,25 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
         app.exit(error);
         return kExitUsageOrIo;
     }
-    if (check->count() > 0) {
-        // The scenarios set everything else themselves: anything more would be silently overruled.
+    // A mode that plays runs of its own sets everything else itself: anything more would be
+    // silently overruled.
+    for (const ModeOptions& mode : kModeOptions) {
+        if (app.count(mode.mode) == 0) continue;
         for (const CLI::Option* option : app.get_options()) {
             if (option->count() == 0 || option->get_lnames().empty()) continue;
             const std::string name = "--" + option->get_lnames().front();
-            if (std::find(std::begin(kWithCheck), std::end(kWithCheck), name) != std::end(kWithCheck)) continue;
-            std::fprintf(stderr, "flitpost-sim: %s cannot be combined with --check: the check scenarios set it "
-                                 "themselves\n", name.c_str());
+            if (name == mode.mode) continue;
+            if (std::find_if(mode.takes.begin(), mode.takes.end(), [&name](const char* taken) { return name == taken; }) !=
+                mode.takes.end())
+                continue;
+            std::fprintf(stderr, "flitpost-sim: %s cannot be combined with %s: %s\n", name.c_str(), mode.mode, mode.why);
             return kExitUsageOrIo;
         }
+    }
+    if ((options.junitFile || options.failuresDir) && !options.check && !options.swarm) {
+        std::fprintf(stderr, "flitpost-sim: %s is for --check and --swarm, which play runs of their own\n",
+                     options.junitFile ? "--junit" : "--failures");
+        return kExitUsageOrIo;
     }
     if (replay->count() > 0) {
         // Anything more would play another run than the one recorded.

@@ -55,6 +55,17 @@ struct SimOptions {
     std::optional<std::filesystem::path> pluginFile;
     bool check = false;       // play the named check scenarios in turn (CheckSuite)
     bool keepWorkDir = false;
+    // A random search (Swarm): runs drawn from `seed`, the master seed, played on `jobs` cores until
+    // `runs` are played, `maxSeconds` pass or (without keepGoing) one breaks.
+    bool swarm = false;
+    int runs = 100;
+    int jobs = 0;  // 0: every core
+    double maxSeconds = 0.0;  // 0: no bound
+    bool keepGoing = false;
+    // Where a failing run's events file is kept (default: the current folder).
+    std::optional<std::filesystem::path> failuresDir;
+    // A JUnit XML report of --check or --swarm.
+    std::optional<std::filesystem::path> junitFile;
     // Play the run an events file recorded again, checking every record against it (ReplayCheck).
     std::optional<std::filesystem::path> replayFile;
 

@@ -65,6 +65,9 @@ int StandardStreamOf(const struct stat& status) {
 }
 #endif
 
+
+}  // namespace
+
 OutputTarget PlanFile(const std::string& option, const fs::path& named) {
     if (named.empty()) throw OutputRefused(option + ": the file name is empty");
     OutputTarget target;
@@ -142,8 +145,6 @@ bool InsideOrSame(const fs::path& inner, const fs::path& outer) {
     return mismatch.first == outer.end();
 }
 
-}  // namespace
-
 OutputPlan PlanOutputs(const SimOptions& options) {
     struct Output {
         std::string option;
@@ -156,6 +157,8 @@ OutputPlan PlanOutputs(const SimOptions& options) {
     }
     if (options.eventsFile && !options.eventsFile->empty()) outputs.push_back({"--events", *options.eventsFile});
     if (options.picturesDir && !options.picturesDir->empty()) outputs.push_back({"--pictures", *options.picturesDir});
+    if (options.junitFile && !options.junitFile->empty()) outputs.push_back({"--junit", *options.junitFile});
+    if (options.failuresDir && !options.failuresDir->empty()) outputs.push_back({"--failures", *options.failuresDir});
     // Where outputs meet, first: that explains more than what each lacks on its own.
     for (size_t i = 0; i < outputs.size(); ++i) {
         for (size_t j = i + 1; j < outputs.size(); ++j) {
@@ -176,6 +179,8 @@ OutputPlan PlanOutputs(const SimOptions& options) {
     OutputPlan plan;
     if (options.eventsFile) plan.events = PlanFile("--events", *options.eventsFile);
     if (options.picturesDir) PlanFolder("--pictures", *options.picturesDir);
+    if (options.junitFile) plan.junit = PlanFile("--junit", *options.junitFile);
+    if (options.failuresDir) PlanFolder("--failures", *options.failuresDir);
     return plan;
 }
 

@@ -37,9 +37,16 @@ struct OutputTarget {
 // What a run will write, checked.
 struct OutputPlan {
     std::optional<OutputTarget> events;
+    std::optional<OutputTarget> junit;
 };
 
-// Applies the rule to every output of `options` (events file, pictures folder, work folder).
+// The rule for one file (`option` names it in messages) and for a folder that files go into.
+// Throw OutputRefused.
+OutputTarget PlanFile(const std::string& option, const std::filesystem::path& named);
+void PlanFolder(const std::string& option, const std::filesystem::path& named);
+
+// Applies the rule to every output of `options` (events file, pictures folder, work folder, JUnit
+// report, the folder failing runs are kept in).
 // Throws OutputRefused.
 OutputPlan PlanOutputs(const SimOptions& options);
 

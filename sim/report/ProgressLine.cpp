@@ -1,5 +1,11 @@
 #include "report/ProgressLine.h"
 
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace sim {
 
 namespace {
@@ -8,6 +14,14 @@ constexpr auto kLiveEvery = std::chrono::milliseconds(500);
 constexpr auto kPlainEvery = std::chrono::seconds(10);
 
 }  // namespace
+
+bool IsTerminal(std::FILE* stream) {
+#if defined(_WIN32)
+    return ::_isatty(::_fileno(stream)) != 0;
+#else
+    return ::isatty(::fileno(stream)) == 1;
+#endif
+}
 
 ProgressLine::ProgressLine(std::FILE* stream, bool live, int kickoffs)
     : stream_(stream), live_(live), kickoffs_(kickoffs) {}

@@ -13,6 +13,9 @@
 
 namespace sim {
 
+// Whether `stream` is a terminal, where a live line can be rewritten.
+bool IsTerminal(std::FILE* stream);
+
 class ProgressLine {
 public:
     // `kickoffs`: how many the run plays, for "kickoff K of N".

@@ -1,11 +1,5 @@
 #include "report/TerminalReport.h"
 
-#if defined(_WIN32)
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 #include <cinttypes>
 #include <cmath>
 #include <string>
@@ -64,11 +58,7 @@ TerminalReport::TerminalReport(const SimOptions& options, std::FILE* out, std::F
     : options_(options), out_(out) {
     // The window shows where the run is by itself.
     if (!options_.progress || progress == nullptr || options_.window) return;
-#if defined(_WIN32)
-    const bool live = ::_isatty(::_fileno(progress)) != 0;
-#else
-    const bool live = ::isatty(::fileno(progress)) == 1;
-#endif
+    const bool live = IsTerminal(progress);
     progress_ = std::make_unique<ProgressLine>(progress, live, options_.kickoffs);
 }
 

@@ -8,7 +8,7 @@
 
 #include "checks/Violation.h"
 #include "record/RecordKinds.h"
-#include "run/CheckSuite.h"
+#include "run/CheckScenarios.h"
 
 namespace {
 

@@ -1,0 +1,32 @@
+#pragma once
+// The modes that play runs of their own (--check, --swarm) and the options each takes: one table
+// for the parser's refusals, --help and the docs (--replay's list is in ReplayOptions.h).
+#include <array>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct ModeOptions {
+    const char* mode;  // the mode's own option
+    const char* why;   // why it takes no other: "the check scenarios set it themselves"
+    std::vector<const char*> takes;
+};
+
+inline const std::array<ModeOptions, 2> kModeOptions{{
+    {"--check", "the check scenarios set it themselves",
+     {"--seed", "--plugin", "--workdir", "--quiet", "--no-progress", "--junit", "--failures"}},
+    {"--swarm", "each run draws it from its own seed",
+     {"--seed", "--runs", "--jobs", "--max-seconds", "--keep-going", "--plugin", "--workdir", "--quiet",
+      "--no-progress", "--junit", "--failures"}},
+}};
+
+// "--seed, --plugin, ... and --failures".
+inline std::string TakenList(const ModeOptions& mode) {
+    std::string text;
+    for (size_t i = 0; i < mode.takes.size(); ++i)
+        text += std::string(i == 0 ? "" : i + 1 == mode.takes.size() ? " and " : ", ") + mode.takes[i];
+    return text;
+}
+
+}  // namespace sim

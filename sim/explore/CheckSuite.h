@@ -1,0 +1,34 @@
+#pragma once
+// Plays the check scenarios (CheckScenarios) one after another, each in a host folder of its own,
+// and gives one verdict. Each scenario's options are read from its command line like any run's, so
+// the events file of a scenario that breaks is kept (in `failuresDir`) with the command that
+// replays it.
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "match/SimulatedMatch.h"
+#include "output/OutputRule.h"
+#include "run/CheckScenarios.h"
+
+namespace sim {
+
+struct CheckSuiteSettings {
+    std::uint32_t seed = 1;
+    PluginFiles plugins;
+    std::optional<std::filesystem::path> pluginOption;  // --plugin as given, handed to each scenario
+    std::filesystem::path workDir;
+    std::filesystem::path failuresDir;
+    std::optional<OutputTarget> junit;
+    // Reads a scenario's command line into its options (the program's own parser).
+    std::function<SimOptions(const std::vector<std::string>&)> parse;
+};
+
+// Prints a line for each scenario to `out`; `stopSignal` is asked between ticks. Returns the exit
+// status: 0 all held, 1 one broke, 128 + N stopped by signal N.
+int RunCheckSuite(const CheckSuiteSettings& settings, const std::function<int()>& stopSignal, std::FILE* out);
+
+}  // namespace sim

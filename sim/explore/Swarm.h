@@ -1,0 +1,41 @@
+#pragma once
+// The random search (--swarm): runs drawn from one master seed (SwarmDraw), each played by
+// flitpost-sim in a process of its own, as many at once as there are jobs. The runs are numbered;
+// which runs are played, and what each gives, depend on the master seed alone, never on the number
+// of jobs: once a run breaks, no run after it starts (unless the search keeps going), the runs
+// before it finish, and the first failing run by number is the one reported. A time bound starts
+// no new run once it is past; a stop signal stops every run and reports what was found so far.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "output/OutputRule.h"
+
+namespace sim {
+
+struct SwarmSettings {
+    std::uint32_t masterSeed = 1;
+    int runs = 100;
+    int jobs = 1;
+    double maxSeconds = 0.0;  // 0: no bound
+    bool keepGoing = false;
+    std::filesystem::path program;                  // flitpost-sim, started for each run
+    std::optional<std::filesystem::path> plugin;    // handed to each run
+    std::filesystem::path workDir;                  // each run's files and host folders
+    std::filesystem::path failuresDir;              // failing runs' events files are kept here
+    std::optional<OutputTarget> junit;
+    bool progress = false;  // a live line on standard error
+};
+
+// Plays the search, printing to `out`; `stopSignal` says which signal asked it to stop (0: none).
+// Returns the exit status: 0 every run held, 1 one broke, 2 a run could not be played or an output
+// failed, 128 + N when signal N stopped it.
+int RunSwarm(const SwarmSettings& settings, const std::function<int()>& stopSignal, std::FILE* out);
+
+// A file name as a shell reads it back: quoted unless it is plain.
+std::string ShellWord(const std::string& text);
+
+}  // namespace sim

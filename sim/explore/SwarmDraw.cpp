@@ -1,0 +1,121 @@
+#include "explore/SwarmDraw.h"
+
+#include <cstdio>
+#include <random>
+
+#include "options/RelayFaultTable.h"
+
+namespace sim {
+
+namespace {
+
+// SplitMix64: every index gets a well-mixed seed of its own from the master seed.
+std::uint32_t RunSeed(std::uint32_t masterSeed, int index) {
+    std::uint64_t x = (std::uint64_t{masterSeed} << 32) + static_cast<std::uint64_t>(index) + 0x9E3779B97F4A7C15ULL;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+    x ^= x >> 31;
+    return static_cast<std::uint32_t>(x) | 1u;  // never 0
+}
+
+class Draw {
+public:
+    explicit Draw(std::uint32_t seed) : engine_(seed) {}
+    bool Chance(double p) { return std::bernoulli_distribution(p)(engine_); }
+    int Whole(int low, int high) { return std::uniform_int_distribution<int>(low, high)(engine_); }
+    double Number(double low, double high) { return std::uniform_real_distribution<double>(low, high)(engine_); }
+
+private:
+    std::mt19937 engine_;
+};
+
+std::string Fixed(double value, int digits) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", digits, value);
+    return text;
+}
+
+}  // namespace
+
+SwarmRun DrawSwarmRun(std::uint32_t masterSeed, int index) {
+    SwarmRun run;
+    run.index = index;
+    run.seed = RunSeed(masterSeed, index);
+    Draw draw(run.seed);
+    auto set = [&run](const std::string& option, const std::string& value) {
+        run.arguments.push_back(option);
+        run.arguments.push_back(value);
+    };
+    set("--seed", std::to_string(run.seed));
+
+    // Mostly small matches, now and then a full one.
+    const int games = draw.Chance(0.8) ? draw.Whole(2, 4) : draw.Whole(5, 16);
+    const int kickoffs = draw.Whole(2, 10);
+    set("--games", std::to_string(games));
+    set("--kickoffs", std::to_string(kickoffs));
+    set("--shots", std::to_string(draw.Whole(1, 6)));
+    run.features.push_back(std::to_string(games) + " games");
+    run.features.push_back(std::to_string(kickoffs) + " kickoffs");
+
+    // Each feature is in the run with its own chance: a swarm, not one configuration.
+    if (draw.Chance(0.2)) { set("--flit-post-blue", "0"); run.features.push_back("flit_post_blue 0"); }
+    if (draw.Chance(0.2)) { set("--flit-post-orange", "0"); run.features.push_back("flit_post_orange 0"); }
+    if (draw.Chance(0.15)) { set("--render", "0"); run.features.push_back("outlines off"); }
+    if (draw.Chance(0.3)) {
+        char color[16];
+        std::snprintf(color, sizeof color, "#%02X%02X%02X%02X", draw.Whole(0, 255), draw.Whole(0, 255),
+                      draw.Whole(0, 255), draw.Whole(64, 255));
+        set("--line-color", color);
+        run.features.push_back(std::string("colour ") + color);
+    }
+    if (draw.Chance(0.15)) {
+        const int back = draw.Chance(0.8) ? draw.Whole(2600, 5100) : draw.Whole(500, 7000);
+        set("--back-wall", std::to_string(back));
+        run.features.push_back("flit_post_back " + std::to_string(back));
+    }
+    if (draw.Chance(0.1)) { set("--playlist", "23"); run.features.push_back("playlist 23"); }
+    bool faults = false;
+    for (const RelayFaultKind& kind : kRelayFaultKinds) {
+        if (!draw.Chance(0.25)) continue;
+        const std::string rate = Fixed(draw.Number(0.05, 0.6), 2);
+        set(kind.option, rate);
+        run.features.push_back(std::string(kind.option).substr(2) + " " + rate);
+        faults = true;
+    }
+    if (faults && draw.Chance(0.3)) {
+        const int until = draw.Whole(1, kickoffs);
+        set("--faults-until", std::to_string(until));
+        run.features.push_back("faults until kickoff " + std::to_string(until));
+    }
+    if (draw.Chance(0.25)) { set("--forge-senders", "1"); run.features.push_back("forged senders"); }
+    if (draw.Chance(0.15)) {
+        const bool never = draw.Chance(0.25);
+        const std::string after = never ? "never" : Fixed(draw.Number(1.0, 30.0), 1);
+        set("--relay-after", after);
+        run.features.push_back("relay after " + after);
+    }
+    if (draw.Chance(0.2)) {
+        const std::string interval = Fixed(draw.Number(0.3, 3.0), 2);
+        set("--kickoff-interval", interval);
+        run.features.push_back("kickoff every " + interval + " s");
+    }
+    if (draw.Chance(0.7)) {
+        const int views = draw.Whole(1, 12);
+        set("--views", std::to_string(views));
+        run.features.push_back(std::to_string(views) + " views");
+    }
+    if (draw.Chance(0.5)) {
+        const std::string rate = Fixed(draw.Number(0.3, 1.0), 2);
+        set("--changes", rate);
+        run.features.push_back("changes " + rate);
+    }
+    return run;
+}
+
+std::string FeatureLine(const SwarmRun& run) {
+    std::string line;
+    for (const std::string& feature : run.features) line += (line.empty() ? "" : ", ") + feature;
+    return line;
+}
+
+}  // namespace sim

@@ -1,0 +1,27 @@
+#pragma once
+// The runs of a random search (--swarm), each drawn from its own seed, itself drawn from the
+// search's one master seed: run i is the same run whatever else the search does. Each run leaves
+// out a random share of the features (swarm testing: features that mask each other are tried apart)
+// and draws the rest: 2 to 16 games, the switches, the outlines, the back wall, the playlist, each
+// relay fault and its rate, forged senders, a late or missing relay, the kickoff rhythm, the cameras
+// the outlines are judged from, and settings changed mid-kickoff.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct SwarmRun {
+    int index = 0;               // from 0, in the search's order
+    std::uint32_t seed = 0;      // the run's own --seed
+    std::vector<std::string> arguments;  // its options, as flitpost-sim takes them (--seed included)
+    std::vector<std::string> features;   // what it plays, in a few words each
+};
+
+// Run `index` of the search with `masterSeed`.
+SwarmRun DrawSwarmRun(std::uint32_t masterSeed, int index);
+
+// The features in one line: "4 games, 9 kickoffs, loss 0.21, forged senders, ...".
+std::string FeatureLine(const SwarmRun& run);
+
+}  // namespace sim
