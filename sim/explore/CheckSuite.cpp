@@ -34,6 +34,8 @@ int RunCheckSuite(const CheckSuiteSettings& settings, const std::function<int()>
     std::fprintf(out, "Flitpost check: %zu scenarios, seed %u, plugin %s\n", scenarios.size(), settings.seed,
                  settings.plugins.flitpost.string().c_str());
     const auto began = std::chrono::steady_clock::now();
+    // A failing scenario's events file is written beside its place there as the scenario plays.
+    std::filesystem::create_directories(settings.failuresDir);
     int broken = 0;
     std::vector<JUnitCase> cases;
     for (const CheckScenario& check : scenarios) {

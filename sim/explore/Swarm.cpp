@@ -137,6 +137,7 @@ std::filesystem::path Search::Keep(int index) {
     const std::filesystem::path kept =
         settings_.failuresDir / ("flitpost-swarm-" + std::to_string(settings_.masterSeed) + "-run-" +
                                  std::to_string(index) + ".jsonl");
+    std::filesystem::create_directories(settings_.failuresDir);
     OutputFile file(PlanFile("--failures", kept));
     std::ifstream in(EventsOf(index), std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + EventsOf(index).string() + ": the run left no events file");
