@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "options/ExitStatus.h"
+#include "record/CarriedContents.h"
 #include "record/EventLog.h"
 #if FLITPOST_HAS_PICTURES
 #include "pictures/Pictures.h"
@@ -24,6 +25,7 @@
 #include "cli/StopSignals.h"
 #include "explore/CheckSuite.h"
 #include "explore/ChildProcess.h"
+#include "explore/Shrink.h"
 #include "explore/Swarm.h"
 #include "match/SimulatedMatch.h"
 #include "match/WorkFolder.h"
@@ -56,7 +58,8 @@ int Fail(const std::string& what) {
     return sim::kExitUsageOrIo;
 }
 
-// A check scenario's command line read as the program reads its own.
+// A command line of the program's own (a check scenario's, a shrink's candidate) read as the
+// program reads it.
 sim::SimOptions ParseScenario(const std::vector<std::string>& arguments) {
     std::vector<std::string> words{"flitpost-sim"};
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -84,7 +87,8 @@ int Play(const sim::SimOptions& options, const char* argv0) {
     if (options.picturesDir) return Fail("--pictures: this build has no pictures (they need EGL)");
 #endif
     std::unique_ptr<sim::EventLog> events;
-    if (outputs.events) events = std::make_unique<sim::EventLog>(*outputs.events, options);
+    // A shrink writes the run it found there itself.
+    if (outputs.events && !options.shrinkFile) events = std::make_unique<sim::EventLog>(*outputs.events, options);
     const sim::WorkFolder workFolder(options.workDir, options.keepWorkDir);
 
     const sim::PluginFiles plugins{options.pluginFile.value_or(FLITPOST_MODULE_PATH), NETCODE_MODULE_PATH};
@@ -98,6 +102,23 @@ int Play(const sim::SimOptions& options, const char* argv0) {
         suite.junit = outputs.junit;
         suite.parse = ParseScenario;
         return sim::RunCheckSuite(suite, [] { return sim::StopSignal(); }, stdout);
+    }
+    if (options.shrinkFile) {
+        sim::ShrinkSettings shrink;
+        shrink.input = *options.shrinkFile;
+        shrink.output = *outputs.events;
+        shrink.jobs = options.jobs > 0 ? options.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+        shrink.maxSeconds = options.maxSeconds;
+        shrink.program = sim::ThisProgram(argv0);
+        shrink.plugin = options.pluginFile;
+        shrink.workDir = workFolder.path();
+        shrink.progress = options.progress && !options.quiet && sim::IsTerminal(stderr);
+        shrink.parse = ParseScenario;
+        try {
+            return sim::RunShrink(shrink, [] { return sim::StopSignal(); }, stdout);
+        } catch (const sim::RecordingRefused& refused) {
+            return Fail(std::string("--shrink: ") + refused.what());
+        }
     }
     if (options.swarm) {
         sim::SwarmSettings swarm;
@@ -136,6 +157,14 @@ int Play(const sim::SimOptions& options, const char* argv0) {
 #if FLITPOST_HAS_PICTURES
     if (pictures) scenario.AddObserver(pictures.get());
 #endif
+    // A shrunk run plays with the contents its recording's match host sent.
+    std::unique_ptr<sim::CarriedContents> carried;
+    if (options.carryFile && !replay) {
+        carried = std::make_unique<sim::CarriedContents>(*options.carryFile);
+        match.network().SetSubstitution([&carried, &scenario](const std::string& envelope, int senderPlayerId) {
+            return carried->Substitute(envelope, senderPlayerId, scenario.CurrentKickoff());
+        });
+    }
     if (replay) {
         match.network().SetSubstitution(
             [&replay](const std::string& envelope, int senderPlayerId) { return replay->Substitute(envelope, senderPlayerId); });

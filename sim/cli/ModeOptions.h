@@ -13,12 +13,28 @@ struct ModeOptions {
     std::vector<const char*> takes;
 };
 
-inline const std::array<ModeOptions, 2> kModeOptions{{
+inline const std::array<ModeOptions, 3> kModeOptions{{
     {"--check", "the check scenarios set it themselves",
      {"--seed", "--plugin", "--workdir", "--quiet", "--no-progress", "--junit", "--failures"}},
     {"--swarm", "each run draws it from its own seed",
      {"--seed", "--runs", "--jobs", "--max-seconds", "--keep-going", "--plugin", "--workdir", "--quiet",
       "--no-progress", "--junit", "--failures"}},
+    {"--shrink", "the run it shrinks sets it",
+     {"--events", "--jobs", "--max-seconds", "--plugin", "--workdir", "--quiet", "--no-progress"}},
+}};
+
+// Options only a mode above takes, and which.
+struct ModeOnlyOption {
+    const char* option;
+    std::vector<const char*> modes;
+};
+inline const std::array<ModeOnlyOption, 6> kModeOnlyOptions{{
+    {"--runs", {"--swarm"}},
+    {"--keep-going", {"--swarm"}},
+    {"--jobs", {"--swarm", "--shrink"}},
+    {"--max-seconds", {"--swarm", "--shrink"}},
+    {"--junit", {"--check", "--swarm"}},
+    {"--failures", {"--check", "--swarm"}},
 }};
 
 // "--seed, --plugin, ... and --failures".

@@ -110,6 +110,14 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
     app.add_option("--shots", options.shotsPerKickoff,
                    "Shots per kickoff; a goal ends the kickoff early")
         ->check(WholeNumber(0, 1000))->capture_default_str();
+    std::string playKickoffs;
+    app.add_option("--play-kickoffs", playKickoffs,
+                   "Play only these kickoffs of the run, by number (for example 3,7): each plays as it "
+                   "does in the whole run (its shots, views and changes); what --shrink cuts a run to");
+    app.add_option("--carry", options.carryFile,
+                   "Hand the relay the match host's contents this events file recorded, kickoff by "
+                   "kickoff, in place of the plugin's own draws (as --shrink does)")
+        ->check(CLI::ExistingFile);
     app.add_option("--views", options.views,
                    "At each kickoff's end, judge every game's outlines also from this many cameras drawn "
                    "from the seed: in the field, close to a back wall, with a goal at the view's edge, "
@@ -206,21 +214,26 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
                    "the simulator), to judge a plugin built elsewhere")
         ->check(CLI::ExistingFile);
     app.add_flag("--check", options.check, CheckHelp());
-    CLI::Option* swarm = app.add_flag(
+    app.add_flag(
         "--swarm", options.swarm,
         "Search at random: play run after run, each drawn from its own seed (from --seed, the master "
         "seed), each leaving out a random share of the features, on --jobs cores; the first run that "
         "breaks ends the search with its events file kept in --failures and the command that replays it; "
         "takes " + TakenList(kModeOptions[1]) + " only");
+    app.add_option("--shrink", options.shrinkFile,
+                   "Shrink the failing run this events file recorded: search for the smallest run of its plan "
+                   "(fewer kickoffs, games, shots, milder faults) that breaks the same way, and write it to "
+                   "--events (default: FILE's name with .shrunk.jsonl, in the current folder); takes " +
+                       TakenList(kModeOptions[2]) + " only")
+        ->check(CLI::ExistingFile);
     app.add_option("--runs", options.runs, "With --swarm: how many runs to play at most")
-        ->check(WholeNumber(1, 100000000))->capture_default_str()->needs(swarm);
-    app.add_option("--jobs", options.jobs, "With --swarm: runs played at once (default: every core)")
-        ->check(WholeNumber(1, 1024))->needs(swarm);
+        ->check(WholeNumber(1, 100000000))->capture_default_str();
+    app.add_option("--jobs", options.jobs, "With --swarm or --shrink: runs played at once (default: every core)")
+        ->check(WholeNumber(1, 1024));
     app.add_option("--max-seconds", options.maxSeconds,
-                   "With --swarm: start no run after this many seconds (0: no bound)")
-        ->check(FiniteNumber(0.0, 1e9))->capture_default_str()->needs(swarm);
-    app.add_flag("--keep-going", options.keepGoing, "With --swarm: play every run, past the first that breaks")
-        ->needs(swarm);
+                   "With --swarm or --shrink: start no run after this many seconds (0: no bound)")
+        ->check(FiniteNumber(0.0, 1e9))->capture_default_str();
+    app.add_flag("--keep-going", options.keepGoing, "With --swarm: play every run, past the first that breaks");
     app.add_option("--failures", options.failuresDir,
                    "With --check or --swarm: the folder where a run that breaks leaves its events file "
                    "(default: the current folder)");
@@ -274,11 +287,21 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
             return kExitUsageOrIo;
         }
     }
-    if ((options.junitFile || options.failuresDir) && !options.check && !options.swarm) {
-        std::fprintf(stderr, "flitpost-sim: %s is for --check and --swarm, which play runs of their own\n",
-                     options.junitFile ? "--junit" : "--failures");
+    for (const ModeOnlyOption& only : kModeOnlyOptions) {
+        if (app.count(only.option) == 0) continue;
+        std::string modes;
+        bool inMode = false;
+        for (size_t i = 0; i < only.modes.size(); ++i) {
+            inMode = inMode || app.count(only.modes[i]) > 0;
+            modes += std::string(i == 0 ? "" : i + 1 == only.modes.size() ? " and " : ", ") + only.modes[i];
+        }
+        if (inMode) continue;
+        std::fprintf(stderr, "flitpost-sim: %s is for %s, which play runs of their own\n", only.option, modes.c_str());
         return kExitUsageOrIo;
     }
+    // The shrunk run goes beside where the user is, named after the run it comes from.
+    if (options.shrinkFile && !options.eventsFile)
+        options.eventsFile = options.shrinkFile->stem().string() + ".shrunk.jsonl";
     if (replay->count() > 0) {
         // Anything more would play another run than the one recorded.
         for (const CLI::Option* option : app.get_options()) {
@@ -291,6 +314,25 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
             return kExitUsageOrIo;
         }
         return ParseReplayOptions(argc, argv, *options.replayFile, options);
+    }
+    if (!playKickoffs.empty()) {
+        // Whole numbers from 1 to --kickoffs, each after the one before.
+        std::string rest = playKickoffs;
+        for (size_t at = 0; at <= rest.size();) {
+            const size_t comma = std::min(rest.find(',', at), rest.size());
+            const std::string word = rest.substr(at, comma - at);
+            const bool digits = !word.empty() && word.size() <= 7 && word.find_first_not_of("0123456789") == std::string::npos;
+            const int number = digits ? std::stoi(word) : 0;
+            if (number < 1 || number > options.kickoffs ||
+                (!options.playKickoffs.empty() && number <= options.playKickoffs.back())) {
+                std::fprintf(stderr, "flitpost-sim: --play-kickoffs %s: kickoff numbers from 1 to %d (--kickoffs), "
+                                     "each greater than the one before, separated by commas\n",
+                             playKickoffs.c_str(), options.kickoffs);
+                return kExitUsageOrIo;
+            }
+            options.playKickoffs.push_back(number);
+            at = comma + 1;
+        }
     }
     if (!relayAfter.empty())
         options.relayAfter = relayAfter == "never" ? std::numeric_limits<double>::infinity() : std::stod(relayAfter);

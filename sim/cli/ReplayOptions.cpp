@@ -19,9 +19,10 @@ namespace {
 const char* const kTakenByReplay[] = {"--window", "--pictures",    "--picture-kickoffs", "--animate",
                                       "--events", "--console",     "--log-level",        "--quiet",
                                       "--no-progress", "--plugin"};
-// Recorded, but not part of what was played: where the host folders went, and the replay itself
-// when a replay's own events file is replayed.
-const char* const kNotPlayed[] = {"--workdir", "--keep-workdir", "--replay"};
+// Recorded, but not part of what was played: where the host folders went, the replay itself when a
+// replay's own events file is replayed, and a carried recording, whose contents are in the replayed
+// file itself.
+const char* const kNotPlayed[] = {"--workdir", "--keep-workdir", "--replay", "--carry"};
 
 bool Listed(const std::string& name, const char* const* begin, const char* const* end) {
     return std::find_if(begin, end, [&name](const char* listed) { return name == listed; }) != end;

@@ -34,6 +34,13 @@ struct SimOptions {
     // Simulated seconds from one kickoff countdown to the next; 0: the game's own rhythm, the
     // next countdown as soon as this kickoff's shots are over (a goal ends them).
     double kickoffInterval = 0.0;
+    // The kickoffs of the plan played, by number (from 1, increasing); empty: 1 to `kickoffs`. Each
+    // keeps what its number draws from the seed (its shots, views and changes), so a run cut down
+    // to some kickoffs plays them as the whole run did.
+    std::vector<int> playKickoffs;
+    // A recording whose match host's sent contents are carried into this run, kickoff by kickoff
+    // (CarriedContents).
+    std::optional<std::filesystem::path> carryFile;
     // At each kickoff's end every game is also judged from this many cameras drawn from the seed,
     // anywhere a player's camera may be (DrawnViews).
     int views = 0;
@@ -64,6 +71,8 @@ struct SimOptions {
     bool keepGoing = false;
     // Where a failing run's events file is kept (default: the current folder).
     std::optional<std::filesystem::path> failuresDir;
+    // Shrink the failing run this events file recorded (Shrink); the result goes to eventsFile.
+    std::optional<std::filesystem::path> shrinkFile;
     // A JUnit XML report of --check or --swarm.
     std::optional<std::filesystem::path> junitFile;
     // Play the run an events file recorded again, checking every record against it (ReplayCheck).
@@ -71,6 +80,14 @@ struct SimOptions {
 
     // Every option by its long name with the value the run uses, in the order of --help.
     std::vector<std::pair<std::string, std::string>> values;
+
+    // The kickoffs played, by number.
+    std::vector<int> KickoffNumbers() const {
+        if (!playKickoffs.empty()) return playKickoffs;
+        std::vector<int> numbers;
+        for (int number = 1; number <= kickoffs; ++number) numbers.push_back(number);
+        return numbers;
+    }
 
     bool FaultsOnAt(int kickoff) const { return AnyRelayFaults(faults) && (faultsUntil < 0 || kickoff <= faultsUntil); }
 };

@@ -9,6 +9,7 @@
 
 #include "model/GoalMessages.h"
 #include "record/EventLines.h"
+#include "record/MessageKind.h"
 
 namespace sim {
 
@@ -18,33 +19,6 @@ using nlohmann::json;
 
 std::string WithoutLineEnd(const std::string& line) {
     return !line.empty() && line.back() == '\n' ? line.substr(0, line.size() - 1) : line;
-}
-
-// A message's words with every number in it as "#": the spots the plugin draws differ from run to
-// run, the message it sends at that place must not.
-std::string Shape(const std::string& text) {
-    std::string shape;
-    for (size_t at = 0; at < text.size();) {
-        const bool sign = (text[at] == '-' || text[at] == '+') && at + 1 < text.size() &&
-                          std::isdigit(static_cast<unsigned char>(text[at + 1]));
-        if (sign || std::isdigit(static_cast<unsigned char>(text[at]))) {
-            at += sign ? 2 : 1;
-            while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) ++at;
-            shape += '#';
-        } else {
-            shape += text[at++];
-        }
-    }
-    return shape;
-}
-
-// Whether the plugin's message may stand in the recorded one's place: a goal spot is drawn anew,
-// anything else the match host sends follows from its settings and must be the same text.
-bool SameKind(const std::string& sent, const std::string& recorded) {
-    const std::optional<std::string> content = FlitpostContent(recorded);
-    const std::optional<GoalChange> change = content ? ReadGoalMessage(*content) : std::nullopt;
-    if (change && change->kind == GoalChange::Kind::Spot) return Shape(sent) == Shape(recorded);
-    return sent == recorded;
 }
 
 // What differs between two records, in words.

@@ -122,7 +122,10 @@ void MatchRunner::RecordFreeBallGoal(const host::GoalRecord& scored) {
 
 Totals MatchRunner::Run() {
     Begin();
-    for (int number = 1; number <= options_.kickoffs && !Stopping(); ++number) PlayKickoff(number);
+    for (const int number : options_.KickoffNumbers()) {
+        if (Stopping()) break;
+        PlayKickoff(number);
+    }
     return Finish();
 }
 

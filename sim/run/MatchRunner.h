@@ -75,6 +75,9 @@ public:
     // The user closed the session: the open kickoff ends. Not once the run was asked to stop.
     void CloseSession();
 
+    // The kickoff being played (0 before the first): its countdown's messages belong to it.
+    int CurrentKickoff() const { return kickoff_; }
+
     // The match host's flit_post_back as its console has it now; the start-up value while the plugin
     // has not registered it. The plane its goals stand on, for whoever draws them.
     int HostBackWall();

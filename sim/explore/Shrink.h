@@ -1,0 +1,39 @@
+#pragma once
+// Shrinks a failing run (--shrink FILE): searches for a smaller run of the same plan that fails the
+// same way (its first violation of the same kind), keeping each cut that does: fewer kickoffs (each
+// kept kickoff plays as it did, with the contents its match host sent carried from the recording),
+// fewer games, fewer shots, milder or no relay faults, no forged senders, no late relay, no kickoff
+// rhythm, fewer views and changes. A candidate that fails another way is not taken; the summary
+// says what else was met. Candidates are played by flitpost-sim in processes of their own, as many
+// at once as there are jobs. The smallest run found is written as an events file that --replay
+// plays again record for record.
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "options/SimOptions.h"
+#include "output/OutputRule.h"
+
+namespace sim {
+
+struct ShrinkSettings {
+    std::filesystem::path input;
+    OutputTarget output;
+    int jobs = 1;
+    double maxSeconds = 0.0;  // 0: no bound
+    std::filesystem::path program;
+    std::optional<std::filesystem::path> plugin;
+    std::filesystem::path workDir;
+    bool progress = false;
+    // The program's own options as a command line gives them (for the defaults).
+    std::function<SimOptions(const std::vector<std::string>&)> parse;
+};
+
+// Returns the exit status: 1 the shrunk run fails (as the original does), 2 the input is refused or
+// a candidate could not be played, 128 + N when signal N stopped it (the smallest so far written).
+int RunShrink(const ShrinkSettings& settings, const std::function<int()>& stopSignal, std::FILE* out);
+
+}  // namespace sim
