@@ -59,7 +59,7 @@ TerminalReport::TerminalReport(const SimOptions& options, std::FILE* out, std::F
     // The window shows where the run is by itself.
     if (!options_.progress || progress == nullptr || options_.window) return;
     const bool live = IsTerminal(progress);
-    progress_ = std::make_unique<ProgressLine>(progress, live, options_.kickoffs);
+    progress_ = std::make_unique<ProgressLine>(progress, live, static_cast<int>(options_.KickoffNumbers().size()));
 }
 
 TerminalReport::~TerminalReport() = default;
@@ -77,7 +77,15 @@ void TerminalReport::OnStart(SimulatedMatch& match) {
     if (options_.window)
         std::fprintf(out_, "), playlist %d, kickoffs and shots as asked in the window, seed %u\n",
                      options_.playlistId, options_.seed);
-    else
+    else if (!options_.playKickoffs.empty()) {
+        // A cut of a longer run: its kickoffs by their numbers in that run.
+        std::string numbers;
+        for (const int number : options_.playKickoffs) numbers += (numbers.empty() ? "" : ", ") + std::to_string(number);
+        const int played = static_cast<int>(options_.playKickoffs.size());
+        std::fprintf(out_, "), playlist %d, kickoff%s %s of %d, up to %d shot%s each, seed %u\n",
+                     options_.playlistId, Plural(played), numbers.c_str(), options_.kickoffs,
+                     options_.shotsPerKickoff, Plural(options_.shotsPerKickoff), options_.seed);
+    } else
         std::fprintf(out_, "), playlist %d, %d kickoff%s, up to %d shot%s each, seed %u\n",
                      options_.playlistId, options_.kickoffs, Plural(options_.kickoffs),
                      options_.shotsPerKickoff, Plural(options_.shotsPerKickoff), options_.seed);
@@ -112,7 +120,8 @@ void TerminalReport::OnStart(SimulatedMatch& match) {
 }
 
 void TerminalReport::OnKickoff(SimulatedMatch&, const KickoffRecord& kickoff) {
-    if (progress_) progress_->SetKickoff(kickoff.number);
+    ++kickoffsStarted_;
+    if (progress_) progress_->SetKickoff(kickoffsStarted_);
     if (!Detailed()) return;
     const auto hold = Hold();
     std::fprintf(out_, "\nKickoff %d (t = %.2f s)%s\n", kickoff.number, kickoff.time,
@@ -234,7 +243,9 @@ void TerminalReport::OnFinish(SimulatedMatch&, const Totals& totals) {
     if (totals.interrupted) {
         if (totals.kickoffs == 0) std::fprintf(out_, "Stopped before the first kickoff ended.\n");
         else if (options_.window) std::fprintf(out_, "Stopped after %d kickoff%s.\n", totals.kickoffs, Plural(totals.kickoffs));
-        else std::fprintf(out_, "Stopped after kickoff %d of %d.\n", totals.kickoffs, options_.kickoffs);
+        else
+            std::fprintf(out_, "Stopped after kickoff %d of %d.\n", totals.kickoffs,
+                         static_cast<int>(options_.KickoffNumbers().size()));
     }
     const Verdict verdict = VerdictOf(totals);
     if (verdict == Verdict::Held) std::fprintf(out_, "All invariants held.\n");

@@ -38,6 +38,7 @@ private:
     SimOptions options_;
     std::FILE* out_;
     std::unique_ptr<ProgressLine> progress_;  // none without progress
+    int kickoffsStarted_ = 0;  // for "kickoff K of N": a cut run's kickoffs have other numbers
     std::function<std::string()> stopReason_;
 };
 
