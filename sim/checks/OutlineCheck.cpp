@@ -36,8 +36,10 @@ void OutlineCheck::OnKickoffEnd(SimulatedMatch& match, const KickoffEnd& end) {
         for (const KickoffEnd::View& view : end.views[static_cast<size_t>(game)]) {
             ++framesJudged_;
             const host::FrameRecord& frame = view.frame;
-            const WallDemand demand = DemandAt(FacedEnd(frame.camera), walls.settings, delivered.Held(game),
-                                               delivered.Acts(game), frame.camera, frame.size);
+            WallDemand demand = DemandAt(FacedEnd(frame.camera), walls.settings, delivered.Held(game),
+                                         delivered.Acts(game), frame.camera, frame.size);
+            // A view may hold both goals: one switched off leaves the other's lines to draw.
+            if (!demand.lines.empty()) demand.whyNothing.clear();
             for (std::string& wrong : JudgeOutlineFrame(GameName(game) + " seen " + view.from, demand, frame.lines))
                 Found(Violation::Kind::Outline, std::move(wrong));
         }

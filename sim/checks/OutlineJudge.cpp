@@ -40,10 +40,61 @@ std::string PixelsText(float pixels) {
 
 float Distance(Vector2F a, Vector2F b) { return std::hypot(a.X - b.X, a.Y - b.Y); }
 
+// How far `p` lies inside the canvas's edge (negative: beyond it).
+float InsideBorder(Vector2F p, Vector2 canvas) {
+    return std::min(std::min(p.X, static_cast<float>(canvas.X) - p.X), std::min(p.Y, static_cast<float>(canvas.Y) - p.Y));
+}
+
+// The rules cut a line where it meets the view within one world unit of its surface, and near a
+// corner of the view or along a line that runs almost with its edge that place is ill-conditioned:
+// two games in single precision may take another plane's crossing, or none. So a cut end that lies
+// on the view's edge may be anywhere along that edge band, provided it stays on the line; and a line
+// whose whole visible part hugs the edge may be drawn or not.
+constexpr float kBorderBand = 2.0f;  // pixels, beyond the cut's own slack
+
+bool OnBorder(Vector2F p, Vector2 canvas, float slack) {
+    return canvas.X > 0 && InsideBorder(p, canvas) <= kBorderBand + slack;
+}
+
+// The distance of `p` from the infinite line through `a` and `b`.
+float OffLine(Vector2F p, Vector2F a, Vector2F b) {
+    const double dx = double(b.X) - a.X, dy = double(b.Y) - a.Y;
+    const double length = std::hypot(dx, dy);
+    if (length < 1e-6) return Distance(p, a);
+    return static_cast<float>(std::fabs((double(p.X) - a.X) * dy - (double(p.Y) - a.Y) * dx) / length);
+}
+
+bool HugsBorder(const ExpectedLine& line, Vector2 canvas) {
+    return OnBorder(line.start, canvas, line.startSlack) && OnBorder(line.stop, canvas, line.stopSlack) &&
+           (Distance(line.start, line.stop) <= kBorderBand + std::max(line.startSlack, line.stopSlack) ||
+            std::min(std::fabs(line.start.X - line.stop.X), std::fabs(line.start.Y - line.stop.Y)) <= kBorderBand);
+}
+
+// How far along a line a point on the view's edge band may move while staying in the band: the
+// band's width over the sine of the angle between the line and the edge `p` is nearest to.
+float AlongBorderAllowance(Vector2F p, Vector2F a, Vector2F b, Vector2 canvas, float slack) {
+    const double dx = double(b.X) - a.X, dy = double(b.Y) - a.Y;
+    const double length = std::hypot(dx, dy);
+    if (length < 1e-6) return kBorderBand + slack;
+    const float toSide = std::min(p.X, static_cast<float>(canvas.X) - p.X);
+    const float toTopOrBottom = std::min(p.Y, static_cast<float>(canvas.Y) - p.Y);
+    // Against a side the edge runs up and down: the line's sideways part is the sine.
+    const double sine = std::max(0.02, (toSide <= toTopOrBottom ? std::fabs(dx) : std::fabs(dy)) / length);
+    return static_cast<float>((kBorderBand + slack) / sine);
+}
+
 // The larger endpoint error, with the drawn line taken whichever way round fits better; an end cut
-// to the view is allowed its slack first (ExpectedLine::startSlack).
-float LineDistance(const ExpectedLine& expected, const host::DrawnLine& drawn) {
-    auto off = [](Vector2F want, Vector2F got, float slack) { return std::max(0.0f, Distance(want, got) - slack); };
+// to the view is allowed its slack first (ExpectedLine::startSlack), and one cut at the view's edge
+// may lie anywhere on the line within the edge band.
+float LineDistance(const ExpectedLine& expected, const host::DrawnLine& drawn, Vector2 canvas = {0, 0}) {
+    auto off = [&](Vector2F want, Vector2F got, float slack) {
+        if (slack > 0 && OnBorder(want, canvas, slack) && OnBorder(got, canvas, slack)) {
+            const float along = std::max(0.0f, Distance(want, got) -
+                                                   AlongBorderAllowance(want, expected.start, expected.stop, canvas, slack));
+            return std::max(along, std::max(0.0f, OffLine(got, expected.start, expected.stop) - kEndpointTolerance));
+        }
+        return std::max(0.0f, Distance(want, got) - slack);
+    };
     const float forward = std::max(off(expected.start, drawn.start, expected.startSlack),
                                    off(expected.stop, drawn.end, expected.stopSlack));
     const float backward = std::max(off(expected.start, drawn.end, expected.startSlack),
@@ -56,8 +107,14 @@ bool SameColor(const LinearColor& a, const LinearColor& b) {
            std::fabs(a.B - b.B) <= kColorTolerance && std::fabs(a.A - b.A) <= kColorTolerance;
 }
 
+// Thicker than the canvas is wide: a line a few units from the camera, where the scale the game
+// measures in single precision is off by more than usual.
+constexpr float kHugeWidth = 1000.0f;
+constexpr float kHugeWidthRelativeTolerance = 1e-2f;
+
 bool SameWidth(float drawn, float expected) {
-    return std::fabs(drawn - expected) <= kWidthAbsoluteTolerance + kWidthRelativeTolerance * std::fabs(expected);
+    const float relative = std::fabs(expected) > kHugeWidth ? kHugeWidthRelativeTolerance : kWidthRelativeTolerance;
+    return std::fabs(drawn - expected) <= kWidthAbsoluteTolerance + relative * std::fabs(expected);
 }
 
 struct Judgement {
@@ -76,7 +133,7 @@ struct Judgement {
     void MatchWithinAPixel() {
         for (size_t e = 0; e < demand.lines.size(); ++e)
             for (size_t d = 0; d < drawn.size(); ++d)
-                if (!drawnUsed[d] && LineDistance(demand.lines[e], drawn[d]) <= kEndpointTolerance) {
+                if (!drawnUsed[d] && LineDistance(demand.lines[e], drawn[d], demand.canvas) <= kEndpointTolerance) {
                     matchOf[e] = static_cast<int>(d);
                     drawnUsed[d] = true;
                     break;
@@ -88,7 +145,7 @@ struct Judgement {
         for (size_t d = 0; d < drawn.size(); ++d) {
             if (drawnUsed[d]) continue;
             for (size_t e = 0; e < demand.lines.size(); ++e) {
-                if (matchOf[e] < 0 || LineDistance(demand.lines[e], drawn[d]) > kEndpointTolerance) continue;
+                if (matchOf[e] < 0 || LineDistance(demand.lines[e], drawn[d], demand.canvas) > kEndpointTolerance) continue;
                 const ExpectedLine& line = demand.lines[e];
                 faults.push_back(game + " draws the " + Name(line) + " of the " + GoalName(line.end) +
                                  " twice");
@@ -181,6 +238,8 @@ struct Judgement {
         for (size_t e = 0; e < demand.lines.size(); ++e) {
             const ExpectedLine& line = demand.lines[e];
             if (line.end != end || line.part != OutlinePart::Slice) continue;
+            // One hugging the view's edge may be drawn or not: the count cannot be held then.
+            if (matchOf[e] < 0 && HugsBorder(line, demand.canvas)) return;
             ++inView;
             if (matchOf[e] >= 0) ++matched;
         }
@@ -205,6 +264,7 @@ struct Judgement {
         for (size_t e = 0; e < demand.lines.size(); ++e) {
             if (matchOf[e] >= 0) continue;
             const ExpectedLine& line = demand.lines[e];
+            if (HugsBorder(line, demand.canvas)) continue;
             faults.push_back(game + " draws the " + GoalName(line.end) + " without its " + Name(line) +
                              " (from " + PointText(line.start) + " to " + PointText(line.stop) + ")");
         }
@@ -212,8 +272,16 @@ struct Judgement {
 
     void ReportExtra() {
         std::vector<size_t> left;
-        for (size_t d = 0; d < drawn.size(); ++d)
-            if (!drawnUsed[d]) left.push_back(d);
+        for (size_t d = 0; d < drawn.size(); ++d) {
+            if (drawnUsed[d]) continue;
+            // A sliver along the view's edge where the rules' cut is ill-conditioned (see
+            // HugsBorder), when the goal may show at all.
+            ExpectedLine sliver;
+            sliver.start = drawn[d].start;
+            sliver.stop = drawn[d].end;
+            if (demand.whyNothing.empty() && !demand.lines.empty() && HugsBorder(sliver, demand.canvas)) continue;
+            left.push_back(d);
+        }
         if (left.empty()) return;
         const std::string wall = "the back wall of the " + GoalName(demand.wallEnd);
         if (!demand.whyNothing.empty()) {
@@ -235,6 +303,7 @@ WallDemand DemandAt(int wallEnd, const OutlineSettings& settings, const HeldGoal
                     const host::CameraPose& camera, Vector2 canvas) {
     WallDemand demand;
     demand.wallEnd = wallEnd;
+    demand.canvas = canvas;
     demand.settings = settings;
     if (!takesPart) demand.whyNothing = "its plugin takes no part in this match";
     else if (!settings.render) demand.whyNothing = "its flit_post_render is off";

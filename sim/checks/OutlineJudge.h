@@ -27,6 +27,7 @@ struct WallDemand {
     OutlineSettings settings;
     std::vector<ExpectedLine> lines;  // every line in view, of both goals
     std::string whyNothing;  // set when the goal of wallEnd must not show, saying why
+    Vector2 canvas{0, 0};    // the frame's size in pixels
 };
 
 // The demand for `wallEnd`, seen from `camera` on a canvas of `canvas` pixels.
