@@ -10,7 +10,8 @@
 //   OnMessageSent    a message a game handed to the relay; called inside that game's plugin call,
 //                    so it must only look at the message
 //   OnDelivered      a message the relay delivered to a game, as DeliveredGoals recorded it
-//   OnSettingChanged a game's settings variable was set through its console and one tick played
+//   OnSettingChanged a player changed a game's setting (its console, or a click on its settings
+//                    page) and one tick played
 //   OnKickoffEnd     the kickoff is over; every game's frames facing both walls and from the
 //                    run's drawn views, each rendered once
 //   AwaitsMoreTicks  asked before the finish: the run plays on while any check still waits
@@ -36,6 +37,16 @@ struct CheckMetrics {
     int spotsChecked = 0;  // goal spots the match host sent, each checked on the wire
     int framesJudged = 0;  // frames whose outlines were judged line by line
     std::optional<UniformityResult> spotUniformity;
+};
+
+// A setting a player changed mid-kickoff, as the checks are told of it the tick after.
+struct SettingChange {
+    int game = 0;           // from 0: the match host's
+    std::string variable;   // flit_post_...
+    std::string value;      // what the variable must hold now
+    std::string how;        // in words: "flit_post_num_slices 5", or the click on the page
+    bool onPage = false;    // a click on the game's settings page
+    bool clicked = false;   // with onPage: the box was on the page, and was clicked
 };
 
 // Every game as a kickoff ended, seen facing both walls: each frame rendered once, judged by the
@@ -68,7 +79,7 @@ public:
     virtual void AfterTick(SimulatedMatch&) {}
     virtual void OnMessageSent(const std::string& /*envelope*/, int /*senderGame*/) {}
     virtual void OnDelivered(const DeliveredMessage&) {}
-    virtual void OnSettingChanged(SimulatedMatch&, int /*game*/, const std::string& /*command*/) {}
+    virtual void OnSettingChanged(SimulatedMatch&, const SettingChange&) {}
     virtual void OnKickoffEnd(SimulatedMatch&, const KickoffEnd&) {}
     virtual bool AwaitsMoreTicks(SimulatedMatch&) { return false; }
     virtual void OnFinish(SimulatedMatch&) {}

@@ -23,8 +23,8 @@ void OutlineCheck::JudgeWalls(SimulatedMatch& match, int game, const GameWallFra
         Found(Violation::Kind::Outline, std::move(wrong) + when);
 }
 
-void OutlineCheck::OnSettingChanged(SimulatedMatch& match, int game, const std::string& command) {
-    JudgeWalls(match, game, RenderWalls(match.game(game)), " (the tick after \"" + command + "\")");
+void OutlineCheck::OnSettingChanged(SimulatedMatch& match, const SettingChange& change) {
+    JudgeWalls(match, change.game, RenderWalls(match.game(change.game)), " (the tick after " + change.how + ")");
 }
 
 void OutlineCheck::OnKickoffEnd(SimulatedMatch& match, const KickoffEnd& end) {

@@ -10,7 +10,7 @@ namespace sim {
 
 class OutlineCheck : public Check {
 public:
-    void OnSettingChanged(SimulatedMatch& match, int game, const std::string& command) override;
+    void OnSettingChanged(SimulatedMatch& match, const SettingChange& change) override;
     void OnKickoffEnd(SimulatedMatch& match, const KickoffEnd& end) override;
     void AddMetrics(CheckMetrics& metrics) const override { metrics.framesJudged += framesJudged_; }
 

@@ -59,21 +59,22 @@ void SentMessagesCheck::OnKickoffStart(SimulatedMatch&, int kickoff) {
                                      blueAtCountdown_ + "\" and \"oenable" + orangeAtCountdown_ + "\" in this order");
 }
 
-void SentMessagesCheck::OnSettingChanged(SimulatedMatch& match, int game, const std::string& command) {
+void SentMessagesCheck::OnSettingChanged(SimulatedMatch& match, const SettingChange& change) {
     const std::vector<std::string> sent = std::exchange(sentSince_, {});
-    const bool blue = StartsWith(command, "flit_post_blue ");
-    const bool orange = StartsWith(command, "flit_post_orange ");
-    if (!hostHasSent_) return;
-    if (game != 0 || (!blue && !orange)) {
+    const bool blue = change.variable == "flit_post_blue";
+    const bool orange = change.variable == "flit_post_orange";
+    const std::string& command = change.how;
+    if (!hostHasSent_ || (change.onPage && !change.clicked)) return;
+    if (change.game != 0 || (!blue && !orange)) {
         if (!sent.empty())
-            Found(Violation::Kind::Sent, "after \"" + command + "\" in game " + std::to_string(game + 1) +
+            Found(Violation::Kind::Sent, "after " + command + " in game " + std::to_string(change.game + 1) +
                                              " the match host sent " + Quoted(sent) + "; the rules ask for nothing");
         return;
     }
     const std::string expected =
         std::string(blue ? "benable" : "oenable") + VariableText(match, blue ? "flit_post_blue" : "flit_post_orange");
     if (sent.size() == 1 && sent.front() == expected) return;
-    Found(Violation::Kind::Sent, "after \"" + command + "\" the match host sent " + Quoted(sent) +
+    Found(Violation::Kind::Sent, "after " + command + " the match host sent " + Quoted(sent) +
                                      "; the rules ask for \"" + expected + "\" alone, at once");
 }
 

@@ -17,7 +17,7 @@ public:
     void OnCountdown(SimulatedMatch& match, int kickoff) override;
     void OnMessageSent(const std::string& envelope, int senderGame) override;
     void OnKickoffStart(SimulatedMatch& match, int kickoff) override;
-    void OnSettingChanged(SimulatedMatch& match, int game, const std::string& command) override;
+    void OnSettingChanged(SimulatedMatch& match, const SettingChange& change) override;
 
 private:
     bool inCountdown_ = false;

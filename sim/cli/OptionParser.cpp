@@ -125,8 +125,8 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
         ->check(WholeNumber(0, 64))->capture_default_str();
     app.add_option("--changes", options.changeRate,
                    "The chance that a kickoff has a setting (a switch, the outlines, slices, width or "
-                   "colour) changed through a game's console between two of its shots, judged from the "
-                   "tick it takes effect")
+                   "colour) changed between two of its shots, through a game's console or with a click on "
+                   "its settings page, judged from the tick it takes effect")
         ->check(FiniteNumber(0.0, 1.0))->capture_default_str();
     app.add_option("--kickoff-interval", options.kickoffInterval,
                    "Simulated seconds from one kickoff countdown to the next, delivered or not; 0: "

@@ -41,7 +41,7 @@ std::vector<CheckScenario> CheckScenarios() {
         {"many-games", "16 games in one match", {"--games", "16"}},
         {"cut-views", "outlines judged from 16 cameras a kickoff: close to a wall, cutting a goal, anywhere",
          {"--views", "16"}},
-        {"changes-mid-kickoff", "a setting changed in a game's console every kickoff, judged the tick after",
+        {"changes-mid-kickoff", "a setting changed every kickoff, in a console or on the settings page, judged the tick after",
          {"--changes", "1"}},
         // A spot one unit out of range comes once in about 4,100 draws at one end: 20,000 spots
         // miss it in fewer than 1 run in 100. They also feed the uniformity test.

@@ -16,6 +16,20 @@ std::optional<DrawnChange> DrawChange(std::uint32_t seed, int kickoff, double ra
     change.afterShot = pick(1, std::max(1, shotsPerKickoff));
     // The match host's game half the time: its switches are the ones that are sent.
     change.game = pick(0, 1) == 0 ? 0 : pick(0, games - 1);
+    // The boxes of the settings page, by the label a player reads on it.
+    struct Box {
+        const char* variable;
+        const char* label;
+    };
+    static constexpr Box kBoxes[] = {{"flit_post_blue", "Move orange's goal"},
+                                     {"flit_post_orange", "Move blue's goal"},
+                                     {"flit_post_render", "Show new goals"}};
+    if (pick(0, 2) == 0) {
+        const Box& box = kBoxes[pick(0, 2)];
+        change.variable = box.variable;
+        change.pageLabel = box.label;
+        return change;
+    }
     switch (pick(0, 5)) {
         case 0: change.variable = "flit_post_blue"; change.value = std::to_string(pick(0, 1)); break;
         case 1: change.variable = "flit_post_orange"; change.value = std::to_string(pick(0, 1)); break;

@@ -1,6 +1,6 @@
 #pragma once
-// Settings a player changes through a game's console while a kickoff is being played (--changes):
-// drawn from the seed and the kickoff alone. A change comes between two of the kickoff's shots;
+// Settings a player changes while a kickoff is being played (--changes), through a game's console
+// or with a click on a box of its settings page: drawn from the seed and the kickoff alone. A change comes between two of the kickoff's shots;
 // the outlines it asks for are judged from the tick it takes effect, and a switch changed in the
 // match host's game must go out to every game at once.
 #include <cstdint>
@@ -13,7 +13,8 @@ struct DrawnChange {
     int afterShot = 1;   // taken once this shot of the kickoff is over (from 1)
     int game = 0;        // from 0: the match host's
     std::string variable;
-    std::string value;
+    std::string value;      // through the console; a click shows the box's other state
+    std::string pageLabel;  // set: a click on the box with this label on the game's settings page
     std::string Command() const { return variable + " " + value; }
 };
 

@@ -16,7 +16,9 @@
 #include "checks/ProbeCheck.h"
 #include "checks/RelaySearchCheck.h"
 #include "checks/SentMessagesCheck.h"
+#include "checks/SettingsPageCheck.h"
 #include "checks/SpotCheck.h"
+#include "host/settings/SettingsWindow.h"
 #include "host/world/Arena.h"
 
 namespace sim {
@@ -42,6 +44,7 @@ MatchRunner::MatchRunner(const SimOptions& options, SimulatedMatch& match)
     checks_.push_back(std::make_unique<RelaySearchCheck>());
     checks_.push_back(std::make_unique<SpotCheck>());
     checks_.push_back(std::make_unique<SentMessagesCheck>());
+    checks_.push_back(std::make_unique<SettingsPageCheck>());
     checks_.push_back(std::make_unique<BallRuleCheck>());
     checks_.push_back(std::make_unique<OutlineCheck>());
     // Runs inside the relay plugin's hook: nothing may escape into the plugin boundary, which would
@@ -408,12 +411,34 @@ void MatchRunner::CloseSession() {
     sessionKickoff_.reset();
 }
 
-// Set as a player sets it in the console, between two shots: the checks see the game the tick after.
+// Set as a player sets it, in the console or with a click on the settings page, between two shots:
+// the checks see the game the tick after.
 void MatchRunner::ChangeSetting(const DrawnChange& change) {
-    match_.game(change.game).console().Execute(change.Command());
+    host::Host& game = match_.game(change.game);
+    SettingChange seen;
+    seen.game = change.game;
+    seen.variable = change.variable;
+    if (change.pageLabel.empty()) {
+        seen.value = change.value;
+        seen.how = "\"" + change.Command() + "\"";
+        game.console().Execute(change.Command());
+    } else {
+        const host::CVar* variable = game.cvars().Find(change.variable);
+        if (variable == nullptr) return;  // the plugin is not loaded in that game
+        seen.onPage = true;
+        seen.value = variable->intValue() != 0 ? "0" : "1";
+        seen.how = "a click on the settings page's \"" + change.pageLabel + "\" box";
+        host::SettingsWindow& window = game.settingsWindow();
+        if (window.IsOpen() || window.Open("Flitpost")) {
+            window.Idle();
+            if (const host::DrawnText* label = window.Screen().FindText(change.pageLabel, window.WindowName())) {
+                window.Click(label->rect.Centre());
+                seen.clicked = true;
+            }
+        }
+    }
     if (!Tick()) return;
-    for (const std::unique_ptr<Check>& check : checks_)
-        check->OnSettingChanged(match_, change.game, change.Command());
+    for (const std::unique_ptr<Check>& check : checks_) check->OnSettingChanged(match_, seen);
     ReportFindings();
 }
 

@@ -75,6 +75,10 @@ public:
     // The user closed the session: the open kickoff ends. Not once the run was asked to stop.
     void CloseSession();
 
+    // Changes a setting as a player would (its console, or a click on its settings page), plays one
+    // tick and has the checks judge the game then. Runs take the changes --changes draws.
+    void ChangeSetting(const DrawnChange& change);
+
     // The kickoff being played (0 before the first): its countdown's messages belong to it.
     int CurrentKickoff() const { return kickoff_; }
 
@@ -96,7 +100,6 @@ private:
     void RecordFreeBallGoal(const host::GoalRecord& scored);
     // Runs inside the sending plugin's call: what a check finds is reported once the call is over.
     void OnSent(const std::string& envelope, int senderPlayerId);
-    void ChangeSetting(const DrawnChange& change);
     // Reports what the checks found since last asked, stamped with the kickoff and shot.
     void ReportFindings();
     void Report(Violation violation);

@@ -97,6 +97,15 @@ INSTANTIATE_TEST_SUITE_P(Poses, CutViewsPoseTest,
                                          PoseCase{"CornerAtTheViewsEdge", 1500.0f}),
                          [](const testing::TestParamInfo<PoseCase>& info) { return std::string(info.param.name); });
 
+sim::SettingChange SlicesChange(const std::string& value) {
+    sim::SettingChange change;
+    change.game = kGame;
+    change.variable = "flit_post_num_slices";
+    change.value = value;
+    change.how = "\"flit_post_num_slices " + value + "\"";
+    return change;
+}
+
 // A setting changed mid-kickoff is judged from the tick after it: a plugin that keeps drawing
 // the old number of slices is caught then, and the right plugin holds.
 TEST_F(CutViewsTest, ASlicesChangeTheGameIgnoresIsCaughtTheTickAfterIt) {
@@ -108,7 +117,7 @@ TEST_F(CutViewsTest, ASlicesChangeTheGameIgnoresIsCaughtTheTickAfterIt) {
     sim::OutlineCheck check;
     game.console().Execute("flit_post_num_slices 5");
     match.Tick();
-    check.OnSettingChanged(match, kGame, "flit_post_num_slices 5");
+    check.OnSettingChanged(match, SlicesChange("5"));
     EXPECT_TRUE(check.TakeFindings().empty()) << "the plugin follows the change";
 
     host::CVar* slices = game.cvars().Find("flit_post_num_slices");
@@ -116,7 +125,7 @@ TEST_F(CutViewsTest, ASlicesChangeTheGameIgnoresIsCaughtTheTickAfterIt) {
     slices->DropOwner(slices->owner());  // the plugin no longer hears of it
     game.console().Execute("flit_post_num_slices 7");
     match.Tick();
-    check.OnSettingChanged(match, kGame, "flit_post_num_slices 7");
+    check.OnSettingChanged(match, SlicesChange("7"));
     const std::vector<sim::Check::Finding> found = check.TakeFindings();
     ASSERT_FALSE(found.empty());
     EXPECT_EQ(found.front().kind, sim::Violation::Kind::Outline);

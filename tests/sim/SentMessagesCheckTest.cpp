@@ -77,7 +77,12 @@ TEST_P(SwitchSendsTest, IsJudgedByTheRules) {
 
     run.match().game(c.game).console().Execute(c.command);
     for (const std::string& content : c.hostSent) check.OnMessageSent("[Flitpost]" + content, 0);
-    check.OnSettingChanged(run.match(), c.game, c.command);
+    sim::SettingChange change;
+    change.game = c.game;
+    change.variable = c.command.substr(0, c.command.find(' '));
+    change.value = c.command.substr(c.command.find(' ') + 1);
+    change.how = "\"" + c.command + "\"";
+    check.OnSettingChanged(run.match(), change);
     const std::vector<sim::Check::Finding> found = check.TakeFindings();
     EXPECT_EQ(found.empty(), c.holds) << (found.empty() ? "" : found.front().what);
 }
