@@ -244,9 +244,7 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
         "--replay", options.replayFile,
         "Play again the run this events file recorded, with its options and seed, handing every game "
         "the messages it was handed; each record is compared with the recorded one as it is made and "
-        "the first difference stops the run (exit 1). Takes --window (to watch it), --pictures, "
-        "--picture-kickoffs, --animate, --events, --console, --log-level, --quiet, --no-progress and "
-        "--plugin only");
+        "the first difference stops the run (exit 1). Takes " + TakenByReplayList() + " only");
 
     // --help wins over anything else on the line, whatever is wrong with it.
     for (int i = 1; i < argc; ++i) {

@@ -40,6 +40,16 @@ std::optional<int> Parse(const std::vector<std::string>& arguments, SimOptions& 
 
 }  // namespace
 
+std::string TakenByReplayList() {
+    std::string text;
+    const size_t count = std::size(kTakenByReplay);
+    for (size_t i = 0; i < count; ++i) {
+        text += std::string(i == 0 ? "" : i + 1 == count ? " and " : ", ") + kTakenByReplay[i];
+        if (std::string(kTakenByReplay[i]) == "--window") text += " (to watch it)";
+    }
+    return text;
+}
+
 bool TakenByReplay(const std::string& name) {
     return Listed(name, std::begin(kTakenByReplay), std::end(kTakenByReplay));
 }

@@ -12,6 +12,8 @@ namespace sim {
 
 // Whether `name` (a long option, "--events") may be given with --replay.
 bool TakenByReplay(const std::string& name);
+// Those options for --help: "--window (to watch it), --pictures, ... and --plugin".
+std::string TakenByReplayList();
 
 // Parses the recorded run's options with those given now (argv, --replay included) on top; `file`
 // is taken by value, since it may be the path held by `options`, which is replaced. Returns
