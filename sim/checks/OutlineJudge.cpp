@@ -64,10 +64,14 @@ float OffLine(Vector2F p, Vector2F a, Vector2F b) {
     return static_cast<float>(std::fabs((double(p.X) - a.X) * dy - (double(p.Y) - a.Y) * dx) / length);
 }
 
+// Short, along one edge, or outside the view's edge all the way (the middle too).
 bool HugsBorder(const ExpectedLine& line, Vector2 canvas) {
+    const float slack = std::max(line.startSlack, line.stopSlack);
+    const Vector2F middle{(line.start.X + line.stop.X) * 0.5f, (line.start.Y + line.stop.Y) * 0.5f};
     return OnBorder(line.start, canvas, line.startSlack) && OnBorder(line.stop, canvas, line.stopSlack) &&
-           (Distance(line.start, line.stop) <= kBorderBand + std::max(line.startSlack, line.stopSlack) ||
-            std::min(std::fabs(line.start.X - line.stop.X), std::fabs(line.start.Y - line.stop.Y)) <= kBorderBand);
+           (Distance(line.start, line.stop) <= kBorderBand + slack ||
+            std::min(std::fabs(line.start.X - line.stop.X), std::fabs(line.start.Y - line.stop.Y)) <= kBorderBand ||
+            OnBorder(middle, canvas, slack));
 }
 
 // How far along a line a point on the view's edge band may move while staying in the band: the
