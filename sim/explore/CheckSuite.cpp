@@ -7,6 +7,7 @@
 #include "explore/Swarm.h"
 #include "options/ExitStatus.h"
 #include "output/OutputFile.h"
+#include "record/CarriedContents.h"
 #include "record/EventLog.h"
 #include "report/JUnitReport.h"
 #include "run/MatchRunner.h"
@@ -27,6 +28,33 @@ std::string ViolationText(const Violation& violation) {
            (violation.shot > 0 ? ", shot " + std::to_string(violation.shot) : std::string()) + ": " + violation.what;
 }
 
+// Plays a broken scenario again with the contents its match host sent the first time, recording it
+// into `eventsPath`; true when it broke again (the file is then in place).
+bool RecordAgain(const CheckSuiteSettings& settings, const std::string& name, const SimOptions& options,
+                 const CarriedContents::ByKickoff& sent, const std::filesystem::path& eventsPath,
+                 const std::function<int()>& stopSignal) {
+    std::filesystem::create_directories(settings.failuresDir);
+    EventLog events(PlanFile("--failures", eventsPath), options);
+    CarriedContents carried(sent);
+    Totals totals;
+    {
+        SimulatedMatch match(options, settings.plugins, settings.workDir / (name + "-recorded"));
+        MatchRunner runner(options, match);
+        match.network().SetSubstitution([&carried, &runner](const std::string& envelope, int senderPlayerId) {
+            return carried.Substitute(envelope, senderPlayerId, runner.CurrentKickoff());
+        });
+        runner.SetStopRequest([&stopSignal, &events] { return stopSignal() != 0 || events.Failed(); });
+        runner.AddObserver(&events);
+        totals = runner.Run();
+        match.network().SetSubstitution(nullptr);
+    }
+    if (stopSignal() != 0) return false;
+    if (events.Failed()) throw std::runtime_error(events.Failure());
+    if (VerdictOf(totals) != Verdict::Broken) return false;
+    events.Commit();
+    return true;
+}
+
 }  // namespace
 
 int RunCheckSuite(const CheckSuiteSettings& settings, const std::function<int()>& stopSignal, std::FILE* out) {
@@ -34,8 +62,6 @@ int RunCheckSuite(const CheckSuiteSettings& settings, const std::function<int()>
     std::fprintf(out, "Flitpost check: %zu scenarios, seed %u, plugin %s\n", scenarios.size(), settings.seed,
                  settings.plugins.flitpost.string().c_str());
     const auto began = std::chrono::steady_clock::now();
-    // A failing scenario's events file is written beside its place there as the scenario plays.
-    std::filesystem::create_directories(settings.failuresDir);
     int broken = 0;
     std::vector<JUnitCase> cases;
     for (const CheckScenario& check : scenarios) {
@@ -45,21 +71,20 @@ int RunCheckSuite(const CheckSuiteSettings& settings, const std::function<int()>
         if (settings.pluginOption) arguments.insert(arguments.end(), {"--plugin", settings.pluginOption->string()});
         const SimOptions options = settings.parse(arguments);
 
-        // Put in place only when the scenario breaks: otherwise the file is left as it was.
-        const std::filesystem::path eventsPath = settings.failuresDir / ("flitpost-check-" + check.name + ".jsonl");
-        EventLog events(PlanFile("--failures", eventsPath), options);
+        // Played without an events file; the contents its match host sent are kept, so that a scenario
+        // that breaks can be played again with them, the same run, and recorded then.
+        SentContents sent;
         ViolationsKept kept;
         Totals totals;
         {
             SimulatedMatch match(options, settings.plugins, settings.workDir / check.name);
             MatchRunner runner(options, match);
-            runner.SetStopRequest([&stopSignal, &events] { return stopSignal() != 0 || events.Failed(); });
+            runner.SetStopRequest([&stopSignal] { return stopSignal() != 0; });
             runner.AddObserver(&kept);
-            runner.AddObserver(&events);
+            runner.AddObserver(&sent);
             totals = runner.Run();
         }
         if (stopSignal() != 0) return kExitSignalBase + stopSignal();
-        if (events.Failed()) throw std::runtime_error(events.Failure());
         const bool held = VerdictOf(totals) == Verdict::Held;
         std::fprintf(out, "  %-20s %-7s %s (%d kickoffs, %d shots, %d probes)\n", check.name.c_str(),
                      held ? "held" : "BROKEN", check.what.c_str(), totals.kickoffs, totals.shots, totals.probes);
@@ -74,12 +99,16 @@ int RunCheckSuite(const CheckSuiteSettings& settings, const std::function<int()>
             for (size_t i = 0; i < kept.found.size() && i < kShown; ++i)
                 std::fprintf(out, "      %s\n", ViolationText(kept.found[i]).c_str());
             if (kept.found.size() > kShown) std::fprintf(out, "      ... and %zu more\n", kept.found.size() - kShown);
-            events.Commit();
+            const std::filesystem::path eventsPath =
+                settings.failuresDir / ("flitpost-check-" + check.name + ".jsonl");
+            const bool recorded = RecordAgain(settings, check.name, options, sent.byKickoff(), eventsPath, stopSignal);
+            if (stopSignal() != 0) return kExitSignalBase + stopSignal();
             const std::string replay = "flitpost-sim --replay " + ShellWord(eventsPath.string());
-            std::fprintf(out, "      replay with: %s\n", replay.c_str());
+            if (recorded) std::fprintf(out, "      replay with: %s\n", replay.c_str());
+            else std::fprintf(out, "      (played again to be recorded, it held: no events file kept)\n");
             c.failed = true;
             c.failure = kept.found.empty() ? "a check broke" : ViolationText(kept.found.front());
-            c.details = "replay with: " + replay + "\n";
+            if (recorded) c.details = "replay with: " + replay + "\n";
         }
         cases.push_back(c);
     }

@@ -1,8 +1,9 @@
 #pragma once
 // Plays the check scenarios (CheckScenarios) one after another, each in a host folder of its own,
-// and gives one verdict. Each scenario's options are read from its command line like any run's, so
-// the events file of a scenario that breaks is kept (in `failuresDir`) with the command that
-// replays it.
+// and gives one verdict. Each scenario's options are read from its command line like any run's. A
+// scenario plays without an events file, keeping only what its match host sent; one that breaks is
+// played again with those contents carried (the same run) and recorded then, into `failuresDir`,
+// with the command that replays it, so a suite that holds writes nothing.
 #include <cstdio>
 #include <filesystem>
 #include <functional>

@@ -9,19 +9,37 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+
+#include "run/RunObserver.h"
 
 namespace sim {
 
 class CarriedContents {
 public:
+    // Every envelope the match host sent, by the kickoff it was sent in (0: before the first).
+    using ByKickoff = std::map<int, std::deque<std::string>>;
+
     // Reads every `sent` record of `recording`. Throws RecordingRefused for a damaged file.
     explicit CarriedContents(const std::filesystem::path& recording);
+    // The contents a run kept as it went (SentContents).
+    explicit CarriedContents(ByKickoff sent) : byKickoff_(std::move(sent)) {}
 
     // For the network's substitution: `kickoff` is the runner's kickoff as the message is sent.
     std::string Substitute(const std::string& envelope, int senderPlayerId, int kickoff);
 
 private:
-    std::map<int, std::deque<std::string>> byKickoff_;
+    ByKickoff byKickoff_;
+};
+
+// Keeps what the match host sends in a run, to carry it into another run of the same plan.
+class SentContents : public RunObserver {
+public:
+    void OnSent(const SentMessage& sent) override { byKickoff_[sent.kickoff].push_back(sent.envelope); }
+    const CarriedContents::ByKickoff& byKickoff() const { return byKickoff_; }
+
+private:
+    CarriedContents::ByKickoff byKickoff_;
 };
 
 }  // namespace sim

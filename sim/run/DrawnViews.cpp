@@ -54,6 +54,7 @@ const char* ViewKindName(ViewKind kind) {
 
 std::vector<DrawnView> DrawViews(std::uint32_t seed, int kickoff, int count, const HeldGoals& held, int backWall,
                                  const Vector& ball) {
+    if (count <= 0) return {};
     ViewDraw draw(seed, kickoff);
     const float plane = static_cast<float>(std::clamp(backWall, 1, 5120));
     std::vector<DrawnView> views;
