@@ -111,13 +111,18 @@ bool SameColor(const LinearColor& a, const LinearColor& b) {
            std::fabs(a.B - b.B) <= kColorTolerance && std::fabs(a.A - b.A) <= kColorTolerance;
 }
 
-// Thicker than the canvas is wide: a line a few units from the camera, where the scale the game
-// measures in single precision is off by more than usual.
+// Thicker than the canvas is wide: a line a few units from the camera (or a fraction of one),
+// where the scale the game measures in single precision is off by more than usual.
 constexpr float kHugeWidth = 1000.0f;
 constexpr float kHugeWidthRelativeTolerance = 1e-2f;
+constexpr float kVastWidth = 1e5f;
+constexpr float kVastWidthRelativeTolerance = 5e-2f;
 
 bool SameWidth(float drawn, float expected) {
-    const float relative = std::fabs(expected) > kHugeWidth ? kHugeWidthRelativeTolerance : kWidthRelativeTolerance;
+    const float size = std::fabs(expected);
+    const float relative = size > kVastWidth   ? kVastWidthRelativeTolerance
+                           : size > kHugeWidth ? kHugeWidthRelativeTolerance
+                                               : kWidthRelativeTolerance;
     return std::fabs(drawn - expected) <= kWidthAbsoluteTolerance + relative * std::fabs(expected);
 }
 
@@ -243,7 +248,7 @@ struct Judgement {
             const ExpectedLine& line = demand.lines[e];
             if (line.end != end || line.part != OutlinePart::Slice) continue;
             // One hugging the view's edge may be drawn or not: the count cannot be held then.
-            if (matchOf[e] < 0 && HugsBorder(line, demand.canvas)) return;
+            if (matchOf[e] < 0 && (line.fragile || HugsBorder(line, demand.canvas))) return;
             ++inView;
             if (matchOf[e] >= 0) ++matched;
         }
@@ -268,7 +273,7 @@ struct Judgement {
         for (size_t e = 0; e < demand.lines.size(); ++e) {
             if (matchOf[e] >= 0) continue;
             const ExpectedLine& line = demand.lines[e];
-            if (HugsBorder(line, demand.canvas)) continue;
+            if (line.fragile || HugsBorder(line, demand.canvas)) continue;
             faults.push_back(game + " draws the " + GoalName(line.end) + " without its " + Name(line) +
                              " (from " + PointText(line.start) + " to " + PointText(line.stop) + ")");
         }
@@ -283,7 +288,7 @@ struct Judgement {
             ExpectedLine sliver;
             sliver.start = drawn[d].start;
             sliver.stop = drawn[d].end;
-            if (demand.whyNothing.empty() && !demand.lines.empty() && HugsBorder(sliver, demand.canvas)) continue;
+            if (demand.whyNothing.empty() && HugsBorder(sliver, demand.canvas)) continue;
             left.push_back(d);
         }
         if (left.empty()) return;

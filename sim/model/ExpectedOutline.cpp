@@ -63,7 +63,7 @@ std::vector<ExpectedLine> ExpectedOutline(const GoalOnWall& goal, const OutlineS
         // Sized at the line's own first end, before any cut.
         line.width = ScreenScaleAt(projection, volume, from) * static_cast<float>(settings.lineWidth);
         line.color = settings.color;
-        const std::optional<WorldSegment> seen = volume.Clip({ToPoint(from), ToPoint(to)});
+        const std::optional<WorldSegment> seen = volume.Clip({ToPoint(from), ToPoint(to)}, line.fragile);
         if (!seen) return;
         line.start = projection.Project(ToVector(seen->start));
         line.stop = projection.Project(ToVector(seen->end));

@@ -43,6 +43,9 @@ struct ExpectedLine {
     // more apart. kCutSlackUnits world units, in pixels at the cut; 0 for an end not cut.
     float startSlack = 0.0f;
     float stopSlack = 0.0f;
+    // Cut where the rules' decision lies at its threshold (ViewVolume::Clip's `fragile`): a game in
+    // single precision may draw it otherwise, or not at all.
+    bool fragile = false;
     float width = 0.0f;
     LinearColor color;
 };

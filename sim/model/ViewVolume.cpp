@@ -2,6 +2,7 @@
 // The overlay's view volume and its line clipping, from the camera the host projects with.
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "host/view/Projection.h"
@@ -95,8 +96,20 @@ bool ViewVolume::Contains(const Point3& p, double margin) const {
 }
 
 std::optional<WorldSegment> ViewVolume::Clip(const WorldSegment& line) const {
+    bool fragile = false;
+    return Clip(line, fragile);
+}
+
+double ViewVolume::Closest(const Point3& p, double margin) const {
+    double closest = std::numeric_limits<double>::infinity();
+    for (const ViewPlane& plane : planes_) closest = std::min(closest, std::fabs(plane.Distance(p) + margin));
+    return closest;
+}
+
+std::optional<WorldSegment> ViewVolume::Clip(const WorldSegment& line, bool& fragile) const {
     const bool startInside = Contains(line.start, 0.0);
     const bool endInside = Contains(line.end, 0.0);
+    fragile = Closest(line.start, 0.0) < kFragileDistance || Closest(line.end, 0.0) < kFragileDistance;
     if (startInside && endInside) return line;
 
     // Crossings on the segment and on the volume's surface, in plane order.
@@ -104,6 +117,12 @@ std::optional<WorldSegment> ViewVolume::Clip(const WorldSegment& line) const {
     for (const ViewPlane& plane : planes_) {
         if (!Crosses(plane, line)) continue;
         const Point3 crossing = Crossing(plane, line);
+        const double along = std::fabs(Dot(Unit(plane.normal), Unit(Sub(line.end, line.start))));
+        // Deciding the one-unit margin: the plane itself at 0, the others at about 1.
+        double nearMargin = std::numeric_limits<double>::infinity();
+        for (const ViewPlane& other : planes_)
+            if (&other != &plane) nearMargin = std::min(nearMargin, std::fabs(other.Distance(crossing) + 1.0));
+        if (OnSegment(line, crossing) && (nearMargin < kFragileDistance || along < kFragileCosine)) fragile = true;
         if (Contains(crossing, 1.0) && OnSegment(line, crossing)) crossings.push_back(crossing);
     }
     if (crossings.empty()) return std::nullopt;

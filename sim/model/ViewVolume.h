@@ -36,6 +36,9 @@ struct WorldSegment {
 
 inline constexpr double kViewNearDistance = 50.0;
 inline constexpr double kViewFarDistance = 20000.0;
+// World units; and the cosine under which a line runs almost along a plane.
+inline constexpr double kFragileDistance = 0.05;
+inline constexpr double kFragileCosine = 0.02;
 
 class ViewVolume {
 public:
@@ -47,12 +50,19 @@ public:
     // on the segment) of the first one or two planes in plane order; nothing when there is no such
     // crossing, or when both ends are outside and only one plane is crossed.
     std::optional<WorldSegment> Clip(const WorldSegment& line) const;
+    // The same, saying in `fragile` whether a decision on the way lay so close to its threshold
+    // (an end within kFragileDistance of a plane, a crossing within it of the one-unit margin, or a
+    // line almost along a plane it crosses) that a game working in single precision may decide it
+    // the other way: draw the line otherwise, or not at all.
+    std::optional<WorldSegment> Clip(const WorldSegment& line, bool& fragile) const;
 
     const ViewPlane& top() const { return planes_[0]; }
     // The camera's up axis (unit length).
     const Point3& up() const { return up_; }
 
 private:
+    // The smallest |distance + margin| of `p` to any plane.
+    double Closest(const Point3& p, double margin) const;
     std::array<ViewPlane, 6> planes_{};
     Point3 up_;
 };
