@@ -147,6 +147,25 @@ struct Judgement {
                     drawnUsed[d] = true;
                     break;
                 }
+        // A line cut at the rules' threshold may be cut elsewhere along itself: a free drawn line on
+        // it (both ends within a pixel of it) that shares one end with it is that line.
+        for (size_t e = 0; e < demand.lines.size(); ++e) {
+            const ExpectedLine& line = demand.lines[e];
+            if (matchOf[e] >= 0 || !line.fragile) continue;
+            for (size_t d = 0; d < drawn.size(); ++d) {
+                if (drawnUsed[d]) continue;
+                const host::DrawnLine& shown = drawn[d];
+                const bool onLine = OffLine(shown.start, line.start, line.stop) <= kEndpointTolerance &&
+                                    OffLine(shown.end, line.start, line.stop) <= kEndpointTolerance;
+                const bool sharesAnEnd = std::min({Distance(shown.start, line.start), Distance(shown.start, line.stop),
+                                                   Distance(shown.end, line.start), Distance(shown.end, line.stop)}) <=
+                                         kEndpointTolerance;
+                if (!onLine || !sharesAnEnd) continue;
+                matchOf[e] = static_cast<int>(d);
+                drawnUsed[d] = true;
+                break;
+            }
+        }
     }
 
     // A free drawn line on top of a matched one is the same line drawn again.
