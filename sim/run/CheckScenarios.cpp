@@ -41,8 +41,10 @@ std::vector<CheckScenario> CheckScenarios() {
         {"many-games", "16 games in one match", {"--games", "16"}},
         {"cut-views", "outlines judged from 16 cameras a kickoff: close to a wall, cutting a goal, anywhere",
          {"--views", "16"}},
+        // Long enough for every kind of change (six through the console, three boxes on the page)
+        // to come several times.
         {"changes-mid-kickoff", "a setting changed every kickoff, in a console or on the settings page, judged the tick after",
-         {"--changes", "1"}},
+         {"--changes", "1", "--kickoffs", "60"}},
         // A spot one unit out of range comes once in about 4,100 draws at one end: 20,000 spots
         // miss it in fewer than 1 run in 100. They also feed the uniformity test.
         {"spread-of-spots", "10,000 kickoffs without shots: 20,000 spots for their range and spread",

@@ -17,6 +17,9 @@ std::optional<DrawnChange> DrawChange(std::uint32_t seed, int kickoff, double ra
     change.afterShot = pick(1, std::max(1, shotsPerKickoff));
     // The match host's game half the time: its switches are the ones that are sent.
     change.game = pick(0, 1) == 0 ? 0 : pick(0, games - 1);
+    // The kinds of change in turn, from a place the seed sets: any nine kickoffs in a row that
+    // each change something try every kind once.
+    const int kind = static_cast<int>((seed + static_cast<std::uint32_t>(kickoff)) % 9u);
     // The boxes of the settings page, by the label a player reads on it.
     struct Box {
         const char* variable;
@@ -25,16 +28,17 @@ std::optional<DrawnChange> DrawChange(std::uint32_t seed, int kickoff, double ra
     static constexpr Box kBoxes[] = {{"flit_post_blue", "Move orange's goal"},
                                      {"flit_post_orange", "Move blue's goal"},
                                      {"flit_post_render", "Show new goals"}};
-    if (pick(0, 2) == 0) {
-        const Box& box = kBoxes[pick(0, 2)];
+    if (kind >= 6) {
+        const Box& box = kBoxes[kind - 6];
         change.variable = box.variable;
         change.pageLabel = box.label;
         return change;
     }
-    switch (pick(0, 5)) {
-        case 0: change.variable = "flit_post_blue"; change.value = std::to_string(pick(0, 1)); break;
-        case 1: change.variable = "flit_post_orange"; change.value = std::to_string(pick(0, 1)); break;
-        case 2: change.variable = "flit_post_render"; change.value = std::to_string(pick(0, 1)); break;
+    switch (kind) {
+        // A switch is set to the other state (ChangeSetting): "1" here stands for "flip it".
+        case 0: change.variable = "flit_post_blue"; change.value = "1"; break;
+        case 1: change.variable = "flit_post_orange"; change.value = "1"; break;
+        case 2: change.variable = "flit_post_render"; change.value = "1"; break;
         case 3: change.variable = "flit_post_num_slices"; change.value = std::to_string(pick(1, 24)); break;
         case 4: change.variable = "flit_post_line_width"; change.value = std::to_string(pick(1, 12)); break;
         default: {

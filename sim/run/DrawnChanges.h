@@ -13,7 +13,9 @@ struct DrawnChange {
     int afterShot = 1;   // taken once this shot of the kickoff is over (from 1)
     int game = 0;        // from 0: the match host's
     std::string variable;
-    std::string value;      // through the console; a click shows the box's other state
+    // Through the console. A change always changes something: the runner sets a switch to its
+    // other state, and a number or colour the variable already holds to another.
+    std::string value;
     std::string pageLabel;  // set: a click on the box with this label on the game's settings page
     std::string Command() const { return variable + " " + value; }
 };

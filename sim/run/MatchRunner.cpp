@@ -419,9 +419,19 @@ void MatchRunner::ChangeSetting(const DrawnChange& change) {
     seen.game = change.game;
     seen.variable = change.variable;
     if (change.pageLabel.empty()) {
-        seen.value = change.value;
-        seen.how = "\"" + change.Command() + "\"";
-        game.console().Execute(change.Command());
+        const host::CVar* variable = game.cvars().Find(change.variable);
+        std::string value = change.value;
+        if (variable != nullptr) {
+            const bool isSwitch = change.variable == "flit_post_blue" || change.variable == "flit_post_orange" ||
+                                  change.variable == "flit_post_render";
+            if (isSwitch) value = variable->intValue() != 0 ? "0" : "1";
+            else if (variable->text() == value)
+                value = value.front() == '#' ? (value.substr(0, 7) == "#000000" ? "#FFFFFFFF" : "#000000FF")
+                                             : std::to_string(std::stoi(value) + 1);
+        }
+        seen.value = value;
+        seen.how = "\"" + change.variable + " " + value + "\"";
+        game.console().Execute(change.variable + " " + value);
     } else {
         const host::CVar* variable = game.cvars().Find(change.variable);
         if (variable == nullptr) return;  // the plugin is not loaded in that game
