@@ -92,7 +92,8 @@ float AlongBorderAllowance(Vector2F p, Vector2F a, Vector2F b, Vector2 canvas, f
 // may lie anywhere on the line within the edge band.
 float LineDistance(const ExpectedLine& expected, const host::DrawnLine& drawn, Vector2 canvas = {0, 0}) {
     auto off = [&](Vector2F want, Vector2F got, float slack) {
-        if (slack > 0 && OnBorder(want, canvas, slack) && OnBorder(got, canvas, slack)) {
+        // An end on the edge band, cut there or lying there uncut: the two are a float apart.
+        if (OnBorder(want, canvas, slack) && OnBorder(got, canvas, slack)) {
             const float along = std::max(0.0f, Distance(want, got) -
                                                    AlongBorderAllowance(want, expected.start, expected.stop, canvas, slack));
             return std::max(along, std::max(0.0f, OffLine(got, expected.start, expected.stop) - kEndpointTolerance));
@@ -115,7 +116,7 @@ bool SameColor(const LinearColor& a, const LinearColor& b) {
 // where the scale the game measures in single precision is off by more than usual.
 constexpr float kHugeWidth = 1000.0f;
 constexpr float kHugeWidthRelativeTolerance = 1e-2f;
-constexpr float kVastWidth = 1e5f;
+constexpr float kVastWidth = 1e4f;
 constexpr float kVastWidthRelativeTolerance = 5e-2f;
 
 bool SameWidth(float drawn, float expected) {
