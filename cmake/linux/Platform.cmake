@@ -1,6 +1,17 @@
 # Linux: ELF shared objects opened with dlopen; Dear ImGui and GoogleTest from Debian's packages.
 set(FLITPOST_HAS_PICTURES ON)
 
+# Links go through mold where the machine has it (scripts/setup installs it): the suite links many
+# programs against large sanitized libraries, and mold does it in a fraction of the time.
+find_program(FLITPOST_MOLD ld.mold)
+if(FLITPOST_MOLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-fuse-ld=mold" FLITPOST_LINKS_WITH_MOLD)
+  if(FLITPOST_LINKS_WITH_MOLD)
+    add_link_options(-fuse-ld=mold)
+  endif()
+endif()
+
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET GLOBAL imgui)
 add_library(imgui::imgui ALIAS PkgConfig::IMGUI)

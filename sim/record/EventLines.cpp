@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "options/ProgramVersion.h"
+#include "record/EventsFormat.h"
 
 namespace sim {
 
@@ -57,6 +58,7 @@ std::string HeaderLine(const SimOptions& options) {
     return Line({{"event", "header"},
                  {"program", "flitpost-sim"},
                  {"version", kProgramVersion},
+                 {"format", kEventsFormat},
                  {"seed", options.seed},
                  {"options", values}});
 }

@@ -2,6 +2,7 @@
 #include "record/RecordedRun.h"
 
 #include "options/ProgramVersion.h"
+#include "record/EventsFormat.h"
 #include "record/RecordKinds.h"
 #include "record/SessionSteps.h"
 
@@ -54,9 +55,19 @@ RecordedHeader ParseHeader(const std::filesystem::path& file, std::ifstream& in)
     if (!record.contains("version") || !record["version"].is_string())
         Refuse(file, 1, "the header names no version");
     header.version = record["version"].get<std::string>();
-    if (header.version != kProgramVersion)
-        Refuse(file, 1, "recorded by flitpost-sim " + header.version + ", and this is " +
-                            std::string(kProgramVersion) + ": replay it with the version that recorded it");
+    if (record.contains("format")) {
+        if (!record["format"].is_number_integer())
+            Refuse(file, 1, "the header's events format is not a whole number");
+        header.format = record["format"].get<int>();
+    } else if (header.version == kUnnumberedFormatWriter) {
+        header.format = kUnnumberedFormat;
+    }
+    if (header.format != kEventsFormat)
+        Refuse(file, 1, "recorded by flitpost-sim " + header.version +
+                            (header.format ? " in events format " + std::to_string(header.format)
+                                           : std::string(" in an older events format")) +
+                            ", and this is " + kProgramVersion + ", which reads events format " +
+                            std::to_string(kEventsFormat) + ": replay it with the version that recorded it");
     if (!record.contains("seed") || !record["seed"].is_number_unsigned() ||
         record["seed"].get<std::uint64_t>() > std::numeric_limits<std::uint32_t>::max())
         Refuse(file, 1, "the header's seed is not a whole number from 0 to 4294967295");

@@ -25,7 +25,8 @@ struct RecordingRefused : std::runtime_error {
 };
 
 struct RecordedHeader {
-    std::string version;
+    std::string version;  // the program's that wrote it
+    int format = 0;       // the events file's format (EventsFormat.h); 0: older than numbered formats
     std::uint32_t seed = 0;
     // Every option by its long name with the value the recorded run used, as the header lists them.
     std::vector<std::pair<std::string, std::string>> options;

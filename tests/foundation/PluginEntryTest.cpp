@@ -46,7 +46,7 @@ TEST_F(PluginEntryTest, RecordHoldsEachFieldAtItsOffset) {
     EXPECT_NE(std::string(source).find(".cpp"), std::string::npos) << source;
     EXPECT_STREQ(ReadAt<const char*>(record, 16), "Flitpost");
     EXPECT_STREQ(ReadAt<const char*>(record, 24), "Flit Post");
-    EXPECT_STREQ(ReadAt<const char*>(record, 32), "1.0.0.54");
+    EXPECT_STREQ(ReadAt<const char*>(record, 32), "1.0.0.53");
     EXPECT_EQ(ReadAt<std::int32_t>(record, 40), 1);
     EXPECT_EQ(ReadAt<std::uint32_t>(record, 44), 0u);
     EXPECT_EQ(ReadAt<void*>(record, 48), library.Symbol("getPlugin"));

@@ -173,20 +173,20 @@ TEST(GoalOutlineTest, SliceHeightsAreAddedUpStepByStep) {
     EXPECT_EQ(lines[0].end.Y, drawing.Project(0, addedUp).Y);
 }
 
-struct WidthCase {
+struct OutlineWidthCase {
     std::string name;
-    friend void PrintTo(const WidthCase& c, std::ostream* out) { *out << c.name; }
+    friend void PrintTo(const OutlineWidthCase& c, std::ostream* out) { *out << c.name; }
     int lineWidth;
     bool widthGiven;
     float width;
 };
 
-class OutlineWidthTest : public ::testing::TestWithParam<WidthCase> {};
+class OutlineWidthTest : public ::testing::TestWithParam<OutlineWidthCase> {};
 
 // Square on at depth 1920 the scale is exactly 0.5 pixels per unit, so a lineWidth of 2 gives
 // exactly 1.0 and the two-point DrawLine.
 TEST_P(OutlineWidthTest, WidthIsLineWidthUnitsSeenAtTheStart) {
-    const WidthCase& c = GetParam();
+    const OutlineWidthCase& c = GetParam();
     const OutlineSettings settings(10, c.lineWidth);
     OutlineDrawing drawing;
     const std::vector<host::DrawnLine> lines = drawing.Draw();
@@ -198,10 +198,10 @@ TEST_P(OutlineWidthTest, WidthIsLineWidthUnitsSeenAtTheStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LineWidths, OutlineWidthTest,
-                         ::testing::Values(WidthCase{"ExactlyOnePixel", 2, false, 1.0f},
-                                           WidthCase{"TwoPixels", 4, true, 2.0f},
-                                           WidthCase{"Zero", 0, true, 0.0f},
-                                           WidthCase{"Negative", -2, true, -1.0f}),
+                         ::testing::Values(OutlineWidthCase{"ExactlyOnePixel", 2, false, 1.0f},
+                                           OutlineWidthCase{"TwoPixels", 4, true, 2.0f},
+                                           OutlineWidthCase{"Zero", 0, true, 0.0f},
+                                           OutlineWidthCase{"Negative", -2, true, -1.0f}),
                          [](const auto& info) { return info.param.name; });
 
 // Looking at the wall at a slant, the x1 side is out of view and farther than the x0 side. The

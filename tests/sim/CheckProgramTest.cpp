@@ -19,17 +19,17 @@ TEST(CheckProgramTest, EveryScenarioHoldsWithThePluginAsItIs) {
     EXPECT_NE(run.output.find("check scenarios held"), std::string::npos) << run.output;
 }
 
-struct RefusedCase {
+struct CheckRefusedCase {
     const char* name;
     const char* arguments;
     const char* says;
 };
-void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CheckRefusedCase& c, std::ostream* os) { *os << c.name; }
 
-class CheckRefusesTest : public testing::TestWithParam<RefusedCase> {};
+class CheckRefusesTest : public testing::TestWithParam<CheckRefusedCase> {};
 
 TEST_P(CheckRefusesTest, BeforeAnyScenario) {
-    const RefusedCase& c = GetParam();
+    const CheckRefusedCase& c = GetParam();
     const ProgramRun run = RunSim(c.arguments);
     EXPECT_EQ(run.status, 2) << run.output;
     EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
@@ -38,10 +38,10 @@ TEST_P(CheckRefusesTest, BeforeAnyScenario) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CheckRefusesTest,
-    testing::Values(RefusedCase{"AScenarioOption", "--check --games 5", "--games cannot be combined with --check"},
-                    RefusedCase{"AnOutput", "--check --events e.jsonl", "--events cannot be combined with --check"},
-                    RefusedCase{"TheWindow", "--check --window", "--window cannot be combined with --check"},
-                    RefusedCase{"AMissingPlugin", "--check --plugin /nonexistent/Flitpost.so", "--plugin"}),
-    [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+    testing::Values(CheckRefusedCase{"AScenarioOption", "--check --games 5", "--games cannot be combined with --check"},
+                    CheckRefusedCase{"AnOutput", "--check --events e.jsonl", "--events cannot be combined with --check"},
+                    CheckRefusedCase{"TheWindow", "--check --window", "--window cannot be combined with --check"},
+                    CheckRefusedCase{"AMissingPlugin", "--check --plugin /nonexistent/Flitpost.so", "--plugin"}),
+    [](const testing::TestParamInfo<CheckRefusedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

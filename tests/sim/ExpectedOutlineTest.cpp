@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr Vector2 kCanvas{1920, 1080};
+constexpr Vector2 kOutlineCanvas{1920, 1080};
 constexpr float kPixelsPerUnit = 960.0f / 5000.0f;
 constexpr float kPixel = 0.01f;
 
@@ -28,7 +28,7 @@ sim::OutlineSettings Settings(int numSlices, int lineWidth) {
 }
 
 std::vector<sim::ExpectedLine> Centred(const sim::OutlineSettings& settings, int end = 1) {
-    return sim::ExpectedOutline({end, 0, 1022}, settings, sim::WallCamera(end, settings.backWall), kCanvas);
+    return sim::ExpectedOutline({end, 0, 1022}, settings, sim::WallCamera(end, settings.backWall), kOutlineCanvas);
 }
 
 TEST(ExpectedOutlineTest, SidesRunRoundTheRectangleInDrawingOrder) {
@@ -102,14 +102,14 @@ TEST(ExpectedOutlineTest, BlueGoalLiesOnTheNegativeWallSeenFromItsOwnCamera) {
 
 TEST(ExpectedOutlineTest, OtherWallBehindTheCameraShowsNothing) {
     const sim::OutlineSettings settings = Settings(10, 4);
-    EXPECT_TRUE(sim::ExpectedOutline({-1, 0, 1022}, settings, sim::WallCamera(1, 5015), kCanvas).empty());
+    EXPECT_TRUE(sim::ExpectedOutline({-1, 0, 1022}, settings, sim::WallCamera(1, 5015), kOutlineCanvas).empty());
 }
 
 TEST(ExpectedOutlineTest, GoalReachingPastTheViewIsCutAtItsEdgeAndKeepsItsUncutWidth) {
     // X from 4607 to 6393, the view ends at X = 5000 (screen x 0).
     const sim::OutlineSettings settings = Settings(10, 4);
     const std::vector<sim::ExpectedLine> lines =
-        sim::ExpectedOutline({1, 5500, 1022}, settings, sim::WallCamera(1, 5015), kCanvas);
+        sim::ExpectedOutline({1, 5500, 1022}, settings, sim::WallCamera(1, 5015), kOutlineCanvas);
     // The high-X side lies wholly out of view.
     ASSERT_EQ(lines.size(), 12u);
     EXPECT_EQ(lines[1].part, sim::OutlinePart::BottomSide);

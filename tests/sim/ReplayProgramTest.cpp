@@ -263,6 +263,42 @@ TEST_F(ReplayRefusalTest, OptionsThatOnlyChangeWhatIsShownAreTaken) {
     EXPECT_EQ(json::parse(Lines(out.path() / "again.jsonl").front())["options"]["--console"], "2");
 }
 
+// What a replay takes is the events file's format, not the version of the program that wrote it: a
+// file of the same format from another version replays record for record, and so does a file of the
+// first format, whose header had no format number and names the one version that wrote that format.
+struct AcceptedHeaderCase {
+    const char* name;
+    const char* version;
+    bool withFormat;
+};
+
+class AcceptedHeaderTest : public ::testing::TestWithParam<AcceptedHeaderCase> {};
+
+TEST_P(AcceptedHeaderTest, ReplaysRecordForRecord) {
+    TempFolder folder("replay-header");
+    const fs::path recording = folder.path() / "run.jsonl";
+    const fs::path replayed = folder.path() / "replay.jsonl";
+    ASSERT_EQ(RunSim("--kickoffs 2 --quiet --events " + recording.string()).status, 0);
+    std::vector<std::string> lines = Lines(recording);
+    json header = json::parse(lines.front());
+    header["version"] = GetParam().version;
+    if (!GetParam().withFormat) header.erase("format");
+    lines.front() = header.dump();
+    WriteLines(recording, lines);
+
+    const ProgramRun replay = RunSim("--replay " + recording.string() + " --quiet --events " + replayed.string());
+    ASSERT_EQ(replay.status, 0) << replay.output;
+    const std::vector<std::string> again = Lines(replayed);
+    ASSERT_EQ(again.size(), lines.size());
+    for (size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(lines[i], again[i]) << "line " << i + 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, AcceptedHeaderTest,
+    ::testing::Values(AcceptedHeaderCase{"OtherVersionSameFormat", "9.9.9.9", true},
+                      AcceptedHeaderCase{"FirstFormatWithoutItsNumber", "1.0.0.54", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct DamagedFileCase {
     const char* name;
     int line;              // the line replaced (1: the header), or 0 for the last line dropped
@@ -281,9 +317,15 @@ TEST_P(DamagedRecordingTest, RefusedWithTheLineAndWhy) {
         lines.pop_back();
     } else {
         std::string replacement = GetParam().replacement;
-        if (replacement == "<other version>") {
+        if (replacement == "<other format>") {
             json header = json::parse(lines.front());
-            header["version"] = "0.0.1-other";
+            header["format"] = 99;
+            replacement = header.dump();
+        } else if (replacement == "<older file>") {
+            // A file of the program's own version from before the events file had a format number.
+            json header = json::parse(lines.front());
+            header.erase("format");
+            header["version"] = "1.0.0.53";
             replacement = header.dump();
         }
         lines[static_cast<size_t>(GetParam().line - 1)] = replacement;
@@ -308,7 +350,9 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFileCase{"NotARecord", 5, "[1, 2, 3]", 5, "damaged: not a record"},
         DamagedFileCase{"SentWithoutEnvelope", 2, "{\"event\":\"sent\",\"kickoff\":1}", 2,
                         "damaged: a sent message without its envelope"},
-        DamagedFileCase{"OtherVersion", 1, "<other version>", 1, "recorded by flitpost-sim 0.0.1-other, and this is "},
+        DamagedFileCase{"OtherFormat", 1, "<other format>", 1, "in events format 99, and this is "},
+        DamagedFileCase{"OlderUnnumberedFormat", 1, "<older file>", 1,
+                        "recorded by flitpost-sim 1.0.0.53 in an older events format, and this is "},
         DamagedFileCase{"HeaderThatDoesNotParse", 1, "{\"event\":\"header\",", 1, "damaged: not a JSON line"},
         DamagedFileCase{"NotAHeader", 1, "{\"event\":\"kickoff\"}", 1, "not the header of a flitpost-sim events file"},
         DamagedFileCase{"WithoutSummary", 0, "", 0, "the recording ends without the run's summary"}),

@@ -62,14 +62,14 @@ TEST(ShrinkProgramTest, ACandidateThatBreaksAnotherWayIsNotTaken) {
     EXPECT_NE(shrunk.output.find("that broke by " + brokenBy + " instead"), std::string::npos) << shrunk.output;
 }
 
-struct RefusedCase {
+struct ShrinkRefusedCase {
     const char* name;
     const char* contents;  // of the file to shrink; nullptr: a passing run's events file
     const char* says;
 };
-void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ShrinkRefusedCase& c, std::ostream* os) { *os << c.name; }
 
-class ShrinkRefusesTest : public testing::TestWithParam<RefusedCase> {};
+class ShrinkRefusesTest : public testing::TestWithParam<ShrinkRefusedCase> {};
 
 TEST_P(ShrinkRefusesTest, WithALineAndStatusTwo) {
     const TempFolder folder("shrink");
@@ -87,9 +87,9 @@ TEST_P(ShrinkRefusesTest, WithALineAndStatusTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShrinkRefusesTest,
-    testing::Values(RefusedCase{"APassingRun", nullptr, "holds no violation: a run that held has nothing to shrink"},
-                    RefusedCase{"NotJson", "this is not an events file\n", "--shrink: run.jsonl line 1"},
-                    RefusedCase{"Empty", "", "--shrink: run.jsonl"}),
-    [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+    testing::Values(ShrinkRefusedCase{"APassingRun", nullptr, "holds no violation: a run that held has nothing to shrink"},
+                    ShrinkRefusedCase{"NotJson", "this is not an events file\n", "--shrink: run.jsonl line 1"},
+                    ShrinkRefusedCase{"Empty", "", "--shrink: run.jsonl"}),
+    [](const testing::TestParamInfo<ShrinkRefusedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -84,14 +84,14 @@ TEST(CheckKeepsFailuresTest, AllHeldLeavesNoFile) {
     EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << run.output;
 }
 
-struct RefusedCase {
+struct SwarmRefusedCase {
     const char* name;
     const char* arguments;
     const char* says;
 };
-void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SwarmRefusedCase& c, std::ostream* os) { *os << c.name; }
 
-class SwarmRefusesTest : public testing::TestWithParam<RefusedCase> {};
+class SwarmRefusesTest : public testing::TestWithParam<SwarmRefusedCase> {};
 
 TEST_P(SwarmRefusesTest, BeforeAnyRun) {
     const TempFolder folder("swarm");
@@ -104,14 +104,14 @@ TEST_P(SwarmRefusesTest, BeforeAnyRun) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SwarmRefusesTest,
-    testing::Values(RefusedCase{"ARunOption", "--swarm --games 5", "--games cannot be combined with --swarm"},
-                    RefusedCase{"TheWindow", "--swarm --window", "--window cannot be combined with --swarm"},
-                    RefusedCase{"WithCheck", "--swarm --check", "cannot be combined with"},
-                    RefusedCase{"RunsWithoutSwarm", "--runs 5", "--runs"},
-                    RefusedCase{"JUnitWithoutAMode", "--junit r.xml", "--junit is for --check and --swarm"},
-                    RefusedCase{"JUnitInAMissingFolder", "--swarm --junit missing/r.xml", "--junit"},
-                    RefusedCase{"FailuresNotAFolder", "--swarm --failures /dev/null", "--failures"},
-                    RefusedCase{"NoRuns", "--swarm --runs 0", "--runs"}),
-    [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+    testing::Values(SwarmRefusedCase{"ARunOption", "--swarm --games 5", "--games cannot be combined with --swarm"},
+                    SwarmRefusedCase{"TheWindow", "--swarm --window", "--window cannot be combined with --swarm"},
+                    SwarmRefusedCase{"WithCheck", "--swarm --check", "cannot be combined with"},
+                    SwarmRefusedCase{"RunsWithoutSwarm", "--runs 5", "--runs"},
+                    SwarmRefusedCase{"JUnitWithoutAMode", "--junit r.xml", "--junit is for --check and --swarm"},
+                    SwarmRefusedCase{"JUnitInAMissingFolder", "--swarm --junit missing/r.xml", "--junit"},
+                    SwarmRefusedCase{"FailuresNotAFolder", "--swarm --failures /dev/null", "--failures"},
+                    SwarmRefusedCase{"NoRuns", "--swarm --runs 0", "--runs"}),
+    [](const testing::TestParamInfo<SwarmRefusedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -140,14 +140,14 @@ enum class Sender {
     PlayerOfAnotherGame
 };
 
-struct SenderCase {
+struct GoalSenderCase {
     const char* name;
     Situation situation;
     Sender sender;
     bool applied;
 };
 
-class SenderTest : public ::testing::TestWithParam<SenderCase> {
+class SenderTest : public ::testing::TestWithParam<GoalSenderCase> {
 protected:
     void SetUp() override { SetStartingGoalState(); }
 
@@ -156,7 +156,7 @@ protected:
 };
 
 TEST_P(SenderTest, OnlyTrustedSendersChangeTheGoals) {
-    const SenderCase& c = GetParam();
+    const GoalSenderCase& c = GetParam();
     ASSERT_TRUE(game.LoadRelay());
     constexpr int kRemovedPlayer = 3;
     switch (c.situation) {
@@ -225,24 +225,24 @@ TEST_P(SenderTest, OnlyTrustedSendersChangeTheGoals) {
 INSTANTIATE_TEST_SUITE_P(
     Senders, SenderTest,
     ::testing::Values(
-        SenderCase{"HostFromOwnPlayer", Situation::MatchHost, Sender::LocalPlayer, true},
-        SenderCase{"HostFromOtherPlayer", Situation::MatchHost, Sender::OtherLivePlayer, false},
-        SenderCase{"HostFromNull", Situation::MatchHost, Sender::Null, false},
-        SenderCase{"HostFromUnknownHandle", Situation::MatchHost, Sender::UnknownHandle, false},
-        SenderCase{"HostFromOwnCar", Situation::MatchHost, Sender::LocalCar, false},
-        SenderCase{"ClientFromOwnPlayer", Situation::Client24, Sender::LocalPlayer, true},
-        SenderCase{"ClientFromOtherPlayer", Situation::Client24, Sender::OtherLivePlayer, true},
-        SenderCase{"ClientFromNull", Situation::Client24, Sender::Null, false},
-        SenderCase{"ClientFromUnknownHandle", Situation::Client24, Sender::UnknownHandle, false},
-        SenderCase{"ClientFromRemovedPlayer", Situation::Client24, Sender::RemovedPlayer, false},
-        SenderCase{"ClientFromACar", Situation::Client24, Sender::LocalCar, false},
-        SenderCase{"ClientFromPlayerOfAnotherGame", Situation::Client24,
+        GoalSenderCase{"HostFromOwnPlayer", Situation::MatchHost, Sender::LocalPlayer, true},
+        GoalSenderCase{"HostFromOtherPlayer", Situation::MatchHost, Sender::OtherLivePlayer, false},
+        GoalSenderCase{"HostFromNull", Situation::MatchHost, Sender::Null, false},
+        GoalSenderCase{"HostFromUnknownHandle", Situation::MatchHost, Sender::UnknownHandle, false},
+        GoalSenderCase{"HostFromOwnCar", Situation::MatchHost, Sender::LocalCar, false},
+        GoalSenderCase{"ClientFromOwnPlayer", Situation::Client24, Sender::LocalPlayer, true},
+        GoalSenderCase{"ClientFromOtherPlayer", Situation::Client24, Sender::OtherLivePlayer, true},
+        GoalSenderCase{"ClientFromNull", Situation::Client24, Sender::Null, false},
+        GoalSenderCase{"ClientFromUnknownHandle", Situation::Client24, Sender::UnknownHandle, false},
+        GoalSenderCase{"ClientFromRemovedPlayer", Situation::Client24, Sender::RemovedPlayer, false},
+        GoalSenderCase{"ClientFromACar", Situation::Client24, Sender::LocalCar, false},
+        GoalSenderCase{"ClientFromPlayerOfAnotherGame", Situation::Client24,
                    Sender::PlayerOfAnotherGame, false},
-        SenderCase{"ClientOfOtherPlaylist", Situation::Client23, Sender::LocalPlayer, false},
-        SenderCase{"ClientWithoutPlaylist", Situation::ClientNoPlaylist, Sender::LocalPlayer,
+        GoalSenderCase{"ClientOfOtherPlaylist", Situation::Client23, Sender::LocalPlayer, false},
+        GoalSenderCase{"ClientWithoutPlaylist", Situation::ClientNoPlaylist, Sender::LocalPlayer,
                    false},
-        SenderCase{"Replay", Situation::Replay, Sender::LocalPlayer, false},
-        SenderCase{"NoMatch", Situation::NoMatch, Sender::UnknownHandle, false}),
+        GoalSenderCase{"Replay", Situation::Replay, Sender::LocalPlayer, false},
+        GoalSenderCase{"NoMatch", Situation::NoMatch, Sender::UnknownHandle, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

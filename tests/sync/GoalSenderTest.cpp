@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kLocalPlayer = 1;
+constexpr int kLocalPlayerId = 1;
 const char* const kSendFailed =
     "NetcodeManager function (NetcodeManager::SendNewMessage) failed. NetcodePlugin is not loaded.";
 
@@ -25,9 +25,9 @@ protected:
     // recorded.
     void Start(bool online, bool relay = true) {
         if (online) {
-            game.JoinOnlineMatch(kLocalPlayer, {2}, 24);
+            game.JoinOnlineMatch(kLocalPlayerId, {2}, 24);
         } else {
-            game.StartLocalMatch(kLocalPlayer, {2});
+            game.StartLocalMatch(kLocalPlayerId, {2});
         }
         if (relay) {
             ASSERT_TRUE(game.LoadRelay());

@@ -255,16 +255,16 @@ TEST_F(ConnectedManagerTest, UnnamedOrUnknownSenderIsLoggedAsNull) {
 
 // The sender field comes from another player's game. Only a live player of this game's match is
 // named; any other handle, however real elsewhere, is logged as "NULL" without being asked its name.
-struct SenderCase {
+struct ForgedSenderCase {
     const char* name;
     std::uintptr_t (*sender)(host::World& here, host::World& elsewhere);
     const char* logged;
 };
 
-class ForgedSenderTest : public ::testing::TestWithParam<SenderCase> {};
+class ForgedSenderTest : public ::testing::TestWithParam<ForgedSenderCase> {};
 
 TEST_P(ForgedSenderTest, OnlyALivePlayerOfTheMatchIsNamed) {
-    const SenderCase& c = GetParam();
+    const ForgedSenderCase& c = GetParam();
     TestGame game{"forged", RelayPackage::Offered};
     TestGame other{"elsewhere", RelayPackage::Offered};
     ASSERT_TRUE(game.LoadRelay());
@@ -290,20 +290,20 @@ TEST_P(ForgedSenderTest, OnlyALivePlayerOfTheMatchIsNamed) {
 INSTANTIATE_TEST_SUITE_P(
     Senders, ForgedSenderTest,
     ::testing::Values(
-        SenderCase{"PlayerOfTheMatch", [](host::World& here, host::World&) { return here.PlayerHandle(8); },
+        ForgedSenderCase{"PlayerOfTheMatch", [](host::World& here, host::World&) { return here.PlayerHandle(8); },
                    "Player 8"},
-        SenderCase{"PlayerOfAnotherGame",
+        ForgedSenderCase{"PlayerOfAnotherGame",
                    [](host::World&, host::World& elsewhere) { return elsewhere.PlayerHandle(9); }, "NULL"},
-        SenderCase{"PlayerWhoLeft",
+        ForgedSenderCase{"PlayerWhoLeft",
                    [](host::World& here, host::World&) {
                        const std::uintptr_t handle = here.PlayerHandle(8);
                        here.RemovePlayer(8);
                        return handle;
                    },
                    "NULL"},
-        SenderCase{"CarOfAPlayer", [](host::World& here, host::World&) { return here.CarHandle(7); }, "NULL"},
-        SenderCase{"TheMatchItself", [](host::World& here, host::World&) { return here.MatchHandle(); }, "NULL"},
-        SenderCase{"MadeUpNumber", [](host::World&, host::World&) { return std::uintptr_t{0x7fff12345678}; },
+        ForgedSenderCase{"CarOfAPlayer", [](host::World& here, host::World&) { return here.CarHandle(7); }, "NULL"},
+        ForgedSenderCase{"TheMatchItself", [](host::World& here, host::World&) { return here.MatchHandle(); }, "NULL"},
+        ForgedSenderCase{"MadeUpNumber", [](host::World&, host::World&) { return std::uintptr_t{0x7fff12345678}; },
                    "NULL"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,0 +1,14 @@
+#pragma once
+// The events file's own format number. It is not the program's version: it changes when what a file
+// holds or how a replay reads it changes, and a replay takes only files of its own format, whichever
+// version of the program wrote them.
+namespace sim {
+
+inline constexpr int kEventsFormat = 1;
+
+// Files of the first format were written before the format had a number of its own: their header
+// names only the version of the program that wrote them, and this is the one version that wrote it.
+inline constexpr int kUnnumberedFormat = 1;
+inline constexpr const char* kUnnumberedFormatWriter = "1.0.0.54";
+
+}  // namespace sim
