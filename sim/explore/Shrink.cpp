@@ -12,6 +12,7 @@
 #include "explore/ChildProcess.h"
 #include "explore/Swarm.h"
 #include "options/ExitStatus.h"
+#include "options/Plural.h"
 #include "output/OutputFile.h"
 #include "record/RecordedRun.h"
 
@@ -78,8 +79,6 @@ Outcome ReadOutcome(const std::filesystem::path& events) {
     outcome.played = true;
     return outcome;
 }
-
-std::string Plural(int n, const char* word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
 
 std::string SizeText(const Plan& plan, int shots) {
     return Plural(static_cast<int>(plan.kickoffs.size()), "kickoff") + ", " + Plural(plan.Games(), "game") + ", " +

@@ -11,6 +11,7 @@
 #include "explore/ChildProcess.h"
 #include "explore/SwarmDraw.h"
 #include "options/ExitStatus.h"
+#include "options/Plural.h"
 #include "output/OutputFile.h"
 #include "report/JUnitReport.h"
 
@@ -41,8 +42,6 @@ std::string FirstViolation(const std::filesystem::path& events) {
     }
     return "a check broke";
 }
-
-std::string Plural(int n, const char* word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
 
 class Search {
 public:

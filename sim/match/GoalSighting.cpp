@@ -6,12 +6,12 @@
 
 #include "host/view/Projection.h"
 #include "match/WallView.h"
+#include "model/Angles.h"
 
 namespace sim {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 // The world point on the plane Y = planeY that lands on screen point `screen`.
 std::optional<Vector> Unproject(const host::CameraPose& pose, Vector2 canvas, Vector2F screen,

@@ -2,11 +2,12 @@
 
 #include <cmath>
 
+#include "model/Angles.h"
+
 namespace sim {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kUnitsPerRadian = 32768.0 / kPi;
 
 }  // namespace

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "host/view/Projection.h"
+#include "model/Angles.h"
 
 namespace sim {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // How far from the line through a segment a point may lie and still count as on it: the sine of
 // the angle between the segment and the way to the point.
 constexpr double kOnSegmentSine = 0.001;

@@ -24,7 +24,7 @@ std::string Escaped(const std::string& text) {
     return out;
 }
 
-std::string Seconds(double seconds) {
+std::string DecimalSeconds(double seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%.3f", seconds);
     return text;
@@ -37,12 +37,12 @@ std::string JUnitXml(const std::string& suite, const std::vector<JUnitCase>& cas
     for (const JUnitCase& c : cases) failures += c.failed ? 1 : 0;
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     xml += "<testsuites tests=\"" + std::to_string(cases.size()) + "\" failures=\"" + std::to_string(failures) +
-           "\" time=\"" + Seconds(seconds) + "\">\n";
+           "\" time=\"" + DecimalSeconds(seconds) + "\">\n";
     xml += "  <testsuite name=\"" + Escaped(suite) + "\" tests=\"" + std::to_string(cases.size()) + "\" failures=\"" +
-           std::to_string(failures) + "\" errors=\"0\" time=\"" + Seconds(seconds) + "\">\n";
+           std::to_string(failures) + "\" errors=\"0\" time=\"" + DecimalSeconds(seconds) + "\">\n";
     for (const JUnitCase& c : cases) {
         xml += "    <testcase name=\"" + Escaped(c.name) + "\" classname=\"" + Escaped(c.classname) + "\" time=\"" +
-               Seconds(c.seconds) + "\">\n";
+               DecimalSeconds(c.seconds) + "\">\n";
         if (!c.properties.empty()) {
             xml += "      <properties>\n";
             for (const auto& [name, value] : c.properties)

@@ -6,6 +6,7 @@
 
 #include "host/world/Arena.h"
 #include "match/SimulatedMatch.h"
+#include "options/Plural.h"
 #include "run/Verdict.h"
 
 namespace sim {
@@ -42,7 +43,6 @@ std::string Seconds(double seconds) {
     return text;
 }
 
-const char* Plural(long long n) { return n == 1 ? "" : "s"; }
 
 // Whole units as they are; the half units of boundary shots keep their half.
 std::string Coordinate(float value) {
@@ -72,8 +72,8 @@ void TerminalReport::OnStart(SimulatedMatch& match) {
     if (progress_) progress_->Start();
     const auto hold = Hold();
     const int games = match.GameCount();
-    std::fprintf(out_, "Flitpost simulator: %d game%s (the match host's", games, Plural(games));
-    if (games > 1) std::fprintf(out_, " and %d online client%s", games - 1, Plural(games - 1));
+    std::fprintf(out_, "Flitpost simulator: %d game%s (the match host's", games, PluralEnding(games));
+    if (games > 1) std::fprintf(out_, " and %d online client%s", games - 1, PluralEnding(games - 1));
     if (options_.window)
         std::fprintf(out_, "), playlist %d, kickoffs and shots as asked in the window, seed %u\n",
                      options_.playlistId, options_.seed);
@@ -83,12 +83,12 @@ void TerminalReport::OnStart(SimulatedMatch& match) {
         for (const int number : options_.playKickoffs) numbers += (numbers.empty() ? "" : ", ") + std::to_string(number);
         const int played = static_cast<int>(options_.playKickoffs.size());
         std::fprintf(out_, "), playlist %d, kickoff%s %s of %d, up to %d shot%s each, seed %u\n",
-                     options_.playlistId, Plural(played), numbers.c_str(), options_.kickoffs,
-                     options_.shotsPerKickoff, Plural(options_.shotsPerKickoff), options_.seed);
+                     options_.playlistId, PluralEnding(played), numbers.c_str(), options_.kickoffs,
+                     options_.shotsPerKickoff, PluralEnding(options_.shotsPerKickoff), options_.seed);
     } else
         std::fprintf(out_, "), playlist %d, %d kickoff%s, up to %d shot%s each, seed %u\n",
-                     options_.playlistId, options_.kickoffs, Plural(options_.kickoffs),
-                     options_.shotsPerKickoff, Plural(options_.shotsPerKickoff), options_.seed);
+                     options_.playlistId, options_.kickoffs, PluralEnding(options_.kickoffs),
+                     options_.shotsPerKickoff, PluralEnding(options_.shotsPerKickoff), options_.seed);
     std::fprintf(out_, "Relay: %s\n", FaultsText(options_).c_str());
     if (options_.forgeSenders)
         std::fprintf(out_, "Forged senders: at each kickoff every game is also handed goal messages from "
@@ -165,7 +165,7 @@ void TerminalReport::OnKickoffEnd(SimulatedMatch& match, const KickoffRecord& ki
     std::fprintf(out_, "  %s", kickoff.agree() ? "all games agree" : "GAMES DISAGREE");
     if (kickoff.staleMessages > 0)
         std::fprintf(out_, "; %d game%s applied %d stale message%s over newer ones", kickoff.gamesWithStale,
-                     Plural(kickoff.gamesWithStale), kickoff.staleMessages, Plural(kickoff.staleMessages));
+                     PluralEnding(kickoff.gamesWithStale), kickoff.staleMessages, PluralEnding(kickoff.staleMessages));
     std::fprintf(out_, "\n");
 }
 
@@ -178,8 +178,8 @@ void TerminalReport::OnViolation(const Violation& violation) {
 
 void TerminalReport::OnFinish(SimulatedMatch&, const Totals& totals) {
     if (progress_) progress_->Stop();
-    std::fprintf(out_, "\nTotals: %d kickoff%s, %d shot%s\n", totals.kickoffs, Plural(totals.kickoffs),
-                 totals.shots, Plural(totals.shots));
+    std::fprintf(out_, "\nTotals: %d kickoff%s, %d shot%s\n", totals.kickoffs, PluralEnding(totals.kickoffs),
+                 totals.shots, PluralEnding(totals.shots));
     for (int i = 0; i < kOutcomeCount; ++i)
         std::fprintf(out_, "  %-40s %d\n", OutcomeName(static_cast<Outcome>(i)), totals.outcomes[i]);
     std::fprintf(out_, "  %-40s %d\n", "kickoffs where games disagreed", totals.kickoffsInDisagreement);
@@ -228,7 +228,7 @@ void TerminalReport::OnFinish(SimulatedMatch&, const Totals& totals) {
     if (totals.clientsTakingNoPart > 0)
         std::fprintf(out_, "Note: %d client%s take%s no part: the plugin acts in an online match only in "
                            "playlist 24 (this match is in playlist %d), so %s goals stay off by design.\n",
-                     totals.clientsTakingNoPart, Plural(totals.clientsTakingNoPart),
+                     totals.clientsTakingNoPart, PluralEnding(totals.clientsTakingNoPart),
                      totals.clientsTakingNoPart == 1 ? "s" : "", options_.playlistId,
                      totals.clientsTakingNoPart == 1 ? "its" : "their");
     // Asked even when the run played to its end: a replay can depart at its very last record.
@@ -236,13 +236,13 @@ void TerminalReport::OnFinish(SimulatedMatch&, const Totals& totals) {
     if (!stopReason.empty()) {
         if (totals.violations > 0)
             std::fprintf(out_, "%d invariant violation%s before it stopped.\n", totals.violations,
-                         Plural(totals.violations));
+                         PluralEnding(totals.violations));
         std::fprintf(out_, "%s\n", stopReason.c_str());
         return;
     }
     if (totals.interrupted) {
         if (totals.kickoffs == 0) std::fprintf(out_, "Stopped before the first kickoff ended.\n");
-        else if (options_.window) std::fprintf(out_, "Stopped after %d kickoff%s.\n", totals.kickoffs, Plural(totals.kickoffs));
+        else if (options_.window) std::fprintf(out_, "Stopped after %d kickoff%s.\n", totals.kickoffs, PluralEnding(totals.kickoffs));
         else
             std::fprintf(out_, "Stopped after kickoff %d of %d.\n", totals.kickoffs,
                          static_cast<int>(options_.KickoffNumbers().size()));
@@ -252,7 +252,7 @@ void TerminalReport::OnFinish(SimulatedMatch&, const Totals& totals) {
     else if (verdict == Verdict::HeldSoFar) std::fprintf(out_, "No invariant broke in what was played.\n");
     else {
         // The ball rule and what games draw always, the other kinds where they broke.
-        std::fprintf(out_, "%d invariant violation%s (", totals.violations, Plural(totals.violations));
+        std::fprintf(out_, "%d invariant violation%s (", totals.violations, PluralEnding(totals.violations));
         const char* separator = "";
         for (const ViolationKindRow& row : kViolationKinds) {
             const int count = totals.violationsByKind[static_cast<int>(row.kind)];
