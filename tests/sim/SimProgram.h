@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -45,9 +46,11 @@ inline ProgramRun RunSim(const std::string& arguments, const std::filesystem::pa
     return run;
 }
 
-// Starts the program with TMPDIR at `tmp`, sends `signal` once it has run for `after`, and waits.
+// Starts the program with TMPDIR at `tmp`, sends `signal` once `underWay()` holds (asked every few
+// milliseconds, for at most a minute: a run that never gets under way is signalled all the same and
+// its test then fails on what it left), and waits.
 inline int RunSimAndSignal(const std::string& arguments, const std::filesystem::path& tmp, int signal,
-                           std::chrono::milliseconds after) {
+                           const std::function<bool()>& underWay) {
     const pid_t child = fork();
     if (child == 0) {
         setenv("TMPDIR", tmp.c_str(), 1);
@@ -56,12 +59,26 @@ inline int RunSimAndSignal(const std::string& arguments, const std::filesystem::
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    std::this_thread::sleep_for(after);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!underWay() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     kill(child, signal);
     int raw = 0;
     waitpid(child, &raw, 0);
     return ExitStatus(raw);
 }
+
+// How many entries a folder holds directly, asked while a program may be adding and removing them.
+inline std::size_t EntriesIn(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::size_t entries = 0;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        ++entries;
+    return entries;
+}
+
+// Whether a folder holds anything yet: where a run keeps its host folders, once it has begun.
+inline bool HoldsAnything(const std::filesystem::path& folder) { return EntriesIn(folder) > 0; }
 
 inline std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

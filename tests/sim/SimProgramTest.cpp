@@ -197,8 +197,10 @@ TEST_P(StopTest, RemovesItsTemporaryFolderAndExitsWithTheRightStatus) {
     if (c.signal == 0) {
         status = RunSim("--kickoffs 2 --quiet --events " + events.string(), {}, tmp).status;
     } else {
-        status = RunSimAndSignal("--kickoffs 1000000 --events " + events.string(), tmp, c.signal,
-                                 std::chrono::milliseconds(1500));
+        // Stopped once it is under way: its host folders made, its events file open beside the old one.
+        status = RunSimAndSignal("--kickoffs 1000000 --events " + events.string(), tmp, c.signal, [&] {
+            return HoldsAnything(tmp) && EntriesIn(folder.path()) > 2;
+        });
     }
     EXPECT_EQ(status, c.status);
     EXPECT_TRUE(fs::is_empty(tmp)) << "the run's temporary folder is gone";

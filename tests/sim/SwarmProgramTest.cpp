@@ -53,7 +53,9 @@ TEST(SwarmProgramTest, APlantedFaultIsFoundKeptAndReplayed) {
 
 TEST(SwarmProgramTest, AStopSignalStopsEveryRunAndCleansUp) {
     const TempFolder tmp("swarm-tmp");
-    const int status = RunSimAndSignal("--swarm --runs 100000 --jobs 2", tmp.path(), SIGTERM, std::chrono::milliseconds(1500));
+    // Stopped once runs are under way, their host folders made.
+    const int status = RunSimAndSignal("--swarm --runs 100000 --jobs 2", tmp.path(), SIGTERM,
+                                       [&] { return HoldsAnything(tmp.path()); });
     EXPECT_EQ(status, 128 + SIGTERM);
     EXPECT_TRUE(std::filesystem::is_empty(tmp.path())) << "the work folder and every run's host folders go";
 }
