@@ -19,10 +19,12 @@ OutputFile::OutputFile(OutputTarget target) : target_(std::move(target)) { Open(
 
 #if defined(_WIN32)
 // Windows: no mkstemp or file modes; the temporary file is made with O_EXCL under a name of this
-// process, and Commit replaces the target with std::filesystem::rename (MoveFileEx).
+// process, and Commit replaces the target with std::filesystem::rename (MoveFileEx). Every file is
+// written in binary mode: what the program writes is what the file holds, LF line ends included,
+// byte for byte as on Linux.
 void OutputFile::Open() {
     if (target_.kind != OutputKind::ReplacedFile) {
-        file_ = ::_wfopen(target_.named.c_str(), L"w");
+        file_ = ::_wfopen(target_.named.c_str(), L"wb");
         if (file_ == nullptr) Fail(errno);
         return;
     }
@@ -31,14 +33,14 @@ void OutputFile::Open() {
     for (int attempt = 0; descriptor < 0; ++attempt) {
         temporary_ = written.parent_path() / ("." + written.filename().string() + ".partial-" +
                                               std::to_string(::_getpid()) + "-" + std::to_string(attempt));
-        descriptor = ::_wopen(temporary_.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY, _S_IREAD | _S_IWRITE);
+        descriptor = ::_wopen(temporary_.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
         if (descriptor < 0 && (errno != EEXIST || attempt > 1000)) {
             const int error = errno;
             temporary_.clear();
             Fail(error);
         }
     }
-    file_ = ::_fdopen(descriptor, "w");
+    file_ = ::_fdopen(descriptor, "wb");
     if (file_ == nullptr) {
         const int error = errno;
         ::_close(descriptor);
