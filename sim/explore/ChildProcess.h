@@ -1,7 +1,8 @@
 #pragma once
 // Runs of flitpost-sim in processes of their own, so that every core plays one: started with their
-// output going to a file, waited for in any order, stopped on request. POSIX only for now
-// (ChildProcessPosix.cpp); elsewhere starting one fails with the reason (ChildProcessWin32.cpp).
+// output going to a file, waited for in any order, stopped on request (ChildProcessPosix.cpp,
+// ChildProcessWin32.cpp).
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -16,16 +17,28 @@ struct ChildFailed : std::runtime_error {
 
 struct ChildEnd {
     int id = 0;
-    int exitCode = -1;  // when it exited
-    int signal = 0;     // when a signal ended it
+    int exitCode = -1;             // when it exited
+    int signal = 0;                // when a signal ended it
+    std::uint32_t crashStatus = 0;  // Windows: the NTSTATUS when it crashed or the system ended it
 };
+
+// How a child ended, for a message: "exited with status 3", "ended by signal 11", "crashed with
+// status 0xC0000005".
+std::string DescribeEnd(const ChildEnd& end);
+
+// One argument written into a Windows command line so that the C runtime's splitting of it gives
+// the argument back: quoted when it is empty or holds a blank or a quote, a quote escaped with a
+// backslash, and the backslashes before a quote or the closing quote doubled.
+std::string QuotedWindowsArgument(const std::string& argument);
 
 // Starts `program` with `arguments`, its standard output and error into `output`. Returns its id.
 int StartChild(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                const std::filesystem::path& output);
-// Waits for one of this process's children to end; nothing when a signal broke off the wait.
+// Waits for one of this process's children to end; nothing when a signal broke off the wait (or, on
+// Windows, when none ended within a tenth of a second: the caller looks for a stop request and asks
+// again).
 std::optional<ChildEnd> WaitForAnyChild();
-// Asks a child to stop (SIGTERM).
+// Asks a child to stop (SIGTERM; on Windows, TerminateProcess).
 void StopChild(int id);
 // This program's own file, to start again as a child.
 std::filesystem::path ThisProgram(const char* argv0);

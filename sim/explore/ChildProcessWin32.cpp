@@ -1,17 +1,168 @@
-// This build starts no runs of its own: the random search needs processes it can wait for in any
-// order, which it has only on POSIX systems so far.
+// Runs of flitpost-sim in processes of their own on Windows: CreateProcessW with the command line
+// quoted by the rules the C runtime splits it by, the child's output into its own file through the
+// one handle it is given to inherit, waited for in groups of at most 64 (what one
+// WaitForMultipleObjects takes) a short while at a time, so that a stop request is seen at once.
 #include "explore/ChildProcess.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
 
 namespace sim {
 
-int StartChild(const std::filesystem::path&, const std::vector<std::string>&, const std::filesystem::path&) {
-    throw ChildFailed("this build cannot start runs of its own (--swarm needs POSIX processes)");
+namespace {
+
+// The children this process started and has not yet seen end, by process id. The POSIX side keeps
+// no such table: the system's own list of children serves there.
+std::map<int, HANDLE>& Running() {
+    static std::map<int, HANDLE> running;
+    return running;
 }
 
-std::optional<ChildEnd> WaitForAnyChild() { return std::nullopt; }
+std::wstring Wide(const std::string& utf8) {
+    if (utf8.empty()) return {};
+    const int length = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+    return wide;
+}
 
-void StopChild(int) {}
+std::string Utf8(const std::wstring& wide) {
+    if (wide.empty()) return {};
+    const int length = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                                             nullptr, nullptr);
+    std::string utf8(static_cast<size_t>(length), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length, nullptr,
+                          nullptr);
+    return utf8;
+}
 
-std::filesystem::path ThisProgram(const char* argv0) { return std::filesystem::absolute(argv0); }
+// The system's words for an error number, without the line end it closes them with.
+std::string SystemReason(DWORD error) {
+    wchar_t* text = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+        0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring reason = length > 0 && text != nullptr ? std::wstring(text, length) : std::wstring();
+    if (text != nullptr) ::LocalFree(text);
+    while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' || reason.back() == L'.'))
+        reason.pop_back();
+    if (reason.empty()) return "system error " + std::to_string(error);
+    return Utf8(reason);
+}
+
+[[noreturn]] void Fail(const std::string& what, DWORD error) {
+    throw ChildFailed(what + ": " + SystemReason(error));
+}
+
+}  // namespace
+
+int StartChild(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+               const std::filesystem::path& output) {
+    std::string line = QuotedWindowsArgument(Utf8(program.wstring()));
+    for (const std::string& argument : arguments) line += " " + QuotedWindowsArgument(argument);
+    std::wstring commandLine = Wide(line);
+
+    // The output file is the only handle the child inherits: listed explicitly, so that no other
+    // inheritable handle of this process (another child's output) leaks into it.
+    SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE log = ::CreateFileW(output.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                               &inheritable, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (log == INVALID_HANDLE_VALUE) Fail("cannot write " + output.string(), ::GetLastError());
+
+    SIZE_T listSize = 0;
+    ::InitializeProcThreadAttributeList(nullptr, 1, 0, &listSize);
+    std::vector<unsigned char> listMemory(listSize);
+    auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(listMemory.data());
+    if (!::InitializeProcThreadAttributeList(list, 1, 0, &listSize)) {
+        const DWORD error = ::GetLastError();
+        ::CloseHandle(log);
+        Fail("cannot start " + program.string(), error);
+    }
+    HANDLE inherited[] = {log};
+    const bool listed = ::UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
+                                                    sizeof inherited, nullptr, nullptr);
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = sizeof startup;
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdInput = nullptr;
+    startup.StartupInfo.hStdOutput = log;
+    startup.StartupInfo.hStdError = log;
+    startup.lpAttributeList = list;
+    PROCESS_INFORMATION process{};
+    const bool started =
+        listed && ::CreateProcessW(program.wstring().c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                                   EXTENDED_STARTUPINFO_PRESENT | CREATE_NO_WINDOW, nullptr, nullptr,
+                                   &startup.StartupInfo, &process);
+    const DWORD error = ::GetLastError();
+    ::DeleteProcThreadAttributeList(list);
+    ::CloseHandle(log);
+    if (!started) Fail("cannot start " + program.string(), error);
+    ::CloseHandle(process.hThread);
+    const int id = static_cast<int>(process.dwProcessId);
+    Running()[id] = process.hProcess;
+    return id;
+}
+
+std::optional<ChildEnd> WaitForAnyChild() {
+    std::map<int, HANDLE>& running = Running();
+    if (running.empty()) throw ChildFailed("cannot wait for a run: none is running");
+    std::vector<std::pair<int, HANDLE>> children(running.begin(), running.end());
+    // A short wait per group: the caller looks for a stop request between waits, which a console's
+    // Ctrl+C delivers on a thread of its own and which would not end the wait.
+    const size_t groups = (children.size() + MAXIMUM_WAIT_OBJECTS - 1) / MAXIMUM_WAIT_OBJECTS;
+    const DWORD wait = groups == 1 ? 100 : 20;
+    for (size_t first = 0; first < children.size(); first += MAXIMUM_WAIT_OBJECTS) {
+        const size_t count = std::min<size_t>(MAXIMUM_WAIT_OBJECTS, children.size() - first);
+        std::vector<HANDLE> handles;
+        for (size_t i = first; i < first + count; ++i) handles.push_back(children[i].second);
+        const DWORD result = ::WaitForMultipleObjects(static_cast<DWORD>(count), handles.data(), FALSE, wait);
+        if (result == WAIT_TIMEOUT) continue;
+        if (result == WAIT_FAILED) Fail("cannot wait for a run", ::GetLastError());
+        const auto& [id, handle] = children[first + (result - WAIT_OBJECT_0)];
+        DWORD code = 0;
+        const bool known = ::GetExitCodeProcess(handle, &code);
+        ::CloseHandle(handle);
+        running.erase(id);
+        ChildEnd end;
+        end.id = id;
+        if (!known) {
+            end.exitCode = -1;
+        } else if ((code & 0xC0000000u) == 0xC0000000u) {
+            // An NTSTATUS of error severity: the process crashed (0xC0000005, an access violation)
+            // or was ended by the system, not an exit status of the program's own.
+            end.crashStatus = code;
+        } else {
+            end.exitCode = static_cast<int>(code);
+        }
+        return end;
+    }
+    return std::nullopt;
+}
+
+void StopChild(int id) {
+    const auto child = Running().find(id);
+    // Windows has no SIGTERM for another process: the child is ended outright, and the caller removes
+    // the work folders it leaves.
+    if (child != Running().end()) ::TerminateProcess(child->second, 128 + 15);
+}
+
+std::filesystem::path ThisProgram(const char* argv0) {
+    std::wstring path(MAX_PATH, L'\0');
+    while (true) {
+        const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) return std::filesystem::absolute(argv0);
+        if (length < path.size()) {
+            path.resize(length);
+            return std::filesystem::path(path);
+        }
+        path.resize(path.size() * 2);
+    }
+}
 
 }  // namespace sim

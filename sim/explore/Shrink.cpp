@@ -184,10 +184,7 @@ std::optional<size_t> Shrinker::Try(const std::vector<Plan>& candidates, std::ve
                 outcomes[i].exitCode = end->exitCode;
             } else if (stopSignal_() == 0) {
                 failed_ = true;
-                failure_ = "a candidate run ended with " +
-                           (end->signal != 0 ? "signal " + std::to_string(end->signal)
-                                             : "status " + std::to_string(end->exitCode)) +
-                           " (see " + events.string().substr(0, events.string().size() - 6) + ".log)";
+                failure_ = "a candidate run " + DescribeEnd(*end) + " (see " + events.string().substr(0, events.string().size() - 6) + ".log)";
             }
             ShowProgress();
         }

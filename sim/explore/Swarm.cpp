@@ -112,9 +112,8 @@ void Search::Ended(const ChildEnd& end) {
     }
     // A run that could not be played is no verdict on the plugin: the search stops.
     result.state = RunState::Failed;
-    result.why = end.signal != 0 ? "ended by signal " + std::to_string(end.signal)
-                                 : "exited with status " + std::to_string(end.exitCode) + " (see " +
-                                       (settings_.workDir / ("run-" + std::to_string(index) + ".log")).string() + ")";
+    result.why = DescribeEnd(end) + " (see " +
+                 (settings_.workDir / ("run-" + std::to_string(index) + ".log")).string() + ")";
     failed_ = true;
     limit_ = std::min(limit_, index);
 }
