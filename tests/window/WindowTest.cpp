@@ -16,6 +16,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ChildProcess.h"
@@ -135,10 +136,6 @@ TEST(WindowTest, MouseSwitchReachesEveryGameAndAShotAtTheMovedGoalScoresOnScreen
         EXPECT_NE(shot->find("at the +Y back wall (switched on)"), std::string::npos) << *shot;
         EXPECT_NE(shot->find("scored through the relocated goal"), std::string::npos) << *shot;
 
-        const std::string picture = (folder.path() / "screen.png").string();
-        ASSERT_EQ(RunCommand(display.Command("import -window root " + picture)), 0);
-        const flitpost::render::Image screen = test_support::ReadPng(picture);
-        ASSERT_GT(screen.Width, 0);
         const host::PinholeProjection projection(sim::window::OverviewPose(1),
                                                  {sim::window::kWindowWidth, sim::window::kWindowHeight});
         const float x = static_cast<float>(spot->first);
@@ -149,10 +146,26 @@ TEST(WindowTest, MouseSwitchReachesEveryGameAndAShotAtTheMovedGoalScoresOnScreen
                                   {x + 893.0f, wallY, z + 160.0f},
                                   {x + 446.0f, wallY, z - 321.0f},
                                   {x - 893.0f, wallY, z - 160.0f}};
-        for (const Vector& point : onEdges) {
-            const Vector2F at = projection.Project(point);
-            EXPECT_TRUE(test_support::TintNear(screen, at.X, at.Y, test_support::kDefaultLineColour)) << "no outline at " << at.X << ", " << at.Y;
-        }
+        // Right after a goal the window flashes it in large letters for a second and a half, and
+        // the ball's trail crosses the screen: either may lie over a point of the outline for a
+        // moment, depending on where the goal was drawn. The outline must show at every point in
+        // one screenshot taken within a few seconds.
+        const std::string picture = (folder.path() / "screen.png").string();
+        std::vector<std::string> missing;
+        const auto giveUp = std::chrono::steady_clock::now() + seconds(6);
+        do {
+            if (!missing.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            missing.clear();
+            ASSERT_EQ(RunCommand(display.Command("import -window root " + picture)), 0);
+            const flitpost::render::Image screen = test_support::ReadPng(picture);
+            ASSERT_GT(screen.Width, 0);
+            for (const Vector& point : onEdges) {
+                const Vector2F at = projection.Project(point);
+                if (!test_support::TintNear(screen, at.X, at.Y, test_support::kDefaultLineColour))
+                    missing.push_back(std::to_string(at.X) + ", " + std::to_string(at.Y));
+            }
+        } while (!missing.empty() && std::chrono::steady_clock::now() < giveUp);
+        for (const std::string& at : missing) ADD_FAILURE() << "no outline at " << at;
 
         ASSERT_EQ(RunCommand(display.Command("xdotool key Escape")), 0);
         EXPECT_EQ(sim.WaitForExit(seconds(60)), 0) << sim.output();
