@@ -27,8 +27,8 @@ extern bool orangeGoalEnabled;
 extern Vector orangeGoalLocation;
 
 // The module variables above (all but moduleCvars) as one value. A new module variable gets a
-// field here, its initial value in kInitialValues, and a line in each of the two functions below;
-// the definitions and every reset take their values from here.
+// field here, its initial value in kInitialValues, and a line in each of the two functions of
+// testing/ModuleStateAccess.cpp; the definitions and every reset take their values from here.
 struct Values {
     std::int32_t backWallLocation;
     bool renderGoals;
@@ -46,10 +46,5 @@ struct Values {
 inline constexpr Values kInitialValues{
     5015, false, 10, 4, LinearColor{0.0f, 0.0f, 0.0f, 0.0f}, false, Vector{}, false, Vector{},
 };
-
-Values CurrentValues();
-// Puts every module variable to `values`: for tests that run the plugin linked in and start from a
-// known state (the library itself starts at kInitialValues without a call).
-void SetValues(const Values& values);
 
 }  // namespace plugin_state

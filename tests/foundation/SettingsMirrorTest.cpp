@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Flitpost/Flitpost.h"
-#include "Flitpost/ModuleState.h"
+#include "testing/ModuleStateAccess.h"
 #include "host/Host.h"
 #include "support/InProcessFlitpost.h"
 #include "support/TempFolder.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "Flitpost/Flitpost.h"
-#include "Flitpost/ModuleState.h"
+#include "testing/ModuleStateAccess.h"
 #include "host/Host.h"
 
 // Puts every module variable back to the value it has when the library is loaded.

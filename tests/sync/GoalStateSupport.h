@@ -3,7 +3,7 @@
 // and a comparable, printable snapshot of it.
 #include <ostream>
 
-#include "Flitpost/ModuleState.h"
+#include "testing/ModuleStateAccess.h"
 #include "support/InProcessFlitpost.h"
 #include "support/Printers.h"
 
