@@ -30,7 +30,7 @@ const std::set<std::string> kNotPlan{"--events",   "--pictures", "--picture-kick
                                      "--log-level"};
 // Options a candidate may drop, back to their defaults, in the order they are tried: the relay's
 // faults and what makes a run longer or busier first.
-const char* const kDroppable[] = {"--forge-senders", "--relay-after", "--kickoff-interval", "--loss", "--duplication",
+const char* const kDroppable[] = {"--forge-senders", "--malformed-messages", "--relay-after", "--kickoff-interval", "--loss", "--duplication",
                                   "--reordering",    "--delay",       "--max-delay",        "--faults-until",
                                   "--fault-profile", "--changes",     "--views",            "--playlist",
                                   "--line-color",    "--back-wall",   "--render",           "--flit-post-blue",

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <random>
 
+#include "options/InputTable.h"
 #include "options/RelayFaultTable.h"
 
 namespace sim {
@@ -57,26 +58,28 @@ SwarmRun DrawSwarmRun(std::uint32_t masterSeed, int index) {
     run.features.push_back(std::to_string(games) + " games");
     run.features.push_back(std::to_string(kickoffs) + " kickoffs");
 
-    // Each feature is in the run with its own chance: a swarm, not one configuration.
-    if (draw.Chance(0.2)) { set("--flit-post-blue", "0"); run.features.push_back("flit_post_blue 0"); }
-    if (draw.Chance(0.2)) { set("--flit-post-orange", "0"); run.features.push_back("flit_post_orange 0"); }
-    if (draw.Chance(0.15)) { set("--render", "0"); run.features.push_back("outlines off"); }
-    if (draw.Chance(0.3)) {
+    // Each feature is in the run with its own chance (the input table's): a swarm, not one
+    // configuration. A new feature is drawn after the others, so that every run drawn before it
+    // came keeps its other features.
+    if (draw.Chance(SwarmChance("blue-switch"))) { set("--flit-post-blue", "0"); run.features.push_back("flit_post_blue 0"); }
+    if (draw.Chance(SwarmChance("orange-switch"))) { set("--flit-post-orange", "0"); run.features.push_back("flit_post_orange 0"); }
+    if (draw.Chance(SwarmChance("render-switch"))) { set("--render", "0"); run.features.push_back("outlines off"); }
+    if (draw.Chance(SwarmChance("line-colour"))) {
         char color[16];
         std::snprintf(color, sizeof color, "#%02X%02X%02X%02X", draw.Whole(0, 255), draw.Whole(0, 255),
                       draw.Whole(0, 255), draw.Whole(64, 255));
         set("--line-color", color);
         run.features.push_back(std::string("colour ") + color);
     }
-    if (draw.Chance(0.15)) {
+    if (draw.Chance(SwarmChance("back-wall"))) {
         const int back = draw.Chance(0.8) ? draw.Whole(2600, 5100) : draw.Whole(500, 7000);
         set("--back-wall", std::to_string(back));
         run.features.push_back("flit_post_back " + std::to_string(back));
     }
-    if (draw.Chance(0.1)) { set("--playlist", "23"); run.features.push_back("playlist 23"); }
+    if (draw.Chance(SwarmChance("match-online"))) { set("--playlist", "23"); run.features.push_back("playlist 23"); }
     bool faults = false;
     for (const RelayFaultKind& kind : kRelayFaultKinds) {
-        if (!draw.Chance(0.25)) continue;
+        if (!draw.Chance(SwarmChance(std::string("relay-") + (kind.option + 2)))) continue;
         const std::string rate = Fixed(draw.Number(0.05, 0.6), 2);
         set(kind.option, rate);
         run.features.push_back(std::string(kind.option).substr(2) + " " + rate);
@@ -87,27 +90,31 @@ SwarmRun DrawSwarmRun(std::uint32_t masterSeed, int index) {
         set("--faults-until", std::to_string(until));
         run.features.push_back("faults until kickoff " + std::to_string(until));
     }
-    if (draw.Chance(0.25)) { set("--forge-senders", "1"); run.features.push_back("forged senders"); }
-    if (draw.Chance(0.15)) {
+    if (draw.Chance(SwarmChance("refused-sender"))) { set("--forge-senders", "1"); run.features.push_back("forged senders"); }
+    if (draw.Chance(SwarmChance("relay-presence"))) {
         const bool never = draw.Chance(0.25);
         const std::string after = never ? "never" : Fixed(draw.Number(1.0, 30.0), 1);
         set("--relay-after", after);
         run.features.push_back("relay after " + after);
     }
-    if (draw.Chance(0.2)) {
+    if (draw.Chance(SwarmChance("kickoff-rhythm"))) {
         const std::string interval = Fixed(draw.Number(0.3, 3.0), 2);
         set("--kickoff-interval", interval);
         run.features.push_back("kickoff every " + interval + " s");
     }
-    if (draw.Chance(0.7)) {
+    if (draw.Chance(SwarmChance("camera"))) {
         const int views = draw.Whole(1, 12);
         set("--views", std::to_string(views));
         run.features.push_back(std::to_string(views) + " views");
     }
-    if (draw.Chance(0.5)) {
+    if (draw.Chance(SwarmChance("setting-console"))) {
         const std::string rate = Fixed(draw.Number(0.3, 1.0), 2);
         set("--changes", rate);
         run.features.push_back("changes " + rate);
+    }
+    if (draw.Chance(SwarmChance("peer-message-forms"))) {
+        set("--malformed-messages", "1");
+        run.features.push_back("malformed messages");
     }
     return run;
 }

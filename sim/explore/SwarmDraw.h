@@ -4,7 +4,8 @@
 // out a random share of the features (swarm testing: features that mask each other are tried apart)
 // and draws the rest: 2 to 16 games, the switches, the outlines, the back wall, the playlist, each
 // relay fault and its rate, forged senders, a late or missing relay, the kickoff rhythm, the cameras
-// the outlines are judged from, and settings changed mid-kickoff.
+// the outlines are judged from, settings changed mid-kickoff, and a peer's goal messages in other
+// forms. Each feature's chance is its row's in the input table (InputTable).
 #include <cstdint>
 #include <string>
 #include <vector>

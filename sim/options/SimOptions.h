@@ -28,6 +28,9 @@ struct SimOptions {
     // A relay fault: at every kickoff each game is also handed goal messages from senders its rules
     // refuse, which must change nothing.
     bool forgeSenders = false;
+    // At every kickoff each game is also handed, from the match host's player, goal messages in
+    // forms the plugin never writes: numbers written otherwise, and contents the rules reject.
+    bool malformedMessages = false;
     // The relay's package is offered only this many seconds into the match (infinity: never);
     // nothing: it is installed before the match, as a player's would be.
     std::optional<double> relayAfter;

@@ -93,6 +93,9 @@ void TerminalReport::OnStart(SimulatedMatch& match) {
     if (options_.forgeSenders)
         std::fprintf(out_, "Forged senders: at each kickoff every game is also handed goal messages from "
                            "senders its rules refuse; none may change its goals.\n");
+    if (options_.malformedMessages)
+        std::fprintf(out_, "Malformed messages: at each kickoff every game is also handed goal messages in other "
+                           "forms from the match host's player; each must read them as the rules say.\n");
     if (options_.relayAfter) {
         if (std::isinf(*options_.relayAfter))
             std::fprintf(out_, "The relay plugin is missing and never appears: the plugin's search must "

@@ -28,6 +28,8 @@ std::vector<CheckScenario> CheckScenarios() {
          {"--forge-senders", "1"}},
         {"hostile-senders-dark", "the same forgeries with outlines off: the probes alone see them",
          {"--forge-senders", "1", "--render", "0"}},
+        {"malformed-messages", "goal messages in other forms and rejected ones from the match host's player, each kickoff",
+         {"--malformed-messages", "1"}},
         {"late-relay", "NetcodePlugin appears 13 s into the match: the search must find it on its beat",
          {"--relay-after", "13", "--kickoff-interval", "1"}},
         {"relay-never", "NetcodePlugin never appears: 19 attempts, then the search gives up",

@@ -46,6 +46,8 @@ std::optional<DrawnChange> DrawChange(std::uint32_t seed, int kickoff, double ra
             std::snprintf(color, sizeof color, "#%02X%02X%02XFF", pick(0, 255), pick(0, 255), pick(0, 255));
             change.variable = "flit_post_line_color";
             change.value = color;
+            // Drawn after everything else, so that the rest of the kickoff's change is as before.
+            if (std::bernoulli_distribution(0.5)(engine)) change.pageLabel = "Line Color";
             break;
         }
     }

@@ -16,7 +16,9 @@ struct DrawnChange {
     // Through the console. A change always changes something: the runner sets a switch to its
     // other state, and a number or colour the variable already holds to another.
     std::string value;
-    std::string pageLabel;  // set: a click on the box with this label on the game's settings page
+    // Set: a click on the box with this label on the game's settings page; for the colour, the
+    // colour `value` picked in the picker its swatch opens (PickColourOnPage).
+    std::string pageLabel;
     std::string Command() const { return variable + " " + value; }
 };
 

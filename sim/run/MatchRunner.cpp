@@ -8,18 +8,22 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "checks/BallRuleCheck.h"
 #include "checks/ForgedSenderCheck.h"
+#include "checks/MalformedMessageCheck.h"
 #include "checks/OutlineCheck.h"
 #include "checks/ProbeCheck.h"
 #include "checks/RelaySearchCheck.h"
 #include "checks/SentMessagesCheck.h"
 #include "checks/SettingsPageCheck.h"
 #include "checks/SpotCheck.h"
+#include "host/CVarRegistry.h"
 #include "host/settings/SettingsWindow.h"
 #include "host/world/Arena.h"
+#include "match/PageColourPick.h"
 
 namespace sim {
 
@@ -39,6 +43,10 @@ MatchRunner::MatchRunner(const SimOptions& options, SimulatedMatch& match)
     if (options.forgeSenders) {
         forgery_ = std::make_unique<SenderForgery>(match);
         checks_.push_back(std::make_unique<ForgedSenderCheck>(*forgery_));
+    }
+    if (options.malformedMessages) {
+        malformedPeer_ = std::make_unique<MalformedPeer>(match, options);
+        checks_.push_back(std::make_unique<MalformedMessageCheck>(*malformedPeer_));
     }
     checks_.push_back(std::make_unique<ProbeCheck>());
     checks_.push_back(std::make_unique<RelaySearchCheck>());
@@ -204,9 +212,13 @@ KickoffRecord MatchRunner::StartKickoff(int number) {
         forgedMessages_ += forgery_->Forge();
         forgeriesDelivered = Tick();
     }
+    // A peer's messages in other forms, in a tick of their own: what the games log then is theirs.
+    bool peerMessagesDelivered = false;
+    if (malformedPeer_ && !Stopping()) peerMessagesDelivered = malformedPeer_->Hand(number) > 0 && Tick();
     if (!Stopping()) {
         for (const std::unique_ptr<Check>& check : checks_)
-            if (forgeriesDelivered || dynamic_cast<ForgedSenderCheck*>(check.get()) == nullptr)
+            if ((forgeriesDelivered || dynamic_cast<ForgedSenderCheck*>(check.get()) == nullptr) &&
+                (peerMessagesDelivered || dynamic_cast<MalformedMessageCheck*>(check.get()) == nullptr))
                 check->OnKickoffStart(match_, number);
         ReportFindings();
     }
@@ -418,7 +430,19 @@ void MatchRunner::ChangeSetting(const DrawnChange& change) {
     SettingChange seen;
     seen.game = change.game;
     seen.variable = change.variable;
-    if (change.pageLabel.empty()) {
+    if (!change.pageLabel.empty() && change.variable == "flit_post_line_color") {
+        const host::CVar* variable = game.cvars().Find(change.variable);
+        if (variable == nullptr) return;  // the plugin is not loaded in that game
+        // A colour already held is moved, as in the console.
+        const std::optional<LinearColor> asked = host::ParseColorText(change.value);
+        const LinearColor held = variable->color();
+        const bool same = asked && std::fabs(asked->R - held.R) < 0.5f && std::fabs(asked->G - held.G) < 0.5f &&
+                          std::fabs(asked->B - held.B) < 0.5f && std::fabs(asked->A - held.A) < 0.5f;
+        seen.onPage = true;
+        seen.value = !same ? change.value : held.R < 128.0f ? "#FFFFFFFF" : "#000000FF";
+        seen.how = "picking " + seen.value + " in the settings page's \"" + change.pageLabel + "\" picker";
+        seen.clicked = PickColourOnPage(game, seen.value);
+    } else if (change.pageLabel.empty()) {
         const host::CVar* variable = game.cvars().Find(change.variable);
         std::string value = change.value;
         if (variable != nullptr) {

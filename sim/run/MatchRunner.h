@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "checks/Check.h"
+#include "match/MalformedPeer.h"
 #include "match/SenderForgery.h"
 #include "match/SimulatedMatch.h"
 #include "run/RunObserver.h"
@@ -110,6 +111,7 @@ private:
     SimulatedMatch& match_;
     ShotPlanner planner_;
     std::unique_ptr<SenderForgery> forgery_;  // with --forge-senders
+    std::unique_ptr<MalformedPeer> malformedPeer_;  // with --malformed-messages
     int forgedMessages_ = 0;
     std::vector<std::unique_ptr<Check>> checks_;  // in the order their findings of a moment are reported
     std::vector<RunObserver*> observers_;

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "checks/Violation.h"
+#include "explore/InputShares.h"
+#include "options/InputTable.h"
 #include "record/RecordKinds.h"
 #include "run/CheckScenarios.h"
 
@@ -53,6 +58,61 @@ TEST(DocsTables, CheckScenariosAreTheSuitesScenarios) {
     std::set<std::string> names;
     for (const sim::CheckScenario& scenario : sim::CheckScenarios()) names.insert(scenario.name);
     EXPECT_EQ(FirstColumn("checks.md", "| Scenario |"), names);
+}
+
+// The input table: one row per key in docs and code, each with the share of a 10,000-run search
+// from master seed 1 that the docs give (the sixth column).
+std::map<std::string, std::string> InputShareColumn() {
+    std::ifstream in(std::string(FLITPOST_DOCS_DIR) + "/checks.md");
+    std::map<std::string, std::string> shares;
+    std::string line;
+    bool inTable = false;
+    while (std::getline(in, line)) {
+        if (!inTable) {
+            inTable = line.rfind("| Input |", 0) == 0;
+            continue;
+        }
+        if (line.rfind("|", 0) != 0) break;
+        if (line.rfind("| `", 0) != 0) continue;
+        std::vector<std::string> cells;
+        std::stringstream row(line.substr(1));
+        std::string cell;
+        while (std::getline(row, cell, '|')) {
+            const size_t first = cell.find_first_not_of(' ');
+            const size_t last = cell.find_last_not_of(' ');
+            cells.push_back(first == std::string::npos ? "" : cell.substr(first, last - first + 1));
+        }
+        if (cells.size() >= 6) shares[cells[0].substr(1, cells[0].size() - 2)] = cells[5];
+    }
+    return shares;
+}
+
+TEST(DocsTables, InputTableIsTheSwarmsTable) {
+    std::set<std::string> keys;
+    for (const sim::InputRow& row : sim::kInputRows) keys.insert(row.key);
+    EXPECT_EQ(FirstColumn("checks.md", "| Input |"), keys);
+}
+
+TEST(DocsTables, InputSharesAreTheSearchsShares) {
+    const std::map<std::string, std::string> documented = InputShareColumn();
+    const std::vector<double> shares = sim::InputShares(1, 10000);
+    for (size_t i = 0; i < sim::kInputRows.size(); ++i) {
+        const sim::InputRow& row = sim::kInputRows[i];
+        const auto at = documented.find(row.key);
+        ASSERT_NE(at, documented.end()) << "docs/checks.md's input table has no row " << row.key;
+        EXPECT_EQ(at->second, sim::ShareText(shares[i], row.swarmOption == nullptr, *row.produced != '\0'))
+            << "the share of " << row.key << " in docs/checks.md";
+    }
+}
+
+// Rows a random run plays through the same option are drawn with one chance.
+TEST(DocsTables, InputRowsOfOneOptionShareTheirChance) {
+    for (const sim::InputRow& row : sim::kInputRows)
+        for (const sim::InputRow& other : sim::kInputRows)
+            if (row.swarmOption != nullptr && other.swarmOption != nullptr &&
+                std::string(row.swarmOption) == other.swarmOption) {
+                EXPECT_EQ(row.swarmChance, other.swarmChance) << row.key << " and " << other.key;
+            }
 }
 
 }  // namespace

@@ -1,0 +1,54 @@
+// A colour picked on a game's settings page in a run: the player types each component into the
+// picker its swatch opens, and the variable must hold what was typed.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "SimTestSupport.h"
+#include "run/DrawnChanges.h"
+
+namespace {
+
+struct PickedCase {
+    const char* name;
+    const char* plugin;  // the plugin library every game loads
+    bool holds;
+};
+std::ostream& operator<<(std::ostream& out, const PickedCase& c) { return out << c.name; }
+
+class PickedColourRunTest : public testing::TestWithParam<PickedCase> {};
+
+// The player types each component into the picker its swatch opens; the variable must hold what
+// was typed. A page that takes blue from the green field holds (51, 102, 102) after #3366CCFF.
+TEST_P(PickedColourRunTest, TheVariableHoldsTheTypedColour) {
+    const PickedCase& c = GetParam();
+    SimRun run(SmallRun(1), {c.plugin, NETCODE_MODULE_PATH});
+    run.Run();
+    sim::DrawnChange change;
+    change.game = 1;
+    change.variable = "flit_post_line_color";
+    change.value = "#3366CCFF";
+    change.pageLabel = "Line Color";
+    run.scenario().ChangeSetting(change);
+    const LinearColor held = run.match().game(1).cvars().Find("flit_post_line_color")->color();
+    if (c.holds) {
+        EXPECT_NEAR(held.R, 51.0f, 1e-3f);
+        EXPECT_NEAR(held.G, 102.0f, 1e-3f);
+        EXPECT_NEAR(held.B, 204.0f, 1e-3f);
+        EXPECT_NEAR(held.A, 255.0f, 1e-3f);
+        EXPECT_TRUE(run.recorder.violations.empty()) << run.recorder.violations.front().what;
+    } else {
+        ASSERT_FALSE(run.recorder.violations.empty());
+        EXPECT_EQ(run.recorder.violations.front().kind, sim::Violation::Kind::SettingsPage);
+        EXPECT_NE(run.recorder.violations.front().what.find("where the player typed #3366CCFF"), std::string::npos)
+            << run.recorder.violations.front().what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Plugins, PickedColourRunTest,
+                         testing::Values(PickedCase{"AsBuilt", FLITPOST_MODULE_PATH, true},
+                                         PickedCase{"BlueFromTheGreenField", PLANTED_BLUE_FROM_GREEN_PLUGIN_PATH, false}),
+                         [](const testing::TestParamInfo<PickedCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
