@@ -20,11 +20,6 @@ constexpr float kMisplacedTolerance = 4.0f;
 // Colours come from byte texts, so a real difference is at least 1 on the 0-255 scale; anything
 // closer is the same colour.
 constexpr float kColorTolerance = 0.5f;
-// The game sizes lines with its own single-precision camera axes and float screen points; at the
-// check camera that moves a width by far less than a thousandth, while a width setting one unit off
-// moves it by at least a fifth at any width up to 5.
-constexpr float kWidthRelativeTolerance = 1e-3f;
-constexpr float kWidthAbsoluteTolerance = 0.01f;
 
 std::string PointText(Vector2F p) {
     char text[48];
@@ -112,19 +107,12 @@ bool SameColor(const LinearColor& a, const LinearColor& b) {
            std::fabs(a.B - b.B) <= kColorTolerance && std::fabs(a.A - b.A) <= kColorTolerance;
 }
 
-// Thicker than the canvas is wide: a line a few units from the camera (or a fraction of one),
-// where the scale the game measures in single precision is off by more than usual.
-constexpr float kHugeWidth = 1000.0f;
-constexpr float kHugeWidthRelativeTolerance = 1e-2f;
-constexpr float kVastWidth = 1e4f;
-constexpr float kVastWidthRelativeTolerance = 5e-2f;
-
-bool SameWidth(float drawn, float expected) {
-    const float size = std::fabs(expected);
-    const float relative = size > kVastWidth   ? kVastWidthRelativeTolerance
-                           : size > kHugeWidth ? kHugeWidthRelativeTolerance
-                                               : kWidthRelativeTolerance;
-    return std::fabs(drawn - expected) <= kWidthAbsoluteTolerance + relative * std::fabs(expected);
+// The game measures a width in single precision, the model in double: each line carries how far
+// apart the two may honestly lie (ExpectedOutline's error analysis), and where the game may measure
+// the other way, that width too. A line width one unit off moves a width by at least a twelfth.
+bool SameWidth(float drawn, const ExpectedLine& expected) {
+    if (std::fabs(drawn - expected.width) <= expected.widthTolerance) return true;
+    return expected.otherWidth > 0.0f && std::fabs(drawn - expected.otherWidth) <= expected.widthTolerance;
 }
 
 struct Judgement {
@@ -221,7 +209,7 @@ struct Judgement {
             if (line.end != end || matchOf[e] < 0) continue;
             const host::DrawnLine& shown = drawn[static_cast<size_t>(matchOf[e])];
             ++lines;
-            if (!SameWidth(shown.width, line.width) && wrongWidth++ == 0) {
+            if (!SameWidth(shown.width, line) && wrongWidth++ == 0) {
                 firstWidth = &line;
                 firstWidthDrawn = &shown;
             }

@@ -3,8 +3,10 @@
 #include "model/GoalGeometry.h"
 // One goal's outline as the camera must show it: world lines, cut to the view, projected, sized.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "host/view/Projection.h"
@@ -37,6 +39,83 @@ float ScreenScaleAt(const host::PinholeProjection& projection, const ViewVolume&
     return static_cast<float>(scale > 0.0 ? scale : 0.0);
 }
 
+// ---- How far a game's width may lie from the one measured here ----------------------------------
+//
+// The game measures the same way in single precision. Its two projections come from the host's
+// projection, computed in double and rounded once, as here; the point is the same float point.
+// What differs is the probe point 100 units along the camera's up axis:
+//   - the game's up axis comes from its own float rotation of the Rotator: each component within
+//     kUpAxisError of the exact one (about ten roundings of 2^-24 each in the angle, its sine and
+//     cosine and the quaternion's products, taken eight times over);
+//   - it multiplies by 100 (half an ulp of 100) and adds the point in float (half an ulp of each
+//     coordinate); here the exact sum is rounded once (another half ulp): so each coordinate of the
+//     probe point may differ by 100 kUpAxisError + ulp(100)/2 + ulp(coordinate);
+//   - the host's projection moves by at most J = f / d * sqrt(1 + t^2) pixels per unit the probe
+//     point moves (f the focal length in pixels, d the probe's depth, t its distance from the
+//     view's centre in focal lengths), then rounds to float (an ulp of each screen coordinate);
+//   - the game subtracts, squares, adds, takes the root and divides by 100 in float: at most four
+//     roundings of the result, and one more when it multiplies by the line width; here one.
+// Far off the view's axis (t large, as for the unclipped end of a line that passes beside the
+// camera) J is many times the scale itself, which is why no fixed share of the width can hold.
+constexpr double kUpAxisError = 1.0 / (1 << 19);
+constexpr double kHalfEpsilon = 1.0 / (1 << 24);
+
+double Ulp(double value) {
+    const float magnitude = static_cast<float>(std::fabs(value));
+    return static_cast<double>(std::nextafter(magnitude, std::numeric_limits<float>::infinity()) - magnitude);
+}
+
+struct WidthMeasure {
+    double scale = 0.0;       // pixels per unit, as ScreenScaleAt
+    double bound = 0.0;       // pixels per unit the game's scale may lie from it
+    double otherScale = 0.0;  // above 0: measured the other way, which the game may take
+};
+
+double ProbeBound(const host::PinholeProjection& projection, const host::CameraPose& camera, Vector2 canvas,
+                  const Point3& probe, const Vector2F& a, const Vector2F& b) {
+    const double moved = std::sqrt(3.0) * (kScaleProbe * kUpAxisError + Ulp(kScaleProbe) / 2.0 +
+                                           std::max({Ulp(probe.x), Ulp(probe.y), Ulp(probe.z)}));
+    const double focal = 0.5 * canvas.X / std::tan(0.5 * camera.fovDegrees * 3.14159265358979323846 / 180.0);
+    const double depth = std::fabs(projection.Depth(ToVector(probe)));
+    const double off = std::hypot(double(b.X) - 0.5 * canvas.X, double(b.Y) - 0.5 * canvas.Y) / focal;
+    const double perUnit = depth > 0.0 ? focal / depth * std::sqrt(1.0 + off * off) : std::numeric_limits<double>::infinity();
+    const double pixels = perUnit * moved + Ulp(b.X) + Ulp(b.Y) + Ulp(a.X) + Ulp(a.Y);
+    const double scale = std::hypot(double(b.X) - a.X, double(b.Y) - a.Y) / kScaleProbe;
+    return pixels / kScaleProbe + 6.0 * kHalfEpsilon * scale;
+}
+
+WidthMeasure MeasureWidthScale(const host::PinholeProjection& projection, const ViewVolume& volume,
+                               const host::CameraPose& camera, Vector2 canvas, const Vector& point) {
+    const Point3 p = ToPoint(point);
+    const Point3 up = volume.up();
+    const Point3 above{p.x + up.x * kScaleProbe, p.y + up.y * kScaleProbe, p.z + up.z * kScaleProbe};
+    const Point3 below{p.x - up.x * kScaleProbe, p.y - up.y * kScaleProbe, p.z - up.z * kScaleProbe};
+    const double decision = volume.top().Distance(above) + 1.0;
+    const Vector2F a = projection.Project(point);
+    auto measure = [&](const Point3& probe, double& bound) {
+        const Vector2F b = projection.Project(ToVector(probe));
+        bound = ProbeBound(projection, camera, canvas, probe, a, b);
+        return std::hypot(double(b.X) - a.X, double(b.Y) - a.Y) / kScaleProbe;
+    };
+    WidthMeasure result;
+    const bool upward = decision > 0.0;
+    result.scale = measure(upward ? above : below, result.bound);
+    // The game's top plane and its probe point are its own float ones: its distance of the point
+    // above may lie off this one by the probe point's error plus a float rounding of each of the
+    // plane's terms (each at most the size of the camera's or the point's coordinates).
+    const double magnitude = std::max({std::fabs(above.x), std::fabs(above.y), std::fabs(above.z)}) +
+                             std::max({std::fabs(camera.location.X), std::fabs(camera.location.Y),
+                                       std::fabs(camera.location.Z)});
+    const double decisionError = std::sqrt(3.0) * (kScaleProbe * kUpAxisError + Ulp(magnitude)) +
+                                 8.0 * (kUpAxisError + kHalfEpsilon) * magnitude;
+    if (std::fabs(decision) <= decisionError) {
+        double otherBound = 0.0;
+        result.otherScale = measure(upward ? below : above, otherBound);
+        result.bound = std::max(result.bound, otherBound);
+    }
+    return result;
+}
+
 }  // namespace
 
 int SliceLineCount(int numSlices) { return numSlices - 1 > 0 ? numSlices - 1 : 0; }
@@ -62,6 +141,9 @@ std::vector<ExpectedLine> ExpectedOutline(const GoalOnWall& goal, const OutlineS
         line.sliceZ = sliceZ;
         // Sized at the line's own first end, before any cut.
         line.width = ScreenScaleAt(projection, volume, from) * static_cast<float>(settings.lineWidth);
+        const WidthMeasure measured = MeasureWidthScale(projection, volume, camera, canvas, from);
+        line.widthTolerance = static_cast<float>(measured.bound * settings.lineWidth + Ulp(line.width));
+        line.otherWidth = static_cast<float>(measured.otherScale * settings.lineWidth);
         line.color = settings.color;
         const std::optional<WorldSegment> seen = volume.Clip({ToPoint(from), ToPoint(to)}, line.fragile);
         if (!seen) return;
