@@ -17,7 +17,7 @@ using sim::GoalChange;
 
 // ---- What the rules make of one content ----------------------------------------------------------
 
-struct ReadingCase {
+struct PeerReadingCase {
     const char* name;
     std::string content;
     // Expected: the change (nothing when none), and the error line's fixed text ("" none, "open").
@@ -25,15 +25,15 @@ struct ReadingCase {
     const char* line;
 };
 
-void PrintTo(const ReadingCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const PeerReadingCase& c, std::ostream* out) { *out << c.name; }
 
-GoalChange Switch(int end, bool on) { return {GoalChange::Kind::Switch, end, on, 0, 0}; }
-GoalChange Spot(int end, int x, int z) { return {GoalChange::Kind::Spot, end, false, x, z}; }
+GoalChange PeerSwitch(int end, bool on) { return {GoalChange::Kind::Switch, end, on, 0, 0}; }
+GoalChange PeerSpot(int end, int x, int z) { return {GoalChange::Kind::Spot, end, false, x, z}; }
 
-class PeerContentReadingTest : public ::testing::TestWithParam<ReadingCase> {};
+class PeerContentReadingTest : public ::testing::TestWithParam<PeerReadingCase> {};
 
 TEST_P(PeerContentReadingTest, ChangeAndErrorLineAreTheRules) {
-    const ReadingCase& c = GetParam();
+    const PeerReadingCase& c = GetParam();
     const ContentReading reading = sim::ReadPeerContent(c.content);
     ASSERT_EQ(reading.change.has_value(), c.change.has_value());
     if (c.change) {
@@ -56,40 +56,40 @@ TEST_P(PeerContentReadingTest, ChangeAndErrorLineAreTheRules) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, PeerContentReadingTest,
     ::testing::Values(
-        ReadingCase{"BlankBeforeEnableValue", "benable 1", Switch(1, true), ""},
-        ReadingCase{"EnableSevenIsOn", "benable7", Switch(1, true), ""},
-        ReadingCase{"EnableMinusOneIsOn", "oenable-1", Switch(-1, true), ""},
-        ReadingCase{"EnableTextBehindIgnored", "benable1abc", Switch(1, true), ""},
-        ReadingCase{"OtherLetterForX", "bgoalq12z5", Spot(-1, 12, 5), ""},
-        ReadingCase{"SignsAndBlanksAroundNumbers", "ogoalx+35 z\t-321tail", Spot(1, 35, -321), ""},
-        ReadingCase{"ZFoundBehindText", "bgoalx12abcz5", Spot(-1, 12, 5), ""},
-        ReadingCase{"CapitalTeamLetter", "Benable1", std::nullopt, sim::kInvalidTeamLine},
-        ReadingCase{"OtherTeamLetter", "genable1", std::nullopt, sim::kInvalidTeamLine},
-        ReadingCase{"EnableWithoutValue", "benable", std::nullopt, sim::kInvalidEnableLine},
-        ReadingCase{"EnableValueNotANumber", "benablex", std::nullopt, sim::kInvalidEnableLine},
-        ReadingCase{"EnableValueTooLarge", "oenable2147483648", std::nullopt, sim::kInvalidEnableLine},
-        ReadingCase{"GoalWithoutZ", "bgoalx12", std::nullopt, sim::kNoZLine},
-        ReadingCase{"XReadBeforeZIsLookedFor", "bgoalxz5", std::nullopt, sim::kInvalidGoalLine},
-        ReadingCase{"ZMissingBehindZ", "bgoalx12z", std::nullopt, sim::kInvalidGoalLine},
-        ReadingCase{"XTooLarge", "ogoalx99999999999z5", std::nullopt, sim::kInvalidGoalLine},
-        ReadingCase{"GoalEndingBehindX", "bgoalx", std::nullopt, sim::kInvalidGoalLine},
-        ReadingCase{"GoalEndingBehindGoal", "bgoal", std::nullopt, "open"},
-        ReadingCase{"TeamLetterAlone", "b", std::nullopt, ""},
-        ReadingCase{"UnknownKind", "bfoo", std::nullopt, ""},
-        ReadingCase{"CapitalKind", "oGoalx1z2", std::nullopt, ""},
-        ReadingCase{"Nothing", "", std::nullopt, ""}),
-    [](const ::testing::TestParamInfo<ReadingCase>& info) { return info.param.name; });
+        PeerReadingCase{"BlankBeforeEnableValue", "benable 1", PeerSwitch(1, true), ""},
+        PeerReadingCase{"EnableSevenIsOn", "benable7", PeerSwitch(1, true), ""},
+        PeerReadingCase{"EnableMinusOneIsOn", "oenable-1", PeerSwitch(-1, true), ""},
+        PeerReadingCase{"EnableTextBehindIgnored", "benable1abc", PeerSwitch(1, true), ""},
+        PeerReadingCase{"OtherLetterForX", "bgoalq12z5", PeerSpot(-1, 12, 5), ""},
+        PeerReadingCase{"SignsAndBlanksAroundNumbers", "ogoalx+35 z\t-321tail", PeerSpot(1, 35, -321), ""},
+        PeerReadingCase{"ZFoundBehindText", "bgoalx12abcz5", PeerSpot(-1, 12, 5), ""},
+        PeerReadingCase{"CapitalTeamLetter", "Benable1", std::nullopt, sim::kInvalidTeamLine},
+        PeerReadingCase{"OtherTeamLetter", "genable1", std::nullopt, sim::kInvalidTeamLine},
+        PeerReadingCase{"EnableWithoutValue", "benable", std::nullopt, sim::kInvalidEnableLine},
+        PeerReadingCase{"EnableValueNotANumber", "benablex", std::nullopt, sim::kInvalidEnableLine},
+        PeerReadingCase{"EnableValueTooLarge", "oenable2147483648", std::nullopt, sim::kInvalidEnableLine},
+        PeerReadingCase{"GoalWithoutZ", "bgoalx12", std::nullopt, sim::kNoZLine},
+        PeerReadingCase{"XReadBeforeZIsLookedFor", "bgoalxz5", std::nullopt, sim::kInvalidGoalLine},
+        PeerReadingCase{"ZMissingBehindZ", "bgoalx12z", std::nullopt, sim::kInvalidGoalLine},
+        PeerReadingCase{"XTooLarge", "ogoalx99999999999z5", std::nullopt, sim::kInvalidGoalLine},
+        PeerReadingCase{"GoalEndingBehindX", "bgoalx", std::nullopt, sim::kInvalidGoalLine},
+        PeerReadingCase{"GoalEndingBehindGoal", "bgoal", std::nullopt, "open"},
+        PeerReadingCase{"TeamLetterAlone", "b", std::nullopt, ""},
+        PeerReadingCase{"UnknownKind", "bfoo", std::nullopt, ""},
+        PeerReadingCase{"CapitalKind", "oGoalx1z2", std::nullopt, ""},
+        PeerReadingCase{"Nothing", "", std::nullopt, ""}),
+    [](const ::testing::TestParamInfo<PeerReadingCase>& info) { return info.param.name; });
 
 // ---- What the peer sends ----------------------------------------------------------------------
 
-struct HeldCase {
+struct PeerHeldCase {
     const char* name;
     sim::HeldGoals held;
 };
 
-void PrintTo(const HeldCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const PeerHeldCase& c, std::ostream* out) { *out << c.name; }
 
-class PeerContentsTest : public ::testing::TestWithParam<HeldCase> {};
+class PeerContentsTest : public ::testing::TestWithParam<PeerHeldCase> {};
 
 // Whatever the goals held and the kickoff's forms, the accepted contents flip both switches and move
 // both spots to where spots are drawn; the rejected ones that follow change nothing more, and the
@@ -131,26 +131,26 @@ TEST_P(PeerContentsTest, AcceptedOnesMoveEverythingRejectedOnesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Held, PeerContentsTest,
-    ::testing::Values(HeldCase{"BothOnMidWall", {{true, 0, 1015}, {true, 0, 1015}}},
-                      HeldCase{"BothOffAtTheCorners", {{false, -2051, 321}, {false, 2051, 1709}}},
-                      HeldCase{"NothingYet", {}}),
-    [](const ::testing::TestParamInfo<HeldCase>& info) { return info.param.name; });
+    ::testing::Values(PeerHeldCase{"BothOnMidWall", {{true, 0, 1015}, {true, 0, 1015}}},
+                      PeerHeldCase{"BothOffAtTheCorners", {{false, -2051, 321}, {false, 2051, 1709}}},
+                      PeerHeldCase{"NothingYet", {}}),
+    [](const ::testing::TestParamInfo<PeerHeldCase>& info) { return info.param.name; });
 
 // ---- The program --------------------------------------------------------------------------------
 
-struct PluginCase {
+struct MalformedPluginCase {
     const char* name;
     const char* plugin;  // "" the one built beside the simulator
     int status;
     const char* found;  // in the output when it broke
 };
 
-void PrintTo(const PluginCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const MalformedPluginCase& c, std::ostream* out) { *out << c.name; }
 
-class MalformedMessagesProgramTest : public ::testing::TestWithParam<PluginCase> {};
+class MalformedMessagesProgramTest : public ::testing::TestWithParam<MalformedPluginCase> {};
 
 TEST_P(MalformedMessagesProgramTest, JudgedByTheRulesErrorLinesAndGoals) {
-    const PluginCase& c = GetParam();
+    const MalformedPluginCase& c = GetParam();
     const TempFolder folder("malformed");
     const std::string plugin = *c.plugin != '\0' ? std::string(" --plugin ") + c.plugin : "";
     const ProgramRun run =
@@ -163,10 +163,10 @@ TEST_P(MalformedMessagesProgramTest, JudgedByTheRulesErrorLinesAndGoals) {
 
 INSTANTIATE_TEST_SUITE_P(
     Plugins, MalformedMessagesProgramTest,
-    ::testing::Values(PluginCase{"AsBuiltHolds", "", 0, ""},
+    ::testing::Values(MalformedPluginCase{"AsBuiltHolds", "", 0, ""},
                       // The no-z line worded as the invalid-number one: no goal moves, only the console shows it.
-                      PluginCase{"NoZLineWordedOtherwiseBreaks", PLANTED_NO_Z_LINE_PLUGIN_PATH, 1,
+                      MalformedPluginCase{"NoZLineWordedOtherwiseBreaks", PLANTED_NO_Z_LINE_PLUGIN_PATH, 1,
                                  "logged no line \"error in receving new goal (no z value) on message: "}),
-    [](const ::testing::TestParamInfo<PluginCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<MalformedPluginCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -10,19 +10,19 @@
 
 namespace {
 
-struct PickedCase {
+struct PickedColourCase {
     const char* name;
     const char* plugin;  // the plugin library every game loads
     bool holds;
 };
-std::ostream& operator<<(std::ostream& out, const PickedCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const PickedColourCase& c) { return out << c.name; }
 
-class PickedColourRunTest : public testing::TestWithParam<PickedCase> {};
+class PickedColourRunTest : public testing::TestWithParam<PickedColourCase> {};
 
 // The player types each component into the picker its swatch opens; the variable must hold what
 // was typed. A page that takes blue from the green field holds (51, 102, 102) after #3366CCFF.
 TEST_P(PickedColourRunTest, TheVariableHoldsTheTypedColour) {
-    const PickedCase& c = GetParam();
+    const PickedColourCase& c = GetParam();
     SimRun run(SmallRun(1), {c.plugin, NETCODE_MODULE_PATH});
     run.Run();
     sim::DrawnChange change;
@@ -47,8 +47,8 @@ TEST_P(PickedColourRunTest, TheVariableHoldsTheTypedColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Plugins, PickedColourRunTest,
-                         testing::Values(PickedCase{"AsBuilt", FLITPOST_MODULE_PATH, true},
-                                         PickedCase{"BlueFromTheGreenField", PLANTED_BLUE_FROM_GREEN_PLUGIN_PATH, false}),
-                         [](const testing::TestParamInfo<PickedCase>& info) { return std::string(info.param.name); });
+                         testing::Values(PickedColourCase{"AsBuilt", FLITPOST_MODULE_PATH, true},
+                                         PickedColourCase{"BlueFromTheGreenField", PLANTED_BLUE_FROM_GREEN_PLUGIN_PATH, false}),
+                         [](const testing::TestParamInfo<PickedColourCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
