@@ -88,8 +88,11 @@ TEST_P(WidthAllowanceTest, PluginsWidthsLieWithinTheirAllowance) {
     const Outlines outlines = DrawBoth(c.pose, 0, 1000, c.lineWidth);
     ASSERT_FALSE(outlines.expected.empty());
     EXPECT_TRUE(WidthsWithinAllowance(outlines));
-    if (c.largestShare > 0.0)
-        for (const sim::ExpectedLine& line : outlines.expected) EXPECT_LE(line.widthTolerance, c.largestShare * line.width);
+    if (c.largestShare > 0.0) {
+        for (const sim::ExpectedLine& line : outlines.expected) {
+            EXPECT_LE(line.widthTolerance, c.largestShare * line.width);
+        }
+    }
 }
 
 // Square on: the goal centred on X 0, Z 1000 of the +Y wall, from 1920 units in front. Beside the
