@@ -12,7 +12,7 @@ namespace {
 
 bool IsErrorLine(const std::string& line) { return line.rfind("error in receving", 0) == 0; }
 
-std::string Quoted(const std::string& text) {
+std::string QuotedContent(const std::string& text) {
     std::string quoted = "\"";
     for (const char c : text) {
         if (c == '\n') quoted += "\\n";
@@ -48,8 +48,8 @@ void MalformedMessageCheck::OnKickoffStart(SimulatedMatch& match, int) {
                     logged.erase(at);
                 } else {
                     Found(Violation::Kind::MalformedMessage,
-                          game + " logged no line " + Quoted(*reading.errorLine) + " for the goal message " +
-                              Quoted(content) + " from a player of its match");
+                          game + " logged no line " + QuotedContent(*reading.errorLine) + " for the goal message " +
+                              QuotedContent(content) + " from a player of its match");
                 }
             }
             // A content the rules leave open may have one error line of its own.
@@ -63,7 +63,7 @@ void MalformedMessageCheck::OnKickoffStart(SimulatedMatch& match, int) {
         }
         for (const std::string& line : logged)
             Found(Violation::Kind::MalformedMessage,
-                  game + " logged " + Quoted(line) + " where the rules give no such line for the goal messages it read");
+                  game + " logged " + QuotedContent(line) + " where the rules give no such line for the goal messages it read");
 
         const std::optional<SightedGoals> sighted = SightDrawnGoals(match.game(handed.game));
         if (!sighted) continue;

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "host/view/Projection.h"
+#include "model/Angles.h"
 #include "model/ViewVolume.h"
 
 namespace sim {
@@ -75,7 +76,7 @@ double ProbeBound(const host::PinholeProjection& projection, const host::CameraP
                   const Point3& probe, const Vector2F& a, const Vector2F& b) {
     const double moved = std::sqrt(3.0) * (kScaleProbe * kUpAxisError + Ulp(kScaleProbe) / 2.0 +
                                            std::max({Ulp(probe.x), Ulp(probe.y), Ulp(probe.z)}));
-    const double focal = 0.5 * canvas.X / std::tan(0.5 * camera.fovDegrees * 3.14159265358979323846 / 180.0);
+    const double focal = 0.5 * canvas.X / std::tan(0.5 * camera.fovDegrees * kPi / 180.0);
     const double depth = std::fabs(projection.Depth(ToVector(probe)));
     const double off = std::hypot(double(b.X) - 0.5 * canvas.X, double(b.Y) - 0.5 * canvas.Y) / focal;
     const double perUnit = depth > 0.0 ? focal / depth * std::sqrt(1.0 + off * off) : std::numeric_limits<double>::infinity();

@@ -6,7 +6,7 @@ namespace sim {
 
 namespace {
 
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+bool Begins(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 // Whether the rules read a number at the start of `text` (ReadGoalMessage reads the same way).
 bool HasNumber(const std::string& text) { return ReadGoalMessage("benable" + text).has_value(); }
@@ -30,11 +30,11 @@ ContentReading ReadPeerContent(const std::string& content) {
         return reading;
     }
     const std::string rest = content.substr(1);
-    if (StartsWith(rest, "enable")) {
+    if (Begins(rest, "enable")) {
         if (!HasNumber(rest.substr(6))) reading.errorLine = kInvalidEnableLine + content;
         return reading;
     }
-    if (!StartsWith(rest, "goal")) return reading;
+    if (!Begins(rest, "goal")) return reading;
     // X starts at the rest's 6th character: "goal" and nothing, or one character, behind it.
     if (rest.size() < 5) {
         reading.lineOpen = true;
