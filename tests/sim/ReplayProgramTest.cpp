@@ -264,8 +264,7 @@ TEST_F(ReplayRefusalTest, OptionsThatOnlyChangeWhatIsShownAreTaken) {
 }
 
 // What a replay takes is the events file's format, not the version of the program that wrote it: a
-// file of the same format from another version replays record for record, and so does a file of the
-// first format, whose header had no format number and names the one version that wrote that format.
+// file of the same format from another version replays record for record.
 struct AcceptedHeaderCase {
     const char* name;
     const char* version;
@@ -295,8 +294,7 @@ TEST_P(AcceptedHeaderTest, ReplaysRecordForRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, AcceptedHeaderTest,
-    ::testing::Values(AcceptedHeaderCase{"OtherVersionSameFormat", "9.9.9.9", true},
-                      AcceptedHeaderCase{"FirstFormatWithoutItsNumber", "1.0.0.54", false}),
+    ::testing::Values(AcceptedHeaderCase{"OtherVersionSameFormat", "9.9.9.9", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DamagedFileCase {
@@ -320,6 +318,13 @@ TEST_P(DamagedRecordingTest, RefusedWithTheLineAndWhy) {
         if (replacement == "<other format>") {
             json header = json::parse(lines.front());
             header["format"] = 99;
+            replacement = header.dump();
+        } else if (replacement == "<first format>") {
+            // A file of the first format, which had no number and no plan: what it played is not in it.
+            json header = json::parse(lines.front());
+            header.erase("format");
+            header.erase("plan");
+            header["version"] = "1.0.0.54";
             replacement = header.dump();
         } else if (replacement == "<older file>") {
             // A file of the program's own version from before the events file had a format number.
@@ -351,6 +356,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFileCase{"SentWithoutEnvelope", 2, "{\"event\":\"sent\",\"kickoff\":1}", 2,
                         "damaged: a sent message without its envelope"},
         DamagedFileCase{"OtherFormat", 1, "<other format>", 1, "in events format 99, and this is "},
+        DamagedFileCase{"FirstFormat", 1, "<first format>", 1,
+                        "recorded by flitpost-sim 1.0.0.54 in events format 1, and this is "},
         DamagedFileCase{"OlderUnnumberedFormat", 1, "<older file>", 1,
                         "recorded by flitpost-sim 1.0.0.53 in an older events format, and this is "},
         DamagedFileCase{"HeaderThatDoesNotParse", 1, "{\"event\":\"header\",", 1, "damaged: not a JSON line"},
