@@ -59,6 +59,7 @@ std::optional<int> ParseReplayOptions(int argc, char** argv, std::filesystem::pa
 
     // What is given now, --replay and its file left out.
     std::vector<std::string> arguments{"flitpost-sim"};
+    std::vector<std::string> namesNow;
     bool pluginNow = false;
     bool watchInWindow = false;
     for (int i = 1; i < argc; ++i) {
@@ -75,6 +76,7 @@ std::optional<int> ParseReplayOptions(int argc, char** argv, std::filesystem::pa
             continue;
         }
         pluginNow = pluginNow || LongName(argument) == "--plugin";
+        if (argument.rfind("--", 0) == 0) namesNow.push_back(LongName(argument));
         arguments.push_back(argument);
     }
     // The recorded plugin is judged again unless another is named.
@@ -88,10 +90,20 @@ std::optional<int> ParseReplayOptions(int argc, char** argv, std::filesystem::pa
     UsePlan(header.plan, options);
     options.replayFile = file;
     options.window = watchInWindow;
-    for (auto& [name, value] : options.values) {
-        if (name == "--replay") value = file.string();
-        if (name == "--window" && watchInWindow) value = "given";
+    // The header says what the recorded run was given, and what is given now on top.
+    std::vector<std::pair<std::string, std::string>> values = header.options;
+    for (const auto& [name, value] : options.values) {
+        const auto recorded = std::find_if(values.begin(), values.end(),
+                                           [&name = name](const auto& entry) { return entry.first == name; });
+        const bool now = std::find(namesNow.begin(), namesNow.end(), name) != namesNow.end();
+        if (recorded == values.end()) values.emplace_back(name, value);
+        else if (now) recorded->second = value;
     }
+    for (auto& [name, value] : values) {
+        if (name == "--replay") value = file.string();
+        if (name == "--window") value = watchInWindow ? "given" : "not given";
+    }
+    options.values = std::move(values);
     return std::nullopt;
 }
 

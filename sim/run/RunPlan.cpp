@@ -124,7 +124,10 @@ void UsePlan(const RunPlan& plan, SimOptions& options) {
     if (plan.windowSession) {
         options.views = plan.sessionViews;
     } else {
-        // What the report says of the run: its kickoffs by number, the most shots and views any has.
+        // What the report says of the run: its kickoffs by number (of the run it was cut from, when
+        // the options say which), the most shots and views any has.
+        const bool cutHere = !options.playKickoffs.empty();
+        const int runKickoffs = options.kickoffs;
         options.playKickoffs.clear();
         options.shotsPerKickoff = 0;
         options.views = 0;
@@ -139,6 +142,7 @@ void UsePlan(const RunPlan& plan, SimOptions& options) {
             options.views = std::max(options.views, kickoff.views);
         }
         if (fromOne) options.playKickoffs.clear();
+        if (cutHere) options.kickoffs = std::max(options.kickoffs, runKickoffs);
     }
     auto set = [&options](const std::string& name, const std::string& value) {
         for (auto& [known, text] : options.values)

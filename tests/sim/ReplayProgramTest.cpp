@@ -366,11 +366,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A window session's steps, damaged: the recording of a run made to look like a window session's
-// (its header says --window), with steps put in before its summary. Each is refused before the
+// (its header's plan says it is one), with steps put in before its summary. Each is refused before the
 // first kickoff with the line of the damaged step.
 struct DamagedSessionCase {
     const char* name;
-    bool window;                        // the header says --window
+    bool window;                        // the header's plan is a window session's
     std::vector<std::string> inserted;  // before the summary
     int damaged;                        // which of them the message names; -1: the summary's line
     const char* says;
@@ -384,7 +384,10 @@ TEST_P(DamagedSessionTest, RefusedWithTheLineAndWhy) {
     const fs::path damaged = folder.path() / "session.jsonl";
     std::vector<std::string> lines = Lines(Recording());
     json header = json::parse(lines.front());
-    if (c.window) header["options"]["--window"] = "given";
+    if (c.window) {
+        header["options"]["--window"] = "given";
+        header["plan"]["window_session"] = true;
+    }
     lines.front() = header.dump();
     const size_t summary = lines.size() - 1;
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(summary), c.inserted.begin(), c.inserted.end());
