@@ -3,14 +3,14 @@
 // input/output failure, 128 + N stopped by signal N (130 SIGINT, 141 SIGPIPE, 143 SIGTERM), after
 // cleaning up.
 #include <cerrno>
-#include <cinttypes>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <stdexcept>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,27 +30,34 @@
 #include "match/SimulatedMatch.h"
 #include "match/WorkFolder.h"
 #include "output/OutputRule.h"
+#include "record/PlanJson.h"
 #include "record/RecordedRun.h"
 #include "record/ReplayCheck.h"
+#include "record/ReplayCommand.h"
 #include "record/SessionReplay.h"
 #include "report/ProgressLine.h"
 #include "report/TerminalReport.h"
 #include "run/MatchRunner.h"
+#include "run/PlayRun.h"
 #include "run/Verdict.h"
 #include "window/Window.h"
 
 namespace {
 
-void PrintConsoles(sim::SimulatedMatch& match, int which) {
+// The newest lines of each game's host console (`which`: 0 none, -1 all, N game N).
+std::string ConsolesText(sim::SimulatedMatch& match, int which) {
+    std::string text;
     for (int game = 0; game < match.GameCount(); ++game) {
         if (which != -1 && which != game + 1) continue;
         const host::Console& console = match.game(game).console();
-        std::printf("\nHost console of game %d", game + 1);
+        text += "\nHost console of game " + std::to_string(game + 1);
         if (console.TotalLines() > console.Lines().size())
-            std::printf(" (the newest %zu of %" PRIu64 " lines)", console.Lines().size(), console.TotalLines());
-        std::printf(":\n");
-        for (const std::string& line : console.Lines()) std::printf("  %s\n", line.c_str());
+            text += " (the newest " + std::to_string(console.Lines().size()) + " of " +
+                    std::to_string(console.TotalLines()) + " lines)";
+        text += ":\n";
+        for (const std::string& line : console.Lines()) text += "  " + line + "\n";
     }
+    return text;
 }
 
 int Fail(const std::string& what) {
@@ -58,27 +65,28 @@ int Fail(const std::string& what) {
     return sim::kExitUsageOrIo;
 }
 
-// A command line of the program's own (a check scenario's, a shrink's candidate) read as the
-// program reads it.
-sim::SimOptions ParseScenario(const std::vector<std::string>& arguments) {
-    std::vector<std::string> words{"flitpost-sim"};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    sim::SimOptions options;
-    if (sim::ParseOptions(static_cast<int>(words.size()), argv.data(), options))
-        throw std::logic_error("a check scenario's options do not parse");
-    return options;
+int Jobs(const sim::SimOptions& options) {
+    return options.jobs > 0 ? options.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
-int Play(const sim::SimOptions& options, const char* argv0) {
-    // A recording is read through before anything is made: a damaged one plays no kickoff.
+bool ShowsProgress(const sim::SimOptions& options) { return options.progress && !options.quiet && sim::IsTerminal(stderr); }
+
+int Play(sim::SimOptions options, const char* argv0) {
+    // A recording or a plan file is read through before anything is made: a damaged one plays no
+    // kickoff.
     std::unique_ptr<sim::RecordedRun> recording;
     std::unique_ptr<sim::ReplayCheck> replay;
     if (options.replayFile) {
         recording = std::make_unique<sim::RecordedRun>(*options.replayFile);
         replay = std::make_unique<sim::ReplayCheck>(*recording);
+    }
+    std::optional<sim::RunPlan> planned;
+    if (options.planFile) {
+        try {
+            planned = sim::ReadPlanFile(*options.planFile);
+        } catch (const std::exception& refused) {
+            return Fail(std::string("--plan: ") + refused.what());
+        }
     }
     // Every output is checked before anything is made, and a streamed output is opened (a FIFO
     // waits for its reader) before the work folder exists.
@@ -86,12 +94,20 @@ int Play(const sim::SimOptions& options, const char* argv0) {
 #if !FLITPOST_HAS_PICTURES
     if (options.picturesDir) return Fail("--pictures: this build has no pictures (they need EGL)");
 #endif
+    const bool ownRuns = options.check || options.swarm || options.shrinkFile;
+    // What is played: a recording's plan, a plan file's, or the one the options draw.
+    const sim::RunPlan plan = ownRuns     ? sim::RunPlan{}
+                              : recording ? recording->header().plan
+                              : planned   ? *planned
+                                          : sim::DrawPlan(options);
+    if (!ownRuns) sim::UsePlan(plan, options);
     std::unique_ptr<sim::EventLog> events;
     // A shrink writes the run it found there itself.
-    if (outputs.events && !options.shrinkFile) events = std::make_unique<sim::EventLog>(*outputs.events, options);
+    if (outputs.events && !options.shrinkFile) events = std::make_unique<sim::EventLog>(*outputs.events, options, plan);
     const sim::WorkFolder workFolder(options.workDir, options.keepWorkDir);
 
     const sim::PluginFiles plugins{options.pluginFile.value_or(FLITPOST_MODULE_PATH), NETCODE_MODULE_PATH};
+    const auto stopSignal = [] { return sim::StopSignal(); };
     if (options.check) {
         sim::CheckSuiteSettings suite;
         suite.seed = options.seed;
@@ -100,22 +116,20 @@ int Play(const sim::SimOptions& options, const char* argv0) {
         suite.workDir = workFolder.path();
         suite.failuresDir = options.failuresDir.value_or(".");
         suite.junit = outputs.junit;
-        suite.parse = ParseScenario;
-        return sim::RunCheckSuite(suite, [] { return sim::StopSignal(); }, stdout);
+        return sim::RunCheckSuite(suite, stopSignal, stdout);
     }
     if (options.shrinkFile) {
         sim::ShrinkSettings shrink;
         shrink.input = *options.shrinkFile;
         shrink.output = *outputs.events;
-        shrink.jobs = options.jobs > 0 ? options.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+        shrink.jobs = Jobs(options);
         shrink.maxSeconds = options.maxSeconds;
         shrink.program = sim::ThisProgram(argv0);
         shrink.plugin = options.pluginFile;
         shrink.workDir = workFolder.path();
-        shrink.progress = options.progress && !options.quiet && sim::IsTerminal(stderr);
-        shrink.parse = ParseScenario;
+        shrink.progress = ShowsProgress(options);
         try {
-            return sim::RunShrink(shrink, [] { return sim::StopSignal(); }, stdout);
+            return sim::RunShrink(shrink, stopSignal, stdout);
         } catch (const sim::RecordingRefused& refused) {
             return Fail(std::string("--shrink: ") + refused.what());
         }
@@ -124,7 +138,7 @@ int Play(const sim::SimOptions& options, const char* argv0) {
         sim::SwarmSettings swarm;
         swarm.masterSeed = options.seed;
         swarm.runs = options.runs;
-        swarm.jobs = options.jobs > 0 ? options.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+        swarm.jobs = Jobs(options);
         swarm.maxSeconds = options.maxSeconds;
         swarm.keepGoing = options.keepGoing;
         swarm.program = sim::ThisProgram(argv0);
@@ -132,55 +146,69 @@ int Play(const sim::SimOptions& options, const char* argv0) {
         swarm.workDir = workFolder.path();
         swarm.failuresDir = options.failuresDir.value_or(".");
         swarm.junit = outputs.junit;
-        swarm.progress = options.progress && !options.quiet && sim::IsTerminal(stderr);
-        return sim::RunSwarm(swarm, [] { return sim::StopSignal(); }, stdout);
-    }
-    sim::SimulatedMatch match(options, plugins, workFolder.path());
-    // The pictures draw the hosts' settings windows, so they must go before the match does.
-#if FLITPOST_HAS_PICTURES
-    std::unique_ptr<sim::Pictures> pictures;
-    if (options.picturesDir) pictures = std::make_unique<sim::Pictures>(options, *options.picturesDir);
-#endif
-    sim::MatchRunner scenario(options, match);
-    // A failed write stops the run too: a verdict on a run whose record is lost is no verdict.
-    // So does a replay that departed from its recording: what follows could not be compared.
-    scenario.SetStopRequest([&events, &replay] {
-        return sim::StopSignal() != 0 || (events && events->Failed()) || (replay && replay->Diverged());
-    });
-    // The replay compares each record before the report prints it, the summary included, so that
-    // a departure at the last record still ends the summary in place of a verdict.
-    if (replay) scenario.AddObserver(replay.get());
-    sim::TerminalReport report(options, stdout, stderr);
-    report.SetStopReason([&replay] { return replay && replay->Diverged() ? replay->Describe() : std::string(); });
-    scenario.AddObserver(&report);
-    if (events) scenario.AddObserver(events.get());
-#if FLITPOST_HAS_PICTURES
-    if (pictures) scenario.AddObserver(pictures.get());
-#endif
-    // A shrunk run plays with the contents its recording's match host sent.
-    std::unique_ptr<sim::CarriedContents> carried;
-    if (options.carryFile && !replay) {
-        carried = std::make_unique<sim::CarriedContents>(*options.carryFile);
-        match.network().SetSubstitution([&carried, &scenario](const std::string& envelope, int senderPlayerId) {
-            return carried->Substitute(envelope, senderPlayerId, scenario.CurrentKickoff());
-        });
-    }
-    if (replay) {
-        match.network().SetSubstitution(
-            [&replay](const std::string& envelope, int senderPlayerId) { return replay->Substitute(envelope, senderPlayerId); });
+        swarm.progress = ShowsProgress(options);
+        return sim::RunSwarm(swarm, stopSignal, stdout);
     }
 
-    // A window session is played again step by step, as its user took the steps.
-    std::unique_ptr<sim::SessionReplay> session;
-    if (recording && recording->windowSession())
-        session = std::make_unique<sim::SessionReplay>(*recording, match, scenario, *replay);
-    std::function<sim::Totals()> replayed;
-    if (session) replayed = [&session] { return session->Run(); };
-    else if (replay) replayed = [&scenario] { return scenario.Run(); };
-    const sim::Totals totals = options.window ? sim::RunWindow(options, match, scenario, replayed)
-                               : replayed     ? replayed()
-                                              : scenario.Run();
-    match.network().SetSubstitution(nullptr);
+    // A shrunk run plays with the contents its recording's match host sent; a replay with the
+    // recorded contents of every message.
+    std::unique_ptr<sim::CarriedContents> carried;
+    if (options.carryFile && !replay) carried = std::make_unique<sim::CarriedContents>(*options.carryFile);
+    sim::RunSeat seat;
+    seat.plugins = plugins;
+    seat.workDir = workFolder.path();
+    // A failed write stops the run too: a verdict on a run whose record is lost is no verdict.
+    // So does a replay that departed from its recording: what follows could not be compared.
+    seat.stopRequested = [&events, &replay] {
+        return sim::StopSignal() != 0 || (events && events->Failed()) || (replay && replay->Diverged());
+    };
+    if (replay)
+        seat.substitute = [&replay](const std::string& envelope, int senderPlayerId, int) {
+            return replay->Substitute(envelope, senderPlayerId);
+        };
+    else if (carried)
+        seat.substitute = [&carried](const std::string& envelope, int senderPlayerId, int kickoff) {
+            return carried->Substitute(envelope, senderPlayerId, kickoff);
+        };
+
+    // The replay compares each record before the report prints it, the summary included, so that
+    // a departure at the last record still ends the summary in place of a verdict.
+    sim::TerminalReport report(options, stdout, stderr);
+    report.SetStopReason([&replay] { return replay && replay->Diverged() ? replay->Describe() : std::string(); });
+    std::vector<sim::RunObserver*> observers;
+    if (replay) observers.push_back(replay.get());
+    observers.push_back(&report);
+    if (events) observers.push_back(events.get());
+
+    sim::RunHooks hooks;
+#if FLITPOST_HAS_PICTURES
+    if (options.picturesDir)
+        hooks.makeObservers = [&options] {
+            std::vector<std::unique_ptr<sim::RunObserver>> made;
+            made.push_back(std::make_unique<sim::Pictures>(options, *options.picturesDir));
+            return made;
+        };
+#endif
+    // A window session is played again step by step, as its user took the steps; the window plays
+    // what its user asks, or shows a replay as it plays.
+    const bool sessionReplay = recording && plan.windowSession;
+    if (options.window || sessionReplay)
+        hooks.play = [&](sim::SimulatedMatch& match, sim::MatchRunner& runner) {
+            std::unique_ptr<sim::SessionReplay> session;
+            std::function<sim::Totals()> replayed;
+            if (sessionReplay) {
+                session = std::make_unique<sim::SessionReplay>(*recording, match, runner, *replay);
+                replayed = [&session] { return session->Run(); };
+            } else if (replay) {
+                replayed = [&runner, &plan] { return runner.Run(plan); };
+            }
+            return options.window ? sim::RunWindow(options, match, runner, replayed) : replayed();
+        };
+    std::string consoles;
+    if (options.showConsole != 0)
+        hooks.after = [&consoles, &options](sim::SimulatedMatch& match) { consoles = ConsolesText(match, options.showConsole); };
+    const sim::Totals totals = sim::PlayRun(plan, options, seat, observers, hooks);
+
     if (sim::StopSignal() != 0) return sim::kExitSignalBase + sim::StopSignal();
     if (events && events->Failed()) return Fail(events->Failure());
     // A verdict, which the summary ended with: the plugin no longer does what the recording shows.
@@ -188,7 +216,7 @@ int Play(const sim::SimOptions& options, const char* argv0) {
     // Closing the window that shows a replay stops it where it is: the verdict is on what was replayed.
     const bool closedEarly = options.window && replay && totals.interrupted;
     if (totals.interrupted && !closedEarly) return sim::kExitInterrupted;
-    if (options.showConsole != 0) PrintConsoles(match, options.showConsole);
+    std::fputs(consoles.c_str(), stdout);
     if (events) events->Commit();
     if (replay)
         std::printf(closedEarly ? "Replayed %s until its window was closed: every record as recorded.\n"
@@ -197,7 +225,7 @@ int Play(const sim::SimOptions& options, const char* argv0) {
     // A failure is worth little unless it can be seen again: say how.
     const sim::Verdict verdict = sim::VerdictOf(totals);
     if (verdict == sim::Verdict::Broken && outputs.events && outputs.events->kind == sim::OutputKind::ReplacedFile)
-        std::printf("replay with: flitpost-sim --replay %s\n", sim::ShellWord(outputs.events->named.string()).c_str());
+        std::printf("replay with: %s\n", sim::ReplayCommand(outputs.events->named).c_str());
     if (options.keepWorkDir) std::fprintf(stderr, "Host folders kept in %s\n", workFolder.path().string().c_str());
     return sim::ExitStatusOf(verdict);
 }

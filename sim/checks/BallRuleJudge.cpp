@@ -2,7 +2,6 @@
 #include "checks/BallRuleJudge.h"
 
 #include <cstdint>
-#include <cstdio>
 
 #include "host/Host.h"
 #include "host/world/World.h"
@@ -19,13 +18,6 @@ struct Expected {
 };
 
 }  // namespace
-
-std::string DescribePoint(const Vector& v) {
-    char text[96];
-    std::snprintf(text, sizeof text, "(%.0f, %.0f, %.0f)", static_cast<double>(v.X),
-                  static_cast<double>(v.Y), static_cast<double>(v.Z));
-    return text;
-}
 
 void BallRuleJudge::BeforeTick(const host::World& authority) {
     judge_ = authority.RunsMatch() && !authority.AwaitingKickoff();
@@ -54,7 +46,7 @@ std::optional<std::string> BallRuleJudge::AfterTick(const host::World& authority
         else if (at.Y < minusPlane && v.Y < 0.0f) end = -1;
         if (end == 0 || !held.AtEnd(end).on) continue;
         expected.acted = true;
-        if (StrictlyInsideRelocatedGoal(held.AtEnd(end).x, held.AtEnd(end).z, at)) expected.goalIndex = end > 0 ? 1 : 0;
+        if (StrictlyInsideRelocatedGoal(held.AtEnd(end).x, held.AtEnd(end).z, at)) expected.goalIndex = EndIndex(end);
         else v.Y = -v.Y;
     }
     if (expected.acted) ++ruleActions_;

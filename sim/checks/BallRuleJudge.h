@@ -12,6 +12,7 @@
 
 #include "host/world/BallPhysics.h"
 #include "model/GoalMessages.h"
+#include "options/Wording.h"
 
 namespace host {
 class World;
@@ -37,7 +38,5 @@ private:
     std::size_t goalsBefore_ = 0;
     int ruleActions_ = 0;
 };
-
-std::string DescribePoint(const Vector& v);
 
 }  // namespace sim

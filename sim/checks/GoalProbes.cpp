@@ -8,6 +8,7 @@
 #include "checks/BallRuleJudge.h"
 #include "host/Host.h"
 #include "host/world/World.h"
+#include "model/Ends.h"
 #include "model/GoalGeometry.h"
 
 namespace sim {
@@ -16,8 +17,6 @@ namespace {
 
 constexpr float kProbeSpeed = 1000.0f;
 constexpr const char* kWithinGoalLine = "within goal";
-
-std::string EndName(int end) { return end > 0 ? "+Y" : "-Y"; }
 
 // What the hooks did with one placed ball.
 struct Seen {
@@ -107,7 +106,7 @@ ProbeResult ProbeGoals(host::Host& game, const HeldGoals& held, bool takesPart) 
             const Seen seen = Probe(game, point.at, outward);
             const bool inside = StrictlyInsideRelocatedGoal(goal.x, goal.z, point.at);
             std::string wrong;
-            const std::string where = "a ball just past the " + EndName(end) + " plane " + point.label +
+            const std::string where = std::string("a ball just past the ") + EndOf(end).axis + " plane " + point.label +
                                       " " + DescribePoint(point.at);
             if (!acts) {
                 if (seen.velocitiesAsked > 0 || seen.goals > 0)

@@ -13,7 +13,9 @@
 #include "cli/OptionChecks.h"
 #include "cli/ReplayOptions.h"
 #include "options/ExitStatus.h"
+#include "run/ChangeKinds.h"
 #include "run/CheckScenarios.h"
+#include "run/RunPlan.h"
 
 namespace sim {
 
@@ -138,11 +140,11 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
         ->check(WholeNumber(0, 4294967295LL))->capture_default_str();
     app.add_option("--flit-post-blue", options.blueSwitch,
                    "flit_post_blue in the match host's game: 1 relocates the goal at the positive-Y "
-                   "end (\"Move orange's goal\")")
+                   "end (\"" + PageLabelOf("flit_post_blue") + "\")")
         ->check(YesNo())->capture_default_str();
     app.add_option("--flit-post-orange", options.orangeSwitch,
                    "flit_post_orange in the match host's game: 1 relocates the goal at the "
-                   "negative-Y end (\"Move blue's goal\")")
+                   "negative-Y end (\"" + PageLabelOf("flit_post_orange") + "\")")
         ->check(YesNo())->capture_default_str();
     app.add_option("--render", options.renderGoals,
                    "flit_post_render in every game: 1 draws the relocated goals, and the simulator "
@@ -246,6 +248,11 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
     app.add_option("--junit", options.junitFile,
                    "With --check or --swarm: a JUnit XML report, a test case per scenario or run");
 
+    CLI::Option* plan = app.add_option(
+        "--plan", options.planFile,
+        "Play the plan this file holds (its match's setup, seed, and each kickoff with its shots, views and "
+        "change), as --swarm and --shrink hand each run they play to a process of its own")
+        ->check(CLI::ExistingFile);
     CLI::Option* replay = app.add_option(
         "--replay", options.replayFile,
         "Play again the run this events file recorded, with its options and seed, handing every game "
@@ -306,6 +313,17 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
     // The shrunk run goes beside where the user is, named after the run it comes from.
     if (options.shrinkFile && !options.eventsFile)
         options.eventsFile = options.shrinkFile->stem().string() + ".shrunk.jsonl";
+    if (plan->count() > 0) {
+        // The plan says all of that itself; the window plays what its user asks, not a plan.
+        for (const CLI::Option* option : app.get_options()) {
+            if (option->count() == 0 || option->get_lnames().empty()) continue;
+            const std::string name = "--" + option->get_lnames().front();
+            if (name != "--window" && !SetByPlan(name)) continue;
+            std::fprintf(stderr, "flitpost-sim: %s cannot be combined with --plan: the plan sets what is played\n",
+                         name.c_str());
+            return kExitUsageOrIo;
+        }
+    }
     if (replay->count() > 0) {
         // Anything more would play another run than the one recorded.
         for (const CLI::Option* option : app.get_options()) {

@@ -1,4 +1,4 @@
-// Rebuilds a recorded run's command line from its header and parses it as the recorded run did.
+// A replay's command line: what is given now, on top of the recorded run's plan.
 #include "cli/ReplayOptions.h"
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include "cli/OptionParser.h"
 #include "options/ExitStatus.h"
 #include "record/RecordedRun.h"
+#include "run/RunPlan.h"
 
 namespace sim {
 
@@ -19,14 +20,6 @@ namespace {
 const char* const kTakenByReplay[] = {"--window", "--pictures",    "--picture-kickoffs", "--animate",
                                       "--events", "--console",     "--log-level",        "--quiet",
                                       "--no-progress", "--plugin"};
-// Recorded, but not part of what was played: where the host folders went, the replay itself when a
-// replay's own events file is replayed, and a carried recording, whose contents are in the replayed
-// file itself.
-const char* const kNotPlayed[] = {"--workdir", "--keep-workdir", "--replay", "--carry"};
-
-bool Listed(const std::string& name, const char* const* begin, const char* const* end) {
-    return std::find_if(begin, end, [&name](const char* listed) { return name == listed; }) != end;
-}
 
 std::string LongName(const std::string& argument) { return argument.substr(0, argument.find('=')); }
 
@@ -51,7 +44,8 @@ std::string TakenByReplayList() {
 }
 
 bool TakenByReplay(const std::string& name) {
-    return Listed(name, std::begin(kTakenByReplay), std::end(kTakenByReplay));
+    return std::find_if(std::begin(kTakenByReplay), std::end(kTakenByReplay),
+                        [&name](const char* listed) { return name == listed; }) != std::end(kTakenByReplay);
 }
 
 std::optional<int> ParseReplayOptions(int argc, char** argv, std::filesystem::path file, SimOptions& options) {
@@ -64,8 +58,9 @@ std::optional<int> ParseReplayOptions(int argc, char** argv, std::filesystem::pa
     }
 
     // What is given now, --replay and its file left out.
-    std::vector<std::string> givenNow;
+    std::vector<std::string> arguments{"flitpost-sim"};
     std::vector<std::string> namesNow;
+    bool pluginNow = false;
     bool watchInWindow = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -74,49 +69,41 @@ std::optional<int> ParseReplayOptions(int argc, char** argv, std::filesystem::pa
             continue;
         }
         if (LongName(argument) == "--replay") continue;
-        // Watching a replay in the window changes nothing of what it plays, whatever the recorded
-        // run's options (the window itself refuses --kickoffs): it is set after the parse.
+        // Watching a replay in the window changes nothing of what it plays (the window itself
+        // refuses --kickoffs, which the plan sets): it is set after the parse.
         if (argument == "--window") {
             watchInWindow = true;
             continue;
         }
-        givenNow.push_back(argument);
+        pluginNow = pluginNow || LongName(argument) == "--plugin";
         if (argument.rfind("--", 0) == 0) namesNow.push_back(LongName(argument));
+        arguments.push_back(argument);
     }
-
-    // Options left at their defaults are not repeated, so that an option the recorded run could not
-    // be given (--kickoffs with --window) is not given now either.
-    SimOptions defaults;
-    if (const auto status = Parse({"flitpost-sim"}, defaults)) return status;
-    std::vector<std::string> arguments{"flitpost-sim"};
-    for (const auto& [name, value] : header.options) {
-        const bool givenNowToo = std::find(namesNow.begin(), namesNow.end(), name) != namesNow.end();
-        // What is shown or written is the replay's own; the recorded plugin is judged again unless
-        // another is named.
-        if (TakenByReplay(name) && (name != "--plugin" || givenNowToo)) continue;
-        if (Listed(name, std::begin(kNotPlayed), std::end(kNotPlayed))) continue;
-        const auto standard = std::find_if(defaults.values.begin(), defaults.values.end(),
-                                           [&name = name](const auto& entry) { return entry.first == name; });
-        if (standard == defaults.values.end()) {
-            std::fprintf(stderr, "flitpost-sim: --replay: %s line 1: the recorded option %s is not one of this "
-                                 "program's\n", file.string().c_str(), name.c_str());
-            return kExitUsageOrIo;
-        }
-        if (value == standard->second || value == "not given") continue;
-        arguments.push_back(name);
-        if (value != "given") arguments.push_back(value);
-    }
-    arguments.insert(arguments.end(), givenNow.begin(), givenNow.end());
+    // The recorded plugin is judged again unless another is named.
+    const std::optional<std::string> recordedPlugin = header.Option("--plugin");
+    if (!pluginNow && recordedPlugin && !recordedPlugin->empty()) arguments.insert(arguments.end(), {"--plugin", *recordedPlugin});
     SimOptions replayed;
     if (const auto status = Parse(arguments, replayed)) return status;
 
+    // What is played is the recorded plan, whatever the recorded options said.
     options = std::move(replayed);
+    UsePlan(header.plan, options);
     options.replayFile = file;
     options.window = watchInWindow;
-    for (auto& [name, value] : options.values) {
-        if (name == "--replay") value = file.string();
-        if (name == "--window" && watchInWindow) value = "given";
+    // The header says what the recorded run was given, and what is given now on top.
+    std::vector<std::pair<std::string, std::string>> values = header.options;
+    for (const auto& [name, value] : options.values) {
+        const auto recorded = std::find_if(values.begin(), values.end(),
+                                           [&name = name](const auto& entry) { return entry.first == name; });
+        const bool now = std::find(namesNow.begin(), namesNow.end(), name) != namesNow.end();
+        if (recorded == values.end()) values.emplace_back(name, value);
+        else if (now) recorded->second = value;
     }
+    for (auto& [name, value] : values) {
+        if (name == "--replay") value = file.string();
+        if (name == "--window") value = watchInWindow ? "given" : "not given";
+    }
+    options.values = std::move(values);
     return std::nullopt;
 }
 

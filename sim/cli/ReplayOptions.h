@@ -1,7 +1,7 @@
 #pragma once
-// The command line of `flitpost-sim --replay FILE`: the run's options are the recorded ones, read
-// from FILE's header; only those that change what is shown or written may be given beside it, and
-// --plugin, which names the plugin judged against the recording.
+// The command line of `flitpost-sim --replay FILE`: what is played is the plan FILE's header holds;
+// only options that change what is shown or written may be given beside it, and --plugin, which
+// names the plugin judged against the recording (the recorded one otherwise).
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -4,13 +4,14 @@
 #include <chrono>
 #include <memory>
 
-#include "explore/Swarm.h"
 #include "options/ExitStatus.h"
 #include "output/OutputFile.h"
 #include "record/CarriedContents.h"
 #include "record/EventLog.h"
+#include "record/ReplayCommand.h"
+#include "record/RunGist.h"
 #include "report/JUnitReport.h"
-#include "run/MatchRunner.h"
+#include "run/PlayRun.h"
 #include "run/Verdict.h"
 
 namespace sim {
@@ -23,31 +24,33 @@ struct ViolationsKept : RunObserver {
     std::vector<Violation> found;
 };
 
-std::string ViolationText(const Violation& violation) {
-    return "kickoff " + std::to_string(violation.kickoff) +
-           (violation.shot > 0 ? ", shot " + std::to_string(violation.shot) : std::string()) + ": " + violation.what;
+// What a scenario's run shows and records beside its plan: nothing on the terminal, and the plugin
+// as --plugin named it.
+SimOptions ScenarioOptions(const CheckSuiteSettings& settings, const RunPlan& plan) {
+    SimOptions options;
+    options.quiet = true;
+    options.progress = false;
+    options.pluginFile = settings.pluginOption;
+    UsePlan(plan, options);
+    if (settings.pluginOption) options.values.emplace_back("--plugin", settings.pluginOption->string());
+    return options;
 }
 
 // Plays a broken scenario again with the contents its match host sent the first time, recording it
 // into `eventsPath`; true when it broke again (the file is then in place).
-bool RecordAgain(const CheckSuiteSettings& settings, const std::string& name, const SimOptions& options,
+bool RecordAgain(const CheckSuiteSettings& settings, const std::string& name, const RunPlan& plan,
                  const CarriedContents::ByKickoff& sent, const std::filesystem::path& eventsPath,
                  const std::function<int()>& stopSignal) {
     std::filesystem::create_directories(settings.failuresDir);
-    EventLog events(PlanFile("--failures", eventsPath), options);
+    const SimOptions options = ScenarioOptions(settings, plan);
+    EventLog events(PlanFile("--failures", eventsPath), options, plan);
     CarriedContents carried(sent);
-    Totals totals;
-    {
-        SimulatedMatch match(options, settings.plugins, settings.workDir / (name + "-recorded"));
-        MatchRunner runner(options, match);
-        match.network().SetSubstitution([&carried, &runner](const std::string& envelope, int senderPlayerId) {
-            return carried.Substitute(envelope, senderPlayerId, runner.CurrentKickoff());
-        });
-        runner.SetStopRequest([&stopSignal, &events] { return stopSignal() != 0 || events.Failed(); });
-        runner.AddObserver(&events);
-        totals = runner.Run();
-        match.network().SetSubstitution(nullptr);
-    }
+    const RunSeat seat{settings.plugins, settings.workDir / (name + "-recorded"),
+                       [&stopSignal, &events] { return stopSignal() != 0 || events.Failed(); },
+                       [&carried](const std::string& envelope, int senderPlayerId, int kickoff) {
+                           return carried.Substitute(envelope, senderPlayerId, kickoff);
+                       }};
+    const Totals totals = PlayRun(plan, options, seat, {&events});
     if (stopSignal() != 0) return false;
     if (events.Failed()) throw std::runtime_error(events.Failure());
     if (VerdictOf(totals) != Verdict::Broken) return false;
@@ -66,24 +69,15 @@ int RunCheckSuite(const CheckSuiteSettings& settings, const std::function<int()>
     std::vector<JUnitCase> cases;
     for (const CheckScenario& check : scenarios) {
         const auto scenarioBegan = std::chrono::steady_clock::now();
-        std::vector<std::string> arguments = ScenarioArguments(check);
-        arguments.insert(arguments.end(), {"--seed", std::to_string(settings.seed), "--quiet", "--no-progress"});
-        if (settings.pluginOption) arguments.insert(arguments.end(), {"--plugin", settings.pluginOption->string()});
-        const SimOptions options = settings.parse(arguments);
+        const RunPlan plan = ScenarioPlan(check, settings.seed);
 
         // Played without an events file; the contents its match host sent are kept, so that a scenario
         // that breaks can be played again with them, the same run, and recorded then.
         SentContents sent;
         ViolationsKept kept;
-        Totals totals;
-        {
-            SimulatedMatch match(options, settings.plugins, settings.workDir / check.name);
-            MatchRunner runner(options, match);
-            runner.SetStopRequest([&stopSignal] { return stopSignal() != 0; });
-            runner.AddObserver(&kept);
-            runner.AddObserver(&sent);
-            totals = runner.Run();
-        }
+        const RunSeat seat{settings.plugins, settings.workDir / check.name, [&stopSignal] { return stopSignal() != 0; },
+                           nullptr};
+        const Totals totals = PlayRun(plan, ScenarioOptions(settings, plan), seat, {&kept, &sent});
         if (stopSignal() != 0) return kExitSignalBase + stopSignal();
         const bool held = VerdictOf(totals) == Verdict::Held;
         std::fprintf(out, "  %-20s %-7s %s (%d kickoffs, %d shots, %d probes)\n", check.name.c_str(),
@@ -101,9 +95,9 @@ int RunCheckSuite(const CheckSuiteSettings& settings, const std::function<int()>
             if (kept.found.size() > kShown) std::fprintf(out, "      ... and %zu more\n", kept.found.size() - kShown);
             const std::filesystem::path eventsPath =
                 settings.failuresDir / ("flitpost-check-" + check.name + ".jsonl");
-            const bool recorded = RecordAgain(settings, check.name, options, sent.byKickoff(), eventsPath, stopSignal);
+            const bool recorded = RecordAgain(settings, check.name, plan, sent.byKickoff(), eventsPath, stopSignal);
             if (stopSignal() != 0) return kExitSignalBase + stopSignal();
-            const std::string replay = "flitpost-sim --replay " + ShellWord(eventsPath.string());
+            const std::string replay = ReplayCommand(eventsPath);
             if (recorded) std::fprintf(out, "      replay with: %s\n", replay.c_str());
             else std::fprintf(out, "      (played again to be recorded, it held: no events file kept)\n");
             c.failed = true;

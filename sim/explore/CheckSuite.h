@@ -1,7 +1,7 @@
 #pragma once
 // Plays the check scenarios (CheckScenarios) one after another, each in a host folder of its own,
-// and gives one verdict. Each scenario's options are read from its command line like any run's. A
-// scenario plays without an events file, keeping only what its match host sent; one that breaks is
+// and gives one verdict. Each scenario plays its plan like any run (PlayRun). A scenario plays
+// without an events file, keeping only what its match host sent; one that breaks is
 // played again with those contents carried (the same run) and recorded then, into `failuresDir`,
 // with the command that replays it, so a suite that holds writes nothing.
 #include <cstdio>
@@ -24,8 +24,6 @@ struct CheckSuiteSettings {
     std::filesystem::path workDir;
     std::filesystem::path failuresDir;
     std::optional<OutputTarget> junit;
-    // Reads a scenario's command line into its options (the program's own parser).
-    std::function<SimOptions(const std::vector<std::string>&)> parse;
 };
 
 // Prints a line for each scenario to `out`; `stopSignal` is asked between ticks. Returns the exit

@@ -14,8 +14,8 @@ std::vector<double> InputShares(std::uint32_t masterSeed, int runs) {
         for (size_t row = 0; row < kInputRows.size(); ++row) {
             const InputRow& input = kInputRows[row];
             bool plays = input.swarmOption == nullptr && *input.produced != '\0';
-            for (size_t at = 0; input.swarmOption != nullptr && at < run.arguments.size(); at += 2)
-                plays = plays || run.arguments[at] == input.swarmOption;
+            for (const std::string& option : run.drawnOptions)
+                plays = plays || (input.swarmOption != nullptr && option == input.swarmOption);
             if (plays) ++playing[row];
         }
     }

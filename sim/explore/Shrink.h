@@ -1,12 +1,13 @@
 #pragma once
-// Shrinks a failing run (--shrink FILE): searches for a smaller run of the same plan that fails the
-// same way (its first violation of the same kind), keeping each cut that does: fewer kickoffs (each
-// kept kickoff plays as it did, with the contents its match host sent carried from the recording),
-// fewer games, fewer shots, milder or no relay faults, no forged senders, no late relay, no kickoff
-// rhythm, fewer views and changes. A candidate that fails another way is not taken; the summary
-// says what else was met. Candidates are played by flitpost-sim in processes of their own, as many
-// at once as there are jobs. The smallest run found is written as an events file that --replay
-// plays again record for record.
+// Shrinks a failing run (--shrink FILE): the smallest part of its plan (the header's) that fails the
+// same way (its first violation of the same kind), by delta debugging over the plan's elements
+// (PlanCuts: kickoffs, games, settings, and each kickoff's change, views and shots): the result is
+// 1-minimal, leaving out any one element left makes it hold or break another way. A kept kickoff
+// plays as it did in the whole run, with the contents its match host sent carried from the
+// recording. A candidate that fails another way is not taken; the summary says what else was met.
+// Candidates are played by flitpost-sim (--plan) in processes of their own, as many at once as
+// there are jobs. The smallest run found is written as an events file that --replay plays again
+// record for record.
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -28,8 +29,6 @@ struct ShrinkSettings {
     std::optional<std::filesystem::path> plugin;
     std::filesystem::path workDir;
     bool progress = false;
-    // The program's own options as a command line gives them (for the defaults).
-    std::function<SimOptions(const std::vector<std::string>&)> parse;
 };
 
 // Returns the exit status: 1 the shrunk run fails (as the original does), 2 the input is refused or

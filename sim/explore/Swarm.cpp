@@ -6,13 +6,14 @@
 #include <map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "explore/ChildProcess.h"
 #include "explore/SwarmDraw.h"
 #include "options/ExitStatus.h"
-#include "options/Plural.h"
+#include "options/Wording.h"
 #include "output/OutputFile.h"
+#include "record/PlanJson.h"
+#include "record/ReplayCommand.h"
+#include "record/RunGist.h"
 #include "report/JUnitReport.h"
 
 namespace sim {
@@ -28,20 +29,6 @@ struct RunResult {
     double seconds = 0.0;
     std::string why;  // Broken: its first violation; Failed: how it ended
 };
-
-// The first violation an events file records, in its own words.
-std::string FirstViolation(const std::filesystem::path& events) {
-    std::ifstream in(events);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.find("\"violation\"") == std::string::npos) continue;
-        const nlohmann::json record = nlohmann::json::parse(line, nullptr, false);
-        if (record.is_object() && record.value("event", "") == "violation")
-            return "kickoff " + std::to_string(record.value("kickoff", 0)) + " (" + record.value("kind", "") +
-                   "): " + record.value("what", "");
-    }
-    return "a check broke";
-}
 
 class Search {
 public:
@@ -78,10 +65,11 @@ private:
 
 void Search::Start(int index) {
     const SwarmRun run = DrawSwarmRun(settings_.masterSeed, index);
-    std::vector<std::string> arguments = run.arguments;
+    const std::filesystem::path planFile = settings_.workDir / ("run-" + std::to_string(index) + ".plan.json");
+    WritePlanFile(run.plan, planFile);
     const std::filesystem::path hostFolder = settings_.workDir / ("host-" + std::to_string(index));
-    for (const char* word : {"--quiet", "--no-progress"}) arguments.push_back(word);
-    arguments.insert(arguments.end(), {"--events", EventsOf(index).string(), "--workdir", hostFolder.string()});
+    std::vector<std::string> arguments{"--plan",   planFile.string(), "--quiet",   "--no-progress",
+                                       "--events", EventsOf(index).string(), "--workdir", hostFolder.string()};
     if (settings_.plugin) arguments.insert(arguments.end(), {"--plugin", settings_.plugin->string()});
     const int id = StartChild(settings_.program, arguments,
                               settings_.workDir / ("run-" + std::to_string(index) + ".log"));
@@ -101,11 +89,13 @@ void Search::Ended(const ChildEnd& end) {
         std::error_code ignored;
         std::filesystem::remove_all(settings_.workDir / ("host-" + std::to_string(index)), ignored);
         std::filesystem::remove(EventsOf(index), ignored);
+        std::filesystem::remove(settings_.workDir / ("run-" + std::to_string(index) + ".plan.json"), ignored);
         return;
     }
     if (end.exitCode == kExitBroken) {
         result.state = RunState::Broken;
-        result.why = FirstViolation(EventsOf(index));
+        const std::optional<Violation> first = ReadRunGist(EventsOf(index)).firstViolation;
+        result.why = first ? ViolationText(*first) : "a check broke";
         ++broken_;
         if (!settings_.keepGoing) limit_ = std::min(limit_, index);
         return;
@@ -200,7 +190,7 @@ int Search::Report() {
         std::fprintf(out_, "Run %d (seed %u) BROKE: %s\n  plays %s\n", firstBroken, run.seed,
                      results_[static_cast<size_t>(firstBroken)].why.c_str(), FeatureLine(run).c_str());
         const std::filesystem::path kept = Keep(firstBroken);
-        replay = "flitpost-sim --replay " + ShellWord(kept.string());
+        replay = ReplayCommand(kept);
         std::fprintf(out_, "  replay with: %s\n", replay.c_str());
         for (JUnitCase& c : cases)
             if (c.name.rfind("run " + std::to_string(firstBroken) + " ", 0) == 0)
@@ -226,15 +216,6 @@ int Search::Report() {
 }
 
 }  // namespace
-
-std::string ShellWord(const std::string& text) {
-    if (!text.empty() && text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
-                                                "_-+=.,/:@%") == std::string::npos)
-        return text;
-    std::string quoted = "'";
-    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
 
 int RunSwarm(const SwarmSettings& settings, const std::function<int()>& stopSignal, std::FILE* out) {
     Search search(settings, stopSignal, out);

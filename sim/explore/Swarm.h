@@ -35,7 +35,4 @@ struct SwarmSettings {
 // failed, 128 + N when signal N stopped it.
 int RunSwarm(const SwarmSettings& settings, const std::function<int()>& stopSignal, std::FILE* out);
 
-// A file name as a shell reads it back: quoted unless it is plain.
-std::string ShellWord(const std::string& text);
-
 }  // namespace sim

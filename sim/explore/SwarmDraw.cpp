@@ -1,10 +1,13 @@
 #include "explore/SwarmDraw.h"
 
 #include <cstdio>
+#include <limits>
 #include <random>
+#include <string>
 
 #include "options/InputTable.h"
 #include "options/RelayFaultTable.h"
+#include "options/Wording.h"
 
 namespace sim {
 
@@ -43,79 +46,81 @@ SwarmRun DrawSwarmRun(std::uint32_t masterSeed, int index) {
     run.index = index;
     run.seed = RunSeed(masterSeed, index);
     Draw draw(run.seed);
-    auto set = [&run](const std::string& option, const std::string& value) {
-        run.arguments.push_back(option);
-        run.arguments.push_back(value);
-    };
-    set("--seed", std::to_string(run.seed));
+    SimOptions options;
+    options.seed = run.seed;
 
     // Mostly small matches, now and then a full one.
-    const int games = draw.Chance(0.8) ? draw.Whole(2, 4) : draw.Whole(5, 16);
-    const int kickoffs = draw.Whole(2, 10);
-    set("--games", std::to_string(games));
-    set("--kickoffs", std::to_string(kickoffs));
-    set("--shots", std::to_string(draw.Whole(1, 6)));
-    run.features.push_back(std::to_string(games) + " games");
-    run.features.push_back(std::to_string(kickoffs) + " kickoffs");
+    options.games = draw.Chance(0.8) ? draw.Whole(2, 4) : draw.Whole(5, 16);
+    options.kickoffs = draw.Whole(2, 10);
+    options.shotsPerKickoff = draw.Whole(1, 6);
+    run.features.push_back(Plural(options.games, "game"));
+    run.features.push_back(Plural(options.kickoffs, "kickoff"));
 
     // Each feature is in the run with its own chance (the input table's): a swarm, not one
     // configuration. A new feature is drawn after the others, so that every run drawn before it
-    // came keeps its other features.
-    if (draw.Chance(SwarmChance("blue-switch"))) { set("--flit-post-blue", "0"); run.features.push_back("flit_post_blue 0"); }
-    if (draw.Chance(SwarmChance("orange-switch"))) { set("--flit-post-orange", "0"); run.features.push_back("flit_post_orange 0"); }
-    if (draw.Chance(SwarmChance("render-switch"))) { set("--render", "0"); run.features.push_back("outlines off"); }
+    // came keeps its other features. Numbers are drawn to a few digits, as a person would give them.
+    if (draw.Chance(SwarmChance("blue-switch"))) { options.blueSwitch = false; run.drawnOptions.push_back("--flit-post-blue"); run.features.push_back("flit_post_blue 0"); }
+    if (draw.Chance(SwarmChance("orange-switch"))) { options.orangeSwitch = false; run.drawnOptions.push_back("--flit-post-orange"); run.features.push_back("flit_post_orange 0"); }
+    if (draw.Chance(SwarmChance("render-switch"))) { options.renderGoals = false; run.drawnOptions.push_back("--render"); run.features.push_back("outlines off"); }
     if (draw.Chance(SwarmChance("line-colour"))) {
         char color[16];
         std::snprintf(color, sizeof color, "#%02X%02X%02X%02X", draw.Whole(0, 255), draw.Whole(0, 255),
                       draw.Whole(0, 255), draw.Whole(64, 255));
-        set("--line-color", color);
+        options.lineColor = color;
+        run.drawnOptions.push_back("--line-color");
         run.features.push_back(std::string("colour ") + color);
     }
     if (draw.Chance(SwarmChance("back-wall"))) {
-        const int back = draw.Chance(0.8) ? draw.Whole(2600, 5100) : draw.Whole(500, 7000);
-        set("--back-wall", std::to_string(back));
-        run.features.push_back("flit_post_back " + std::to_string(back));
+        options.backWall = draw.Chance(0.8) ? draw.Whole(2600, 5100) : draw.Whole(500, 7000);
+        run.drawnOptions.push_back("--back-wall");
+        run.features.push_back("flit_post_back " + std::to_string(options.backWall));
     }
-    if (draw.Chance(SwarmChance("match-online"))) { set("--playlist", "23"); run.features.push_back("playlist 23"); }
+    if (draw.Chance(SwarmChance("match-online"))) { options.playlistId = 23; run.drawnOptions.push_back("--playlist"); run.features.push_back("playlist 23"); }
     bool faults = false;
     for (const RelayFaultKind& kind : kRelayFaultKinds) {
         if (!draw.Chance(SwarmChance(std::string("relay-") + (kind.option + 2)))) continue;
         const std::string rate = Fixed(draw.Number(0.05, 0.6), 2);
-        set(kind.option, rate);
-        run.features.push_back(std::string(kind.option).substr(2) + " " + rate);
+        options.faults.*kind.rate = std::stod(rate);
+        run.drawnOptions.push_back(kind.option);
+        run.features.push_back(std::string(kind.word) + " " + rate);
         faults = true;
     }
     if (faults && draw.Chance(0.3)) {
-        const int until = draw.Whole(1, kickoffs);
-        set("--faults-until", std::to_string(until));
-        run.features.push_back("faults until kickoff " + std::to_string(until));
+        options.faultsUntil = draw.Whole(1, options.kickoffs);
+        run.drawnOptions.push_back("--faults-until");
+        run.features.push_back("faults until kickoff " + std::to_string(options.faultsUntil));
     }
-    if (draw.Chance(SwarmChance("refused-sender"))) { set("--forge-senders", "1"); run.features.push_back("forged senders"); }
+    if (draw.Chance(SwarmChance("refused-sender"))) { options.forgeSenders = true; run.drawnOptions.push_back("--forge-senders"); run.features.push_back("forged senders"); }
     if (draw.Chance(SwarmChance("relay-presence"))) {
         const bool never = draw.Chance(0.25);
         const std::string after = never ? "never" : Fixed(draw.Number(1.0, 30.0), 1);
-        set("--relay-after", after);
+        options.relayAfter = never ? std::numeric_limits<double>::infinity() : std::stod(after);
+        run.drawnOptions.push_back("--relay-after");
         run.features.push_back("relay after " + after);
     }
     if (draw.Chance(SwarmChance("kickoff-rhythm"))) {
         const std::string interval = Fixed(draw.Number(0.3, 3.0), 2);
-        set("--kickoff-interval", interval);
+        options.kickoffInterval = std::stod(interval);
+        run.drawnOptions.push_back("--kickoff-interval");
         run.features.push_back("kickoff every " + interval + " s");
     }
     if (draw.Chance(SwarmChance("camera"))) {
-        const int views = draw.Whole(1, 12);
-        set("--views", std::to_string(views));
-        run.features.push_back(std::to_string(views) + " views");
+        options.views = draw.Whole(1, 12);
+        run.drawnOptions.push_back("--views");
+        run.features.push_back(Plural(options.views, "view"));
     }
     if (draw.Chance(SwarmChance("setting-console"))) {
         const std::string rate = Fixed(draw.Number(0.3, 1.0), 2);
-        set("--changes", rate);
+        options.changeRate = std::stod(rate);
+        run.drawnOptions.push_back("--changes");
         run.features.push_back("changes " + rate);
     }
     if (draw.Chance(SwarmChance("peer-message-forms"))) {
-        set("--malformed-messages", "1");
+        options.malformedMessages = true;
+        run.drawnOptions.push_back("--malformed-messages");
         run.features.push_back("malformed messages");
     }
+    run.plan = DrawPlan(options);
     return run;
 }
 

@@ -10,13 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "run/RunPlan.h"
+
 namespace sim {
 
 struct SwarmRun {
     int index = 0;               // from 0, in the search's order
-    std::uint32_t seed = 0;      // the run's own --seed
-    std::vector<std::string> arguments;  // its options, as flitpost-sim takes them (--seed included)
-    std::vector<std::string> features;   // what it plays, in a few words each
+    std::uint32_t seed = 0;      // the run's own seed
+    RunPlan plan;                // what it plays
+    std::vector<std::string> features;  // the features it draws, in a few words each
+    std::vector<std::string> drawnOptions;  // the options the draw set, by long name ("--loss")
 };
 
 // Run `index` of the search with `masterSeed`.

@@ -37,7 +37,7 @@ SightedGoal ReadEnd(const host::FrameRecord& frame, int wallY);
 
 SightedGoal SightEnd(host::Host& game, int end, int backWall) {
     const int wallY = end * backWall;
-    const int yaw = end > 0 ? 16384 : -16384;
+    const int yaw = EndSign(end) * 16384;
     // On the plane's side of the centre line, so the other end's plane is behind the camera.
     const float cameraY = static_cast<float>(end * (backWall - kReadingDistance));
     const host::CameraPose facing{{0.0f, cameraY, 1000.0f}, {0, yaw, 0}, 90.0f};

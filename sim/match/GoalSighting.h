@@ -6,6 +6,7 @@
 #include "host/Host.h"
 
 #include "match/WallView.h"
+#include "model/Ends.h"
 
 namespace sim {
 
@@ -28,6 +29,7 @@ struct SightedGoals {
     SightedGoal negativeY;
     SightedGoal positiveY;
 
+    const SightedGoal& AtEnd(int end) const { return EndIndex(end) == 1 ? positiveY : negativeY; }
     bool operator==(const SightedGoals& o) const {
         return negativeY == o.negativeY && positiveY == o.positiveY;
     }

@@ -1,5 +1,7 @@
 #include "match/PlayerCameras.h"
 
+#include "model/Ends.h"
+
 #include <cmath>
 
 #include "model/Angles.h"
@@ -23,7 +25,7 @@ Rotator LookAt(const Vector& from, const Vector& to) {
 }
 
 host::CameraPose OverviewPose(int end) {
-    const float direction = end > 0 ? 1.0f : -1.0f;
+    const float direction = static_cast<float>(EndSign(end));
     // 4700 units from the wall: its whole width (X ±4096) fits the 90° view. Looking level from
     // three quarters of the wall's height puts the wall, floor to top, in the band of a 16:9 window
     // between the settings window above and the bottom panels, so that no goal is hidden.
@@ -39,7 +41,7 @@ host::CameraPose OrbitPose(double degrees) {
 }
 
 host::CameraPose BehindBallPose(const Vector& ball, int end) {
-    const float direction = end > 0 ? 1.0f : -1.0f;
+    const float direction = static_cast<float>(EndSign(end));
     const Vector at{ball.X * 0.5f, ball.Y - direction * 2200.0f, ball.Z + 600.0f};
     return {at, LookAt(at, {ball.X * 0.5f, direction * 5120.0f, 500.0f}), 90.0f};
 }

@@ -102,7 +102,7 @@ std::vector<std::string> SenderForgery::Probe() {
         if (!sighted) continue;
         const SightedGoals& drawn = *sighted;
         for (int end : {-1, 1}) {
-            const SightedGoal& goal = end > 0 ? drawn.positiveY : drawn.negativeY;
+            const SightedGoal& goal = drawn.AtEnd(end);
             const HeldEnd& held = delivered.Held(game).AtEnd(end);
             const bool shown = delivered.Acts(game) && held.on;
             if (goal.drawn == shown && (!shown || (goal.x == held.x && goal.z == held.z))) continue;

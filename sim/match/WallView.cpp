@@ -38,7 +38,7 @@ OutlineSettings ReadOutlineSettings(host::Host& game) {
 
 host::CameraPose WallCamera(int end, int backWall) {
     const float y = static_cast<float>(end) * (static_cast<float>(backWall) - kWallViewDistance);
-    return {{0.0f, y, kWallViewHeight}, {0, end > 0 ? 16384 : -16384, 0}, 90.0f};
+    return {{0.0f, y, kWallViewHeight}, {0, EndSign(end) * 16384, 0}, 90.0f};
 }
 
 host::FrameRecord RenderFacingWall(host::Host& game, int end, int backWall) {
@@ -65,7 +65,7 @@ GameWallFrames RenderWalls(host::Host& game) {
     frames.settings = ReadOutlineSettings(game);
     frames.readable = OutlinesReadable(frames.settings.backWall);
     if (!frames.readable) return frames;
-    for (int end : {-1, 1}) frames.facing[end > 0 ? 1 : 0] = RenderFacingWall(game, end, frames.settings.backWall);
+    for (int end : {-1, 1}) frames.facing[EndIndex(end)] = RenderFacingWall(game, end, frames.settings.backWall);
     return frames;
 }
 

@@ -35,7 +35,7 @@ struct GameWallFrames {
     OutlineSettings settings;
     bool readable = false;
     host::FrameRecord facing[2];
-    const host::FrameRecord& Facing(int end) const { return facing[end > 0 ? 1 : 0]; }
+    const host::FrameRecord& Facing(int end) const { return facing[EndIndex(end)]; }
 };
 
 // Renders `game` facing each back wall by its own console now (nothing where not readable).

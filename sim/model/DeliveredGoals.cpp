@@ -81,7 +81,7 @@ void DeliveredGoals::OnDelivered(int index, const host::RelayDelivery& delivery)
     const std::optional<std::string> content = FlitpostContent(delivery.envelope);
     const std::optional<GoalChange> change = content ? ReadGoalMessage(*content) : std::nullopt;
     if (change && Acts(index) && Accepts(game, message.senderPlayerId)) {
-        const int side = change->end > 0 ? 1 : 0;
+        const int side = EndIndex(change->end);
         int& lastKickoff = change->kind == GoalChange::Kind::Switch ? game.switchKickoff[side]
                                                                     : game.spotKickoff[side];
         message.stale = message.sentInKickoff < lastKickoff;

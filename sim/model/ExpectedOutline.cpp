@@ -126,7 +126,7 @@ std::vector<ExpectedLine> ExpectedOutline(const GoalOnWall& goal, const OutlineS
     const host::PinholeProjection projection(camera, canvas);
     const ViewVolume volume(camera, canvas);
     // The wall's distance is negated as an integer, then turned into a float.
-    const std::int64_t wall = goal.end > 0 ? std::int64_t{settings.backWall} : -std::int64_t{settings.backWall};
+    const std::int64_t wall = EndSign(goal.end) * std::int64_t{settings.backWall};
     const float y = static_cast<float>(wall);
     const float x = static_cast<float>(goal.x);
     const float z = static_cast<float>(goal.z);
@@ -177,7 +177,6 @@ std::vector<ExpectedLine> ExpectedOutline(const GoalOnWall& goal, const OutlineS
     return lines;
 }
 
-std::string GoalName(int end) { return end > 0 ? "orange goal (+Y)" : "blue goal (-Y)"; }
 
 std::string PartName(OutlinePart part, int slice, int sliceLines) {
     switch (part) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/view/Camera.h"
+#include "model/Ends.h"
 #include "quorvel/ValueTypes.h"
 
 namespace sim {
@@ -65,8 +66,6 @@ int SliceLineCount(int numSlices);
 std::vector<ExpectedLine> ExpectedOutline(const GoalOnWall& goal, const OutlineSettings& settings,
                                           const host::CameraPose& camera, Vector2 canvas);
 
-// "blue goal (-Y)" or "orange goal (+Y)".
-std::string GoalName(int end);
 // "top side", "high-X side", ..., "slice line 3 of 9".
 std::string PartName(OutlinePart part, int slice, int sliceLines);
 

@@ -70,7 +70,7 @@ std::optional<std::string> FlitpostContent(const std::string& envelope) {
 }
 
 void Apply(const GoalChange& change, HeldGoals& held) {
-    HeldEnd& end = change.end > 0 ? held.positiveY : held.negativeY;
+    HeldEnd& end = held.AtEnd(change.end);
     if (change.kind == GoalChange::Kind::Switch) {
         end.on = change.on;
     } else {

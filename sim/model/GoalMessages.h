@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "model/Ends.h"
+
 namespace sim {
 
 // The goal state a game holds: per end its switch and the centre of its relocated goal.
@@ -23,7 +25,8 @@ struct HeldGoals {
     HeldEnd negativeY;
     HeldEnd positiveY;
 
-    const HeldEnd& AtEnd(int end) const { return end > 0 ? positiveY : negativeY; }
+    const HeldEnd& AtEnd(int end) const { return EndIndex(end) == 1 ? positiveY : negativeY; }
+    HeldEnd& AtEnd(int end) { return EndIndex(end) == 1 ? positiveY : negativeY; }
     bool SameView(const HeldGoals& o) const {
         return negativeY.SameView(o.negativeY) && positiveY.SameView(o.positiveY);
     }

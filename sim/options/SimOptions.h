@@ -80,6 +80,9 @@ struct SimOptions {
     std::optional<std::filesystem::path> junitFile;
     // Play the run an events file recorded again, checking every record against it (ReplayCheck).
     std::optional<std::filesystem::path> replayFile;
+    // Play the plan this file holds (RunPlan, PlanJson.h): how a search hands a run to the process
+    // that plays it.
+    std::optional<std::filesystem::path> planFile;
 
     // Every option by its long name with the value the run uses, in the order of --help.
     std::vector<std::pair<std::string, std::string>> values;

@@ -2,21 +2,17 @@
 
 #include <cstdio>
 
+#include "model/Ends.h"
+#include "options/Wording.h"
+
 namespace sim {
 
 namespace {
 
-// "(x, z)" or "(x, y, z)" in whole units.
+// "(x, z)" in whole units.
 std::string Point2(double x, double z) {
     char text[64];
     std::snprintf(text, sizeof text, "(%.0f, %.0f)", x, z);
-    return text;
-}
-
-std::string Point3(const Vector& v) {
-    char text[96];
-    std::snprintf(text, sizeof text, "(%.0f, %.0f, %.0f)", static_cast<double>(v.X),
-                  static_cast<double>(v.Y), static_cast<double>(v.Z));
     return text;
 }
 
@@ -32,8 +28,6 @@ std::string SpotOf(const HeldEnd& goal) {
 }
 
 }  // namespace
-
-std::string EndName(int end) { return end > 0 ? "orange's goal (+Y)" : "blue's goal (-Y)"; }
 
 std::string GameLine(int game, int gameCount) {
     std::string line = "Game " + std::to_string(game + 1) + " of " + std::to_string(gameCount) + ": ";
@@ -60,11 +54,11 @@ std::vector<std::string> ShotCaption(int gameCount, const ShotRecord& shot) {
     const Shot& planned = shot.shot;
     return {GameLine(0, gameCount),
             "Kickoff " + std::to_string(shot.kickoff) + ", shot " + std::to_string(shot.number) +
-                ": at " + EndName(planned.end) + ", seen from behind the kick; that end is " +
+                ": at " + TeamGoalName(planned.end) + ", seen from behind the kick; that end is " +
                 (shot.endSwitchedOn ? "switched on" : "switched off"),
             std::string("Aimed at the ") + AimName(planned.aim) + " " +
                 Point2(planned.target.X, planned.target.Z),
-            std::string("Outcome: ") + OutcomeName(shot.outcome) + " at " + Point3(shot.ball) +
+            std::string("Outcome: ") + OutcomeName(shot.outcome) + " at " + DescribePoint(shot.ball) +
                 "; the cyan line is the ball's path from the kick"};
 }
 

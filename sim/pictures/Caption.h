@@ -18,7 +18,5 @@ std::vector<std::string> KickoffCaption(int game, int gameCount, const KickoffRe
 // A shot picture in the match host's game: aimed at `shot.shot.end`'s back wall.
 std::vector<std::string> ShotCaption(int gameCount, const ShotRecord& shot);
 
-// "orange's goal (+Y)" or "blue's goal (-Y)".
-std::string EndName(int end);
 
 }  // namespace sim

@@ -1,5 +1,7 @@
 #include "pictures/Pictures.h"
 
+#include "model/Ends.h"
+
 #include <chrono>
 #include <cstdio>
 
@@ -23,7 +25,7 @@ std::string Prefix(int kickoff) { return "kickoff-" + std::to_string(kickoff); }
 }  // namespace
 
 host::CameraPose ShotView(int end) {
-    return {{0.0f, -1800.0f * static_cast<float>(end), 700.0f}, {-600, end > 0 ? 16384 : -16384, 0}, 90.0f};
+    return {{0.0f, -1800.0f * static_cast<float>(end), 700.0f}, {-600, EndSign(end) * 16384, 0}, 90.0f};
 }
 
 Pictures::Pictures(const SimOptions& options, std::filesystem::path folder)

@@ -3,8 +3,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "model/Ends.h"
 #include "options/ProgramVersion.h"
 #include "record/EventsFormat.h"
+#include "record/PlanJson.h"
 
 namespace sim {
 
@@ -25,6 +27,14 @@ json Drawn(const SightedGoal& goal) {
 
 json Held(const HeldEnd& end) { return {{"on", end.on}, {"x", end.x}, {"z", end.z}}; }
 
+// Per end, by its key, in the table's order.
+template <typename PerEnd>
+json ByEnd(PerEnd perEnd) {
+    json out = json::object();
+    for (const EndRow& end : kEnds) out[end.key] = perEnd(end.sign);
+    return out;
+}
+
 json Relay(const host::RelayCounters& c) {
     const RelayCounterValues values = CounterValues(c);
     json out = json::object();
@@ -38,11 +48,9 @@ json Games(const KickoffRecord& kickoff) {
         json game = {{"game", i + 1},
                      {"role", i == 0 ? "host" : "client"},
                      {"takes_part", static_cast<bool>(kickoff.takesPart[i])},
-                     {"held", {{"negative_y", Held(kickoff.held[i].negativeY)},
-                               {"positive_y", Held(kickoff.held[i].positiveY)}}}};
+                     {"held", ByEnd([&](int end) { return Held(kickoff.held[i].AtEnd(end)); })}};
         if (i < kickoff.games.size() && kickoff.games[i])
-            game["drawn"] = {{"negative_y", Drawn(kickoff.games[i]->negativeY)},
-                             {"positive_y", Drawn(kickoff.games[i]->positiveY)}};
+            game["drawn"] = ByEnd([&](int end) { return Drawn(kickoff.games[i]->AtEnd(end)); });
         games.push_back(std::move(game));
     }
     return games;
@@ -52,7 +60,7 @@ std::string Line(const json& record) { return record.dump() + '\n'; }
 
 }  // namespace
 
-std::string HeaderLine(const SimOptions& options) {
+std::string HeaderLine(const SimOptions& options, const RunPlan& plan) {
     json values = json::object();
     for (const auto& [name, value] : options.values) values[name] = value;
     return Line({{"event", "header"},
@@ -60,7 +68,8 @@ std::string HeaderLine(const SimOptions& options) {
                  {"version", kProgramVersion},
                  {"format", kEventsFormat},
                  {"seed", options.seed},
-                 {"options", values}});
+                 {"options", values},
+                 {"plan", PlanToJson(plan)}});
 }
 
 std::string KickoffLine(const KickoffRecord& kickoff) {
@@ -110,7 +119,7 @@ std::string ShotLine(const ShotRecord& shot) {
     json out = {{"event", "shot"},
                 {"kickoff", shot.kickoff},
                 {"shot", shot.number},
-                {"end", shot.shot.end > 0 ? "positive_y" : "negative_y"},
+                {"end", EndOf(shot.shot.end).key},
                 {"aim", AimName(shot.shot.aim)},
                 {"target", Point(shot.shot.target)},
                 {"start", Point(shot.shot.start)},
@@ -175,7 +184,7 @@ std::string SessionStepLine(const SessionStep& step) {
     switch (step.kind) {
         case SessionStep::Kind::Play: {
             json out = {{"event", "action"}, {"tick", step.tick}, {"action", PlayKey(step.play)}};
-            if (step.play != Play::Kickoff) out["end"] = step.end > 0 ? "positive_y" : "negative_y";
+            if (step.play != Play::Kickoff) out["end"] = EndOf(step.end).key;
             return Line(out);
         }
         case SessionStep::Kind::Setting:

@@ -6,12 +6,14 @@
 
 #include "model/DeliveredGoals.h"
 #include "options/SimOptions.h"
+#include "run/RunPlan.h"
 #include "run/RunRecords.h"
 
 namespace sim {
 
-// Every line ends with '\n'. The header names the program's version: a replay reads only its own.
-std::string HeaderLine(const SimOptions& options);
+// Every line ends with '\n'. The header names the program's version (a replay reads only its own),
+// the options as given and the plan played.
+std::string HeaderLine(const SimOptions& options, const RunPlan& plan);
 std::string KickoffLine(const KickoffRecord& kickoff);
 std::string KickoffEndLine(const KickoffRecord& kickoff);
 std::string SentLine(const SentMessage& message);

@@ -4,8 +4,8 @@
 
 namespace sim {
 
-EventLog::EventLog(const OutputTarget& target, const SimOptions& options) : out_(target) {
-    out_.Write(HeaderLine(options));
+EventLog::EventLog(const OutputTarget& target, const SimOptions& options, const RunPlan& plan) : out_(target) {
+    out_.Write(HeaderLine(options, plan));
 }
 
 void EventLog::OnKickoff(SimulatedMatch&, const KickoffRecord& kickoff) { out_.Write(KickoffLine(kickoff)); }

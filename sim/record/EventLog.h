@@ -1,5 +1,5 @@
 #pragma once
-// The run as JSON lines (EventLines.h): a header (version, every option, seed), then one object per
+// The run as JSON lines (EventLines.h): a header (version, every option, seed, the plan), then one object per
 // kickoff, message the match host sent, delivered message, shot, outcome and violation, and a
 // closing summary, so that others can check a run with their own tools and `--replay` can play it
 // again. The file replaces its target only when Commit is called after the run.
@@ -8,13 +8,14 @@
 #include "options/SimOptions.h"
 #include "output/OutputFile.h"
 #include "run/RunObserver.h"
+#include "run/RunPlan.h"
 
 namespace sim {
 
 class EventLog : public RunObserver {
 public:
     // Throws std::runtime_error when the file cannot be opened.
-    EventLog(const OutputTarget& target, const SimOptions& options);
+    EventLog(const OutputTarget& target, const SimOptions& options, const RunPlan& plan);
 
     void OnKickoff(SimulatedMatch& match, const KickoffRecord& kickoff) override;
     void OnShot(SimulatedMatch& match, const KickoffRecord& kickoff, const ShotRecord& shot) override;

@@ -4,7 +4,8 @@
 // version of the program wrote them.
 namespace sim {
 
-inline constexpr int kEventsFormat = 1;
+// 2: the header holds the plan played (RunPlan, PlanJson.h).
+inline constexpr int kEventsFormat = 2;
 
 // Files of the first format were written before the format had a number of its own: their header
 // names only the version of the program that wrote them, and this is the one version that wrote it.

@@ -3,6 +3,7 @@
 
 #include "options/ProgramVersion.h"
 #include "record/EventsFormat.h"
+#include "record/PlanJson.h"
 #include "record/RecordKinds.h"
 #include "record/SessionSteps.h"
 
@@ -78,6 +79,12 @@ RecordedHeader ParseHeader(const std::filesystem::path& file, std::ifstream& in)
         if (!value.is_string()) Refuse(file, 1, "the header's option " + name + " has no text value");
         header.options.emplace_back(name, value.get<std::string>());
     }
+    if (!record.contains("plan")) Refuse(file, 1, "the header holds no plan");
+    try {
+        header.plan = PlanFromJson(record["plan"]);
+    } catch (const PlanRefused& refused) {
+        Refuse(file, 1, std::string("damaged: ") + refused.what());
+    }
     return header;
 }
 
@@ -107,15 +114,8 @@ RecordedHeader ReadRecordedHeader(const std::filesystem::path& file) {
 
 RecordedRun::RecordedRun(const std::filesystem::path& file) : file_(file), in_(OpenRecording(file)) {
     header_ = ParseHeader(file_, in_);
-    windowSession_ = header_.Option("--window") == std::optional<std::string>("given");
-    games_ = 0;
-    if (const std::optional<std::string> games = header_.Option("--games")) {
-        try {
-            games_ = std::stoi(*games);
-        } catch (const std::exception&) {
-            Refuse(file_, 1, "the header's --games is not a number");
-        }
-    }
+    windowSession_ = header_.plan.windowSession;
+    games_ = header_.plan.setup.games;
     // Checked through to the end before anything is played.
     std::ifstream check = OpenRecording(file_);
     std::string line;

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "run/RunPlan.h"
 #include "run/RunRecords.h"
 
 namespace sim {
@@ -30,6 +31,7 @@ struct RecordedHeader {
     std::uint32_t seed = 0;
     // Every option by its long name with the value the recorded run used, as the header lists them.
     std::vector<std::pair<std::string, std::string>> options;
+    RunPlan plan;  // what the recorded run played
 
     std::optional<std::string> Option(const std::string& name) const;
 };

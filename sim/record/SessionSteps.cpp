@@ -1,4 +1,5 @@
 // Reading back what the user of a window session did.
+#include "model/Ends.h"
 #include "record/SessionSteps.h"
 
 
@@ -46,12 +47,13 @@ std::optional<SessionStep> ReadSessionStep(const json& record, int games, std::s
         step.kind = SessionStep::Kind::Play;
         step.play = *play;
         if (*play == Play::Kickoff) return step;
-        const std::string* end = Text(record, "end");
-        if (end == nullptr || (*end != "positive_y" && *end != "negative_y")) {
+        const std::string* endKey = Text(record, "end");
+        const std::optional<int> end = endKey != nullptr ? EndFromKey(*endKey) : std::nullopt;
+        if (!end) {
             why = "a shot without its end (positive_y or negative_y)";
             return std::nullopt;
         }
-        step.end = *end == "positive_y" ? 1 : -1;
+        step.end = *end;
         return step;
     }
     if (event == "setting") {

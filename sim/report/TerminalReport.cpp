@@ -6,7 +6,8 @@
 
 #include "host/world/Arena.h"
 #include "match/SimulatedMatch.h"
-#include "options/Plural.h"
+#include "model/Ends.h"
+#include "options/Wording.h"
 #include "run/Verdict.h"
 
 namespace sim {
@@ -72,8 +73,8 @@ void TerminalReport::OnStart(SimulatedMatch& match) {
     if (progress_) progress_->Start();
     const auto hold = Hold();
     const int games = match.GameCount();
-    std::fprintf(out_, "Flitpost simulator: %d game%s (the match host's", games, PluralEnding(games));
-    if (games > 1) std::fprintf(out_, " and %d online client%s", games - 1, PluralEnding(games - 1));
+    std::fprintf(out_, "Flitpost simulator: %s (the match host's", Plural(games, "game").c_str());
+    if (games > 1) std::fprintf(out_, " and %s", Plural(games - 1, "online client").c_str());
     if (options_.window)
         std::fprintf(out_, "), playlist %d, kickoffs and shots as asked in the window, seed %u\n",
                      options_.playlistId, options_.seed);
@@ -82,13 +83,13 @@ void TerminalReport::OnStart(SimulatedMatch& match) {
         std::string numbers;
         for (const int number : options_.playKickoffs) numbers += (numbers.empty() ? "" : ", ") + std::to_string(number);
         const int played = static_cast<int>(options_.playKickoffs.size());
-        std::fprintf(out_, "), playlist %d, kickoff%s %s of %d, up to %d shot%s each, seed %u\n",
-                     options_.playlistId, PluralEnding(played), numbers.c_str(), options_.kickoffs,
-                     options_.shotsPerKickoff, PluralEnding(options_.shotsPerKickoff), options_.seed);
+        std::fprintf(out_, "), playlist %d, kickoff%s %s of %d, up to %s each, seed %u\n",
+                     options_.playlistId, played == 1 ? "" : "s", numbers.c_str(), options_.kickoffs,
+                     Plural(options_.shotsPerKickoff, "shot").c_str(), options_.seed);
     } else
-        std::fprintf(out_, "), playlist %d, %d kickoff%s, up to %d shot%s each, seed %u\n",
-                     options_.playlistId, options_.kickoffs, PluralEnding(options_.kickoffs),
-                     options_.shotsPerKickoff, PluralEnding(options_.shotsPerKickoff), options_.seed);
+        std::fprintf(out_, "), playlist %d, %s, up to %s each, seed %u\n", options_.playlistId,
+                     Plural(options_.kickoffs, "kickoff").c_str(), Plural(options_.shotsPerKickoff, "shot").c_str(),
+                     options_.seed);
     std::fprintf(out_, "Relay: %s\n", FaultsText(options_).c_str());
     if (options_.forgeSenders)
         std::fprintf(out_, "Forged senders: at each kickoff every game is also handed goal messages from "
@@ -143,7 +144,7 @@ void TerminalReport::OnOutcome(SimulatedMatch&, const KickoffRecord&, const Shot
     std::string aim = AimName(shot.shot.aim);
     if (IsEdgeAim(shot.shot.aim)) aim += std::string(" (") + EdgeName(shot.shot.edge) + ")";
     std::fprintf(out_, "  shot %d at the %s back wall (%s), aimed %s%s (%s, %s): %s at (%s, %s, %s)\n",
-                 shot.number, shot.shot.end > 0 ? "+Y" : "-Y",
+                 shot.number, EndOf(shot.shot.end).axis,
                  shot.endSwitchedOn ? "switched on" : "switched off",
                  IsEdgeAim(shot.shot.aim) ? "" : "at the ", aim.c_str(), Coordinate(shot.shot.target.X).c_str(),
                  Coordinate(shot.shot.target.Z).c_str(), OutcomeName(shot.outcome), Coordinate(shot.ball.X).c_str(),
@@ -167,8 +168,8 @@ void TerminalReport::OnKickoffEnd(SimulatedMatch& match, const KickoffRecord& ki
     }
     std::fprintf(out_, "  %s", kickoff.agree() ? "all games agree" : "GAMES DISAGREE");
     if (kickoff.staleMessages > 0)
-        std::fprintf(out_, "; %d game%s applied %d stale message%s over newer ones", kickoff.gamesWithStale,
-                     PluralEnding(kickoff.gamesWithStale), kickoff.staleMessages, PluralEnding(kickoff.staleMessages));
+        std::fprintf(out_, "; %s applied %s over newer ones", Plural(kickoff.gamesWithStale, "game").c_str(),
+                     Plural(kickoff.staleMessages, "stale message").c_str());
     std::fprintf(out_, "\n");
 }
 
@@ -181,8 +182,8 @@ void TerminalReport::OnViolation(const Violation& violation) {
 
 void TerminalReport::OnFinish(SimulatedMatch&, const Totals& totals) {
     if (progress_) progress_->Stop();
-    std::fprintf(out_, "\nTotals: %d kickoff%s, %d shot%s\n", totals.kickoffs, PluralEnding(totals.kickoffs),
-                 totals.shots, PluralEnding(totals.shots));
+    std::fprintf(out_, "\nTotals: %s, %s\n", Plural(totals.kickoffs, "kickoff").c_str(),
+                 Plural(totals.shots, "shot").c_str());
     for (int i = 0; i < kOutcomeCount; ++i)
         std::fprintf(out_, "  %-40s %d\n", OutcomeName(static_cast<Outcome>(i)), totals.outcomes[i]);
     std::fprintf(out_, "  %-40s %d\n", "kickoffs where games disagreed", totals.kickoffsInDisagreement);
@@ -229,23 +230,22 @@ void TerminalReport::OnFinish(SimulatedMatch&, const Totals& totals) {
         std::fprintf(out_, "Note: with flit_post_back %lld the ball starts a shot at or past a goal plane, so the "
                            "plugin acts on it at once.\n", plane);
     if (totals.clientsTakingNoPart > 0)
-        std::fprintf(out_, "Note: %d client%s take%s no part: the plugin acts in an online match only in "
+        std::fprintf(out_, "Note: %s take%s no part: the plugin acts in an online match only in "
                            "playlist 24 (this match is in playlist %d), so %s goals stay off by design.\n",
-                     totals.clientsTakingNoPart, PluralEnding(totals.clientsTakingNoPart),
+                     Plural(totals.clientsTakingNoPart, "client").c_str(),
                      totals.clientsTakingNoPart == 1 ? "s" : "", options_.playlistId,
                      totals.clientsTakingNoPart == 1 ? "its" : "their");
     // Asked even when the run played to its end: a replay can depart at its very last record.
     const std::string stopReason = stopReason_ ? stopReason_() : std::string();
     if (!stopReason.empty()) {
         if (totals.violations > 0)
-            std::fprintf(out_, "%d invariant violation%s before it stopped.\n", totals.violations,
-                         PluralEnding(totals.violations));
+            std::fprintf(out_, "%s before it stopped.\n", Plural(totals.violations, "invariant violation").c_str());
         std::fprintf(out_, "%s\n", stopReason.c_str());
         return;
     }
     if (totals.interrupted) {
         if (totals.kickoffs == 0) std::fprintf(out_, "Stopped before the first kickoff ended.\n");
-        else if (options_.window) std::fprintf(out_, "Stopped after %d kickoff%s.\n", totals.kickoffs, PluralEnding(totals.kickoffs));
+        else if (options_.window) std::fprintf(out_, "Stopped after %s.\n", Plural(totals.kickoffs, "kickoff").c_str());
         else
             std::fprintf(out_, "Stopped after kickoff %d of %d.\n", totals.kickoffs,
                          static_cast<int>(options_.KickoffNumbers().size()));
@@ -255,7 +255,7 @@ void TerminalReport::OnFinish(SimulatedMatch&, const Totals& totals) {
     else if (verdict == Verdict::HeldSoFar) std::fprintf(out_, "No invariant broke in what was played.\n");
     else {
         // The ball rule and what games draw always, the other kinds where they broke.
-        std::fprintf(out_, "%d invariant violation%s (", totals.violations, PluralEnding(totals.violations));
+        std::fprintf(out_, "%s (", Plural(totals.violations, "invariant violation").c_str());
         const char* separator = "";
         for (const ViolationKindRow& row : kViolationKinds) {
             const int count = totals.violationsByKind[static_cast<int>(row.kind)];

@@ -1,25 +1,33 @@
 #pragma once
 // Settings a player changes while a kickoff is being played (--changes), through a game's console
-// or with a click on a box of its settings page: drawn from the seed and the kickoff alone. A change comes between two of the kickoff's shots;
-// the outlines it asks for are judged from the tick it takes effect, and a switch changed in the
-// match host's game must go out to every game at once.
+// or with a click on a box of its settings page (ChangeKinds.h): drawn from the seed and the
+// kickoff alone. A change comes between two of the kickoff's shots; the outlines it asks for are
+// judged from the tick it takes effect, and a switch changed in the match host's game must go out
+// to every game at once.
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "run/ChangeKinds.h"
 
 namespace sim {
 
 struct DrawnChange {
     int afterShot = 1;   // taken once this shot of the kickoff is over (from 1)
     int game = 0;        // from 0: the match host's
-    std::string variable;
-    // Through the console. A change always changes something: the runner sets a switch to its
-    // other state, and a number or colour the variable already holds to another.
+    int kind = 0;        // its row of kChangeKinds
+    // A number or colour to set through the console; a switch is set to its other state, and a
+    // value the variable already holds is moved (MatchRunner::ChangeSetting).
     std::string value;
-    // Set: a click on the box with this label on the game's settings page; for the colour, the
-    // colour `value` picked in the picker its swatch opens (PickColourOnPage).
-    std::string pageLabel;
-    std::string Command() const { return variable + " " + value; }
+    // A colour picked in the picker that the settings page's colour swatch opens
+    // (kColourSwatchLabel), rather than typed into the console.
+    bool pickedOnPage = false;
+
+    const ChangeKind& Kind() const { return kChangeKinds[static_cast<size_t>(kind)]; }
+    bool operator==(const DrawnChange& o) const {
+        return afterShot == o.afterShot && game == o.game && kind == o.kind && value == o.value &&
+               pickedOnPage == o.pickedOnPage;
+    }
 };
 
 // The change for kickoff `kickoff`, if it has one: each kickoff has one with chance `rate`.

@@ -2,6 +2,7 @@
 
 #include "run/DrawnChanges.h"
 #include "run/DrawnViews.h"
+#include "run/RunChecks.h"
 
 #include <chrono>
 #include <algorithm>
@@ -11,19 +12,11 @@
 #include <optional>
 #include <utility>
 
-#include "checks/BallRuleCheck.h"
-#include "checks/ForgedSenderCheck.h"
-#include "checks/MalformedMessageCheck.h"
-#include "checks/OutlineCheck.h"
-#include "checks/ProbeCheck.h"
-#include "checks/RelaySearchCheck.h"
-#include "checks/SentMessagesCheck.h"
-#include "checks/SettingsPageCheck.h"
-#include "checks/SpotCheck.h"
 #include "host/CVarRegistry.h"
 #include "host/settings/SettingsWindow.h"
 #include "host/world/Arena.h"
 #include "match/PageColourPick.h"
+#include "model/Ends.h"
 
 namespace sim {
 
@@ -39,22 +32,15 @@ constexpr int kCountdownTicks = 2;
 MatchRunner::MatchRunner(const SimOptions& options, SimulatedMatch& match)
     : options_(options), match_(match), planner_(options.seed) {
     observers_.push_back(&tally_);
-    // The order in which findings of one moment are reported.
-    if (options.forgeSenders) {
-        forgery_ = std::make_unique<SenderForgery>(match);
-        checks_.push_back(std::make_unique<ForgedSenderCheck>(*forgery_));
+    if (options.forgeSenders) forgery_ = std::make_unique<SenderForgery>(match);
+    if (options.malformedMessages) malformedPeer_ = std::make_unique<MalformedPeer>(match, options);
+    const CheckFeeds feeds{forgery_.get(), malformedPeer_.get()};
+    for (const RunCheck& row : kRunChecks) {
+        if ((row.needs == CheckNeeds::Forgeries && !forgery_) || (row.needs == CheckNeeds::PeerMessages && !malformedPeer_))
+            continue;
+        checks_.push_back(row.make(feeds));
+        needs_.push_back(row.needs);
     }
-    if (options.malformedMessages) {
-        malformedPeer_ = std::make_unique<MalformedPeer>(match, options);
-        checks_.push_back(std::make_unique<MalformedMessageCheck>(*malformedPeer_));
-    }
-    checks_.push_back(std::make_unique<ProbeCheck>());
-    checks_.push_back(std::make_unique<RelaySearchCheck>());
-    checks_.push_back(std::make_unique<SpotCheck>());
-    checks_.push_back(std::make_unique<SentMessagesCheck>());
-    checks_.push_back(std::make_unique<SettingsPageCheck>());
-    checks_.push_back(std::make_unique<BallRuleCheck>());
-    checks_.push_back(std::make_unique<OutlineCheck>());
     // Runs inside the relay plugin's hook: nothing may escape into the plugin boundary, which would
     // swallow it along with the tick's other deliveries. Kept and raised after the tick.
     match_.delivered().SetMessageListener([this](const DeliveredMessage& message) {
@@ -131,11 +117,11 @@ void MatchRunner::RecordFreeBallGoal(const host::GoalRecord& scored) {
     for (RunObserver* observer : observers_) observer->OnOutcome(match_, current_, record);
 }
 
-Totals MatchRunner::Run() {
+Totals MatchRunner::Run(const RunPlan& plan) {
     Begin();
-    for (const int number : options_.KickoffNumbers()) {
+    for (const PlannedKickoff& kickoff : plan.kickoffs) {
         if (Stopping()) break;
-        PlayKickoff(number);
+        PlayKickoff(kickoff);
     }
     return Finish();
 }
@@ -216,10 +202,12 @@ KickoffRecord MatchRunner::StartKickoff(int number) {
     bool peerMessagesDelivered = false;
     if (malformedPeer_ && !Stopping()) peerMessagesDelivered = malformedPeer_->Hand(number) > 0 && Tick();
     if (!Stopping()) {
-        for (const std::unique_ptr<Check>& check : checks_)
-            if ((forgeriesDelivered || dynamic_cast<ForgedSenderCheck*>(check.get()) == nullptr) &&
-                (peerMessagesDelivered || dynamic_cast<MalformedMessageCheck*>(check.get()) == nullptr))
-                check->OnKickoffStart(match_, number);
+        for (size_t i = 0; i < checks_.size(); ++i) {
+            const bool fed = needs_[i] == CheckNeeds::Nothing ||
+                             (needs_[i] == CheckNeeds::Forgeries && forgeriesDelivered) ||
+                             (needs_[i] == CheckNeeds::PeerMessages && peerMessagesDelivered);
+            if (fed) checks_[i]->OnKickoffStart(match_, number);
+        }
         ReportFindings();
     }
     for (int game = 0; game < match_.GameCount(); ++game) {
@@ -245,29 +233,39 @@ ShotRecord MatchRunner::PlayEdgeShot(const KickoffRecord& kickoff, int number, i
     return PlayAimedShot(kickoff, number, kEdgeAims[edgeShots_++ % 3], end);
 }
 
-void MatchRunner::FinishKickoff(KickoffRecord& record) {
+void MatchRunner::FinishKickoff(KickoffRecord& record, int views) {
     record.relay = Difference(match_.network().counters(), relayAtKickoff_);
-    EndKickoff(record);
+    EndKickoff(record, views);
 }
 
-void MatchRunner::PlayKickoff(int number) {
-    KickoffRecord record = StartKickoff(number);
+void MatchRunner::PlayKickoff(const PlannedKickoff& planned) {
+    KickoffRecord record = StartKickoff(planned.number);
 
-    const std::optional<DrawnChange> change =
-        DrawChange(options_.seed, number, options_.changeRate, match_.GameCount(), options_.shotsPerKickoff);
-    for (int shot = 1; shot <= options_.shotsPerKickoff && !Stopping() && kickoffTicksLeft_ != 0; ++shot) {
-        const bool goal = PlayShot(record, shot);
-        if (change && change->afterShot == shot && !Stopping() && kickoffTicksLeft_ != 0) ChangeSetting(*change);
+    // The change comes once every shot numbered up to its afterShot is over; a change in a game the
+    // match does not have (a plan cut to fewer games) is not made.
+    const std::optional<DrawnChange>& change = planned.change;
+    bool changed = !change || change->game >= match_.GameCount();
+    size_t next = 0;
+    auto changeIfDue = [&] {
+        if (changed || Stopping() || kickoffTicksLeft_ == 0) return;
+        if (next < planned.shots.size() && planned.shots[next].number <= change->afterShot) return;
+        ChangeSetting(*change);
+        changed = true;
+    };
+    changeIfDue();
+    while (next < planned.shots.size() && !Stopping() && kickoffTicksLeft_ != 0) {
+        const bool goal = PlayShot(record, planned.shots[next++]);
+        changeIfDue();
         if (goal) break;
     }
     shot_ = 0;
     while (kickoffTicksLeft_ > 0 && Tick()) {
     }
     if (Stopping()) return;
-    FinishKickoff(record);
+    FinishKickoff(record, planned.views);
 }
 
-void MatchRunner::EndKickoff(KickoffRecord& record) {
+void MatchRunner::EndKickoff(KickoffRecord& record, int viewCount) {
     DeliveredGoals& delivered = match_.delivered();
     record.held.clear();
     record.takesPart.clear();
@@ -286,7 +284,7 @@ void MatchRunner::EndKickoff(KickoffRecord& record) {
     KickoffEnd seen;
     seen.kickoff = record.number;
     record.games.clear();
-    const std::vector<DrawnView> views = DrawViews(options_.seed, record.number, options_.views, delivered.Held(0),
+    const std::vector<DrawnView> views = DrawViews(options_.seed, record.number, viewCount, delivered.Held(0),
                                                    match_.HostBackWall(), match_.authority().BallLocation());
     for (int game = 0; game < match_.GameCount(); ++game) {
         seen.games.push_back(RenderWalls(match_.game(game)));
@@ -307,11 +305,10 @@ void MatchRunner::EndKickoff(KickoffRecord& record) {
 
 
 
-bool MatchRunner::PlayShot(const KickoffRecord& kickoff, int number) {
-    shot_ = number;
-    planner_.BeginShot(kickoff.number, number);
-    const ShotRecord record =
-        Shoot(kickoff, number, planner_.Next(match_.delivered().Held(0), match_.HostBackWall()));
+bool MatchRunner::PlayShot(const KickoffRecord& kickoff, const PlannedShot& planned) {
+    shot_ = planned.number;
+    const ShotRecord record = Shoot(kickoff, planned.number,
+                                    planner_.Take(kickoff.number, planned, match_.delivered().Held(0), match_.HostBackWall()));
     return record.outcome == Outcome::RelocatedGoal || record.outcome == Outcome::GoalMouthGoal;
 }
 
@@ -372,7 +369,7 @@ void MatchRunner::PlayStep(Play play, int end) {
     step.kind = SessionStep::Kind::Play;
     step.tick = match_.authority().StepCount();
     step.play = play;
-    step.end = end > 0 ? 1 : -1;
+    step.end = EndSign(end);
     for (RunObserver* observer : observers_) observer->OnSessionStep(step);
     if (play == Play::Kickoff || KickoffNeeded()) {
         NextSessionKickoff();
@@ -395,7 +392,7 @@ void MatchRunner::PlayOn() {
 }
 
 void MatchRunner::NextSessionKickoff() {
-    if (sessionKickoff_) FinishKickoff(*sessionKickoff_);
+    if (sessionKickoff_) FinishKickoff(*sessionKickoff_, options_.views);
     if (Stopping()) return;
     sessionKickoff_ = StartKickoff(++sessionKickoffs_);
     sessionShots_ = 0;
@@ -419,7 +416,7 @@ void MatchRunner::CloseSession() {
     step.kind = SessionStep::Kind::Closed;
     step.tick = match_.authority().StepCount();
     for (RunObserver* observer : observers_) observer->OnSessionStep(step);
-    if (sessionKickoff_) FinishKickoff(*sessionKickoff_);
+    if (sessionKickoff_) FinishKickoff(*sessionKickoff_, options_.views);
     sessionKickoff_.reset();
 }
 
@@ -427,11 +424,12 @@ void MatchRunner::CloseSession() {
 // the checks see the game the tick after.
 void MatchRunner::ChangeSetting(const DrawnChange& change) {
     host::Host& game = match_.game(change.game);
+    const ChangeKind& kind = change.Kind();
     SettingChange seen;
     seen.game = change.game;
-    seen.variable = change.variable;
-    if (!change.pageLabel.empty() && change.variable == "flit_post_line_color") {
-        const host::CVar* variable = game.cvars().Find(change.variable);
+    seen.variable = kind.variable;
+    const host::CVar* variable = game.cvars().Find(kind.variable);
+    if (kind.value == ChangeValue::Colour && change.pickedOnPage) {
         if (variable == nullptr) return;  // the plugin is not loaded in that game
         // A colour already held is moved, as in the console.
         const std::optional<LinearColor> asked = host::ParseColorText(change.value);
@@ -440,32 +438,29 @@ void MatchRunner::ChangeSetting(const DrawnChange& change) {
                           std::fabs(asked->B - held.B) < 0.5f && std::fabs(asked->A - held.A) < 0.5f;
         seen.onPage = true;
         seen.value = !same ? change.value : held.R < 128.0f ? "#FFFFFFFF" : "#000000FF";
-        seen.how = "picking " + seen.value + " in the settings page's \"" + change.pageLabel + "\" picker";
+        seen.how = "picking " + seen.value + " in the settings page's \"" + kColourSwatchLabel + "\" picker";
         seen.clicked = PickColourOnPage(game, seen.value);
-    } else if (change.pageLabel.empty()) {
-        const host::CVar* variable = game.cvars().Find(change.variable);
+    } else if (kind.way == ChangeWay::Console) {
         std::string value = change.value;
         if (variable != nullptr) {
-            const bool isSwitch = change.variable == "flit_post_blue" || change.variable == "flit_post_orange" ||
-                                  change.variable == "flit_post_render";
-            if (isSwitch) value = variable->intValue() != 0 ? "0" : "1";
+            if (kind.value == ChangeValue::Switch) value = variable->intValue() != 0 ? "0" : "1";
+            else if (variable->text() == value && kind.value == ChangeValue::Colour)
+                value = value.substr(0, 7) == "#000000" ? "#FFFFFFFF" : "#000000FF";
             else if (variable->text() == value)
-                value = value.front() == '#' ? (value.substr(0, 7) == "#000000" ? "#FFFFFFFF" : "#000000FF")
-                                             : std::to_string(std::stoi(value) + 1);
+                value = std::to_string(std::stoi(value) + 1);
         }
         seen.value = value;
-        seen.how = "\"" + change.variable + " " + value + "\"";
-        game.console().Execute(change.variable + " " + value);
+        seen.how = "\"" + std::string(kind.variable) + " " + value + "\"";
+        game.console().Execute(std::string(kind.variable) + " " + value);
     } else {
-        const host::CVar* variable = game.cvars().Find(change.variable);
         if (variable == nullptr) return;  // the plugin is not loaded in that game
         seen.onPage = true;
         seen.value = variable->intValue() != 0 ? "0" : "1";
-        seen.how = "a click on the settings page's \"" + change.pageLabel + "\" box";
+        seen.how = std::string("a click on the settings page's \"") + kind.pageLabel + "\" box";
         host::SettingsWindow& window = game.settingsWindow();
         if (window.IsOpen() || window.Open("Flitpost")) {
             window.Idle();
-            if (const host::DrawnText* label = window.Screen().FindText(change.pageLabel, window.WindowName())) {
+            if (const host::DrawnText* label = window.Screen().FindText(kind.pageLabel, window.WindowName())) {
                 window.Click(label->rect.Centre());
                 seen.clicked = true;
             }

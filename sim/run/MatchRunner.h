@@ -15,12 +15,13 @@
 #include "match/MalformedPeer.h"
 #include "match/SenderForgery.h"
 #include "match/SimulatedMatch.h"
+#include "run/RunChecks.h"
 #include "run/RunObserver.h"
+#include "run/RunPlan.h"
 #include "run/RunTally.h"
 
 namespace sim {
 
-struct DrawnChange;
 
 class MatchRunner {
 public:
@@ -35,35 +36,18 @@ public:
     void SetStopRequest(std::function<bool()> stopRequested) { stopRequested_ = std::move(stopRequested); }
     // One more reason to stop, beside the one set above (a replay's window closed).
     void AlsoStopWhen(std::function<bool()> alsoStop) { alsoStop_ = std::move(alsoStop); }
-    // Plays every kickoff. Returns the totals; totals.violations > 0 means a check broke.
-    Totals Run();
+    // Plays the plan's kickoffs (a plan of this run's setup). Returns the totals; totals.violations > 0
+    // means a check broke.
+    Totals Run(const RunPlan& plan);
 
-    // Step by step, for a driver that decides when to kick off and where to shoot (the live window):
-    // Begin; then kickoffs (StartKickoff ... FinishKickoff), shots and ticks as asked; then Finish for
-    // the totals. The rules of play, the checks and the observers are the same as Run's.
+    // A window session, played as its user asks (the live window, and the replay of one): Begin, the
+    // steps, Finish for the totals. The rules of play, the checks and the observers are Run's. Each
+    // step is reported to the observers (OnSessionStep) with the world step it is taken at, so that
+    // a replay can take it at the same place.
     void Begin();
-    // Stops the relay's faults once --faults-until is past, then counts down. With --kickoff-interval
-    // the kickoff lasts that long: after it ticks stop until the next kickoff (KickoffNeeded).
-    KickoffRecord StartKickoff(int number);
-    // A shot at `end` (+1 or -1) aimed as asked, against the goals the match host holds now.
-    ShotRecord PlayAimedShot(const KickoffRecord& kickoff, int number, Aim aim, int end);
-    // On an edge of the relocated goal at `end`, half a unit outside it, then half a unit inside; the
-    // edge moves on after each three.
-    ShotRecord PlayEdgeShot(const KickoffRecord& kickoff, int number, int end);
-    void FinishKickoff(KickoffRecord& record);
-    // No kickoff has begun, a goal has parked the ball for one, or the kickoff's time is up.
-    bool KickoffNeeded() const;
-    // The kickoff's time (--kickoff-interval) is up.
-    bool KickoffDue() const { return kickoffTicksLeft_ == 0; }
-    // One judged tick; false once the run must stop or the kickoff's time is up.
-    bool TickOnce() { return Tick(); }
+    Totals Finish();
     // Asks the stop request; once it said yes, stays yes.
     bool StopRequested() { return Stopping(); }
-    Totals Finish();
-
-    // A session played as its user asks (the live window, and the replay of one), between Begin and
-    // Finish. Each step is reported to the observers (OnSessionStep) with the world step it is taken
-    // at, so that a replay can take it at the same place.
     // A kickoff, or a shot at `end` (+1 or -1). A shot after a goal (a shot's or the free ball's) or
     // once the kickoff's time is up kicks off first. Shots are judged against the goals the match
     // host holds as they are taken: a switch may have changed since the kickoff.
@@ -76,10 +60,6 @@ public:
     // The user closed the session: the open kickoff ends. Not once the run was asked to stop.
     void CloseSession();
 
-    // Changes a setting as a player would (its console, or a click on its settings page), plays one
-    // tick and has the checks judge the game then. Runs take the changes --changes draws.
-    void ChangeSetting(const DrawnChange& change);
-
     // The kickoff being played (0 before the first): its countdown's messages belong to it.
     int CurrentKickoff() const { return kickoff_; }
 
@@ -88,10 +68,28 @@ public:
     int HostBackWall();
 
 private:
-    void PlayKickoff(int number);
-    void EndKickoff(KickoffRecord& record);
+    // Stops the relay's faults once --faults-until is past, then counts down. With --kickoff-interval
+    // the kickoff lasts that long: after it ticks stop until the next kickoff (KickoffNeeded).
+    KickoffRecord StartKickoff(int number);
+    // A shot at `end` (+1 or -1) aimed as asked, against the goals the match host holds now.
+    ShotRecord PlayAimedShot(const KickoffRecord& kickoff, int number, Aim aim, int end);
+    // On an edge of the relocated goal at `end`, half a unit outside it, then half a unit inside; the
+    // edge moves on after each three.
+    ShotRecord PlayEdgeShot(const KickoffRecord& kickoff, int number, int end);
+    // Ends the kickoff, judged also from `views` cameras drawn for it.
+    void FinishKickoff(KickoffRecord& record, int views);
+    // No kickoff has begun, a goal has parked the ball for one, or the kickoff's time is up.
+    bool KickoffNeeded() const;
+    // The kickoff's time (--kickoff-interval) is up.
+    bool KickoffDue() const { return kickoffTicksLeft_ == 0; }
+    // Changes a setting as a player would (its console, or a click on its settings page), plays one
+    // tick and has the checks judge the game then.
+    void ChangeSetting(const DrawnChange& change);
+
+    void PlayKickoff(const PlannedKickoff& planned);
+    void EndKickoff(KickoffRecord& record, int views);
     // Returns true when the shot ended in a goal.
-    bool PlayShot(const KickoffRecord& kickoff, int number);
+    bool PlayShot(const KickoffRecord& kickoff, const PlannedShot& planned);
     ShotRecord Shoot(const KickoffRecord& kickoff, int number, const Shot& shot);
     Outcome Watch(const Shot& shot, ShotRecord& record);
     // One tick of the match, judged. False once the run must stop or the kickoff's time is up.
@@ -113,7 +111,8 @@ private:
     std::unique_ptr<SenderForgery> forgery_;  // with --forge-senders
     std::unique_ptr<MalformedPeer> malformedPeer_;  // with --malformed-messages
     int forgedMessages_ = 0;
-    std::vector<std::unique_ptr<Check>> checks_;  // in the order their findings of a moment are reported
+    std::vector<std::unique_ptr<Check>> checks_;  // kRunChecks' rows this run plays, in their order
+    std::vector<CheckNeeds> needs_;               // per check, as its row says
     std::vector<RunObserver*> observers_;
     std::function<bool()> stopRequested_;
     std::function<bool()> alsoStop_;

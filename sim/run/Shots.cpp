@@ -5,6 +5,8 @@
 
 #include "host/Host.h"
 #include "host/world/Arena.h"
+#include "model/Ends.h"
+#include "run/RunPlan.h"
 
 namespace sim {
 
@@ -44,6 +46,12 @@ const char* AimName(Aim aim) {
         case Aim::EdgeInside: return "half a unit inside an edge";
     }
     return "?";
+}
+
+std::optional<Aim> AimFromName(const std::string& name) {
+    for (const Aim aim : {Aim::RelocatedGoal, Aim::GoalMouth, Aim::Wall, Aim::EdgeOn, Aim::EdgeOutside, Aim::EdgeInside})
+        if (name == AimName(aim)) return aim;
+    return std::nullopt;
 }
 
 float AimPlane(int backWall) {
@@ -120,26 +128,46 @@ Shot ShotPlanner::EdgeShot(Shot shot, const HeldEnd& goal, float plane) {
     return shot;
 }
 
-Shot ShotPlanner::Next(const HeldGoals& hostGoals, int backWall) {
-    int end = std::bernoulli_distribution(0.5)(engine_) ? 1 : -1;
+Aim ShotPlanner::AimOfPlace() const {
     static constexpr Aim kEdgesFirst[] = {Aim::EdgeOn, Aim::EdgeOutside, Aim::EdgeInside,
                                           Aim::Wall,   Aim::GoalMouth,   Aim::RelocatedGoal};
     static constexpr Aim kFieldFirst[] = {Aim::Wall,   Aim::GoalMouth,   Aim::RelocatedGoal,
                                           Aim::EdgeOn, Aim::EdgeOutside, Aim::EdgeInside};
     const int step = (shot_ - 1) % 6;
-    const Aim aim = kickoff_ % 2 == 1 ? kEdgesFirst[step] : kFieldFirst[step];
-    if (IsEdgeAim(aim)) {
+    return kickoff_ % 2 == 1 ? kEdgesFirst[step] : kFieldFirst[step];
+}
+
+PlannedShot ShotPlanner::Plan(int kickoff, int shot) {
+    BeginShot(kickoff, shot);
+    PlannedShot planned;
+    planned.number = shot;
+    planned.end = std::bernoulli_distribution(0.5)(engine_) ? 1 : -1;
+    planned.aim = AimOfPlace();
+    if (IsEdgeAim(planned.aim)) planned.end = edgeRoundEnd_;
+    return planned;
+}
+
+Shot ShotPlanner::Take(int kickoff, const PlannedShot& planned, const HeldGoals& hostGoals, int backWall) {
+    BeginShot(kickoff, planned.number);
+    // The end's draw, taken again so that the target's draws follow it as they do in Next.
+    std::bernoulli_distribution(0.5)(engine_);
+    int end = planned.end;
+    if (IsEdgeAim(planned.aim)) {
         edgeRounds_ = (kickoff_ - 1) / 2 + (shot_ - 1) / 6;
-        const int drawn = edgeRoundEnd_;
-        end = hostGoals.AtEnd(drawn).on || !hostGoals.AtEnd(-drawn).on ? drawn : -drawn;
+        end = hostGoals.AtEnd(end).on || !hostGoals.AtEnd(-end).on ? end : -end;
     }
-    const Shot shot = Aimed(aim, end, hostGoals, backWall);
-    return shot;
+    return Aimed(planned.aim, end, hostGoals, backWall);
+}
+
+Shot ShotPlanner::Next(const HeldGoals& hostGoals, int backWall) {
+    const int kickoff = kickoff_;
+    const int shot = shot_;
+    return Take(kickoff, Plan(kickoff, shot), hostGoals, backWall);
 }
 
 Shot ShotPlanner::Aimed(Aim aim, int end, const HeldGoals& hostGoals, int backWall) {
     Shot shot;
-    shot.end = end > 0 ? 1 : -1;
+    shot.end = EndSign(end);
     const HeldEnd& goal = hostGoals.AtEnd(shot.end);
     shot.aim = aim;
     const float plane = AimPlane(backWall);

@@ -1,6 +1,7 @@
 #pragma once
 // Shots at the back walls: where they are aimed and how fast the ball must go.
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -9,6 +10,8 @@
 #include "quorvel/ValueTypes.h"
 
 namespace sim {
+
+struct PlannedShot;
 
 enum class Aim {
     RelocatedGoal,  // inside the relocated goal the match host holds
@@ -20,6 +23,7 @@ enum class Aim {
 };
 inline bool IsEdgeAim(Aim aim) { return aim == Aim::EdgeOn || aim == Aim::EdgeOutside || aim == Aim::EdgeInside; }
 const char* AimName(Aim aim);
+std::optional<Aim> AimFromName(const std::string& name);
 
 struct Shot {
     int end = 1;       // +1: the positive-Y back wall, -1: the negative-Y one
@@ -52,6 +56,11 @@ public:
     // way round. The edge moves on every two kickoffs, so eight kickoffs see every edge. A
     // relocated goal at a switched-off end is replaced by the goal mouth.
     Shot Next(const HeldGoals& hostGoals, int backWall);
+    // What Next would take at shot `shot` of kickoff `kickoff`, before the goals are known: its aim,
+    // and the end it draws (an edge shot's may move to the other end as it is taken).
+    PlannedShot Plan(int kickoff, int shot);
+    // The planned shot of kickoff `kickoff`, taken as Next takes it at that place.
+    Shot Take(int kickoff, const PlannedShot& planned, const HeldGoals& hostGoals, int backWall);
     // A shot at the back wall of `end` (+1 or -1) aimed as asked, with the same fallback; an edge
     // shot inside the edge moves on to the next edge. A goal-mouth shot whose mouth the relocated
     // goal covers goes high at the wall instead, and is aimed at the wall.
@@ -60,6 +69,8 @@ public:
 private:
     float Uniform(float low, float high);
     Vector TargetFor(Aim aim, const HeldEnd& goal, float y);
+    // The aim that shot place BeginShot set takes.
+    Aim AimOfPlace() const;
     Shot EdgeShot(Shot shot, const HeldEnd& goal, float plane);
 
     std::uint32_t seed_;

@@ -9,16 +9,23 @@
 #include <thread>
 
 #include "host/world/Arena.h"
+#include "model/Ends.h"
 #include "pictures/ArenaPicture.h"
 #include "pictures/Caption.h"
 #include "pictures/Pictures.h"
 #include "run/Shots.h"
 #include "window/DrawListPainter.h"
 #include "window/PanelLayout.h"
+#include "window/WindowKeys.h"
 
 namespace sim::window {
 
 namespace {
+
+static_assert(keycode::kSpace == GLFW_KEY_SPACE && keycode::kEscape == GLFW_KEY_ESCAPE && keycode::kTab == GLFW_KEY_TAB &&
+                  keycode::kRight == GLFW_KEY_RIGHT && keycode::kLeft == GLFW_KEY_LEFT && 'K' == GLFW_KEY_K &&
+                  '1' == GLFW_KEY_1 && 'E' == GLFW_KEY_E,
+              "kWindowKeys' codes are GLFW's");
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 // While the window cannot keep up, it still shows the match this often (in the game's seconds).
@@ -55,7 +62,7 @@ std::string GoalCell(const FollowedGame& state, int end) {
         cell = held.on ? "holds (" + std::to_string(held.x) + ", " + std::to_string(held.z) + ")" : "holds: off";
     }
     if (!state.drawn) return cell + "\noutline: off";
-    const SightedGoal& drawn = end > 0 ? state.drawn->positiveY : state.drawn->negativeY;
+    const SightedGoal& drawn = state.drawn->AtEnd(end);
     return cell + "\noutline " + (drawn.drawn ? "(" + std::to_string(drawn.x) + ", " + std::to_string(drawn.z) + ")"
                                               : std::string("none"));
 }
@@ -222,38 +229,38 @@ void WindowDriver::HandleInput() {
                 settingsKeys_.push_back(*settingsKey);
             continue;
         }
-        switch (*key) {
-            case GLFW_KEY_ESCAPE: window_.RequestClose(); break;
+        const WindowKey* row = FindWindowKey(*key);
+        if (row == nullptr) continue;
+        switch (row->action) {
+            case KeyAction::Close: window_.RequestClose(); break;
             // While a replay plays, the recording takes every step.
-            case GLFW_KEY_K: if (!watching_) pending_.push_back(Play::Kickoff); break;
-            case GLFW_KEY_1: if (!watching_) pending_.push_back(Play::ShootWall); break;
-            case GLFW_KEY_2: if (!watching_) pending_.push_back(Play::ShootGoalMouth); break;
-            case GLFW_KEY_3: if (!watching_) pending_.push_back(Play::ShootRelocatedGoal); break;
-            case GLFW_KEY_4: if (!watching_) pending_.push_back(Play::ShootEdge); break;
-            case GLFW_KEY_E:
+            case KeyAction::Kickoff: if (!watching_) pending_.push_back(Play::Kickoff); break;
+            case KeyAction::ShootWall: if (!watching_) pending_.push_back(Play::ShootWall); break;
+            case KeyAction::ShootGoalMouth: if (!watching_) pending_.push_back(Play::ShootGoalMouth); break;
+            case KeyAction::ShootRelocatedGoal: if (!watching_) pending_.push_back(Play::ShootRelocatedGoal); break;
+            case KeyAction::ShootEdge: if (!watching_) pending_.push_back(Play::ShootEdge); break;
+            case KeyAction::OtherEnd:
                 targetEnd_ = -targetEnd_;
-                Say("shots go at " + EndName(targetEnd_));
+                Say("shots go at " + TeamGoalName(targetEnd_));
                 break;
-            case GLFW_KEY_P:
-            case GLFW_KEY_SPACE:
+            case KeyAction::Pause:
                 paused_ = !paused_;
                 if (!paused_)
                     clockStart_ = Clock::now() - std::chrono::duration_cast<Clock::duration>(
                                                      std::chrono::duration<double>(simulated_));
                 Say(paused_ ? "paused" : "running");
                 break;
-            case GLFW_KEY_TAB:
+            case KeyAction::NextGame:
                 viewed_ = (viewed_ + 1) % match_.GameCount();
                 Say("viewing game " + std::to_string(viewed_ + 1));
                 break;
-            case GLFW_KEY_C:
+            case KeyAction::Camera:
                 camera_ = camera_ == CameraMode::Overview ? CameraMode::Orbit
                           : camera_ == CameraMode::Orbit  ? CameraMode::BehindBall
                                                           : CameraMode::Overview;
                 break;
-            case GLFW_KEY_LEFT: orbitDegrees_ -= 10.0; break;
-            case GLFW_KEY_RIGHT: orbitDegrees_ += 10.0; break;
-            default: break;
+            case KeyAction::OrbitLeft: orbitDegrees_ -= 10.0; break;
+            case KeyAction::OrbitRight: orbitDegrees_ += 10.0; break;
         }
     }
 }
@@ -386,7 +393,7 @@ void WindowDriver::DrawPanel() {
     ImGui::TextWrapped("%s", GameLine(viewed_, match_.GameCount()).c_str());
     ImGui::Text("Kickoff %d, shot %d, t = %.2f s%s", kickoffs_, shots_, match_.game(0).scheduler().Now(),
                 paused_ ? "  (paused)" : "");
-    ImGui::TextWrapped("Shots go at %s; camera: %s", EndName(targetEnd_).c_str(), CameraModeName(camera_));
+    ImGui::TextWrapped("Shots go at %s; camera: %s", TeamGoalName(targetEnd_).c_str(), CameraModeName(camera_));
     ImGui::Separator();
     if (ImGui::BeginTable("games", 4, ImGuiTableFlags_Borders)) {
         ImGui::TableSetupColumn("game", ImGuiTableColumnFlags_WidthFixed, 60.0f);
@@ -421,9 +428,7 @@ void WindowDriver::DrawPanel() {
     ImGui::End();
     PlacePanel(layout.keys);
     ImGui::Begin("Keys", nullptr, fixed);
-    ImGui::TextWrapped("K kickoff; shoot: 1 at the wall, 2 at the goal mouth, 3 at the relocated goal, 4 at its "
-                       "edge; E the other end; Tab next game; C camera, left/right orbit; P or Space pause; "
-                       "Esc close. Mouse: the settings window at the top left.");
+    ImGui::TextWrapped("%s. Mouse: the settings window at the top left.", WindowKeysHelp().c_str());
     ImGui::End();
 }
 
@@ -438,10 +443,10 @@ void WindowDriver::OnOutcome(SimulatedMatch&, const KickoffRecord&, const ShotRe
     char text[160];
     if (shot.outcome == Outcome::FreeBallGoal)
         std::snprintf(text, sizeof text, "%d.%d then %s, %s goal", shot.kickoff, shot.number, OutcomeName(shot.outcome),
-                      shot.ball.Y > 0.0f ? "+Y" : "-Y");
+                      EndOf(shot.ball.Y > 0.0f ? 1 : -1).axis);
     else
         std::snprintf(text, sizeof text, "%d.%d %s, %s: %s", shot.kickoff, shot.number,
-                      shot.shot.end > 0 ? "+Y" : "-Y", AimName(shot.shot.aim), OutcomeName(shot.outcome));
+                      EndOf(shot.shot.end).axis, AimName(shot.shot.aim), OutcomeName(shot.outcome));
     outcomes_.push_back(text);
     if (outcomes_.size() > kOutcomesShown) outcomes_.pop_front();
     if (shot.outcome == Outcome::RelocatedGoal || shot.outcome == Outcome::GoalMouthGoal ||
@@ -469,7 +474,7 @@ void WindowDriver::FlashGoal(const ShotRecord& shot) {
         flash.outline = {{-half, y, 0.0f}, {half, y, 0.0f}, {half, y, high}, {-half, y, high}, {-half, y, 0.0f}};
     }
     flash.label = std::string("GOAL: ") + (shot.throughRelocatedGoal ? "the relocated goal" : "the goal mouth") + " at " +
-                  (end > 0 ? "+Y" : "-Y") + (shot.outcome == Outcome::FreeBallGoal ? " (free ball)" : "");
+                  EndOf(end).axis + (shot.outcome == Outcome::FreeBallGoal ? " (free ball)" : "");
     flash.until = simulated_ + kGoalFlashSeconds;
     flash_ = std::move(flash);
 }

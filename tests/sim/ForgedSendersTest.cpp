@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
-#include "SimTestSupport.h"
 #include "match/SenderForgery.h"
+#include "SimTestSupport.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ TEST_P(TakenForgeryTest, IsCaughtByTheProbe) {
     sim::SimOptions options = SmallRun(1);
     SimRun run(options);
     run.scenario().Begin();
-    sim::KickoffRecord kickoff = run.scenario().StartKickoff(1);
+    run.scenario().PlayStep(sim::Play::Kickoff, 1);
     sim::SenderForgery forgery(run.match());
     ASSERT_GT(forgery.Forge(), 0);
     host::Host& game = run.match().game(c.game);
@@ -96,19 +96,19 @@ TEST_P(TakenForgeryTest, IsCaughtByTheProbe) {
     ASSERT_EQ(problems.size(), 2u) << "both ends switched off";
     for (const std::string& problem : problems)
         EXPECT_EQ(problem.find("game " + std::to_string(c.game + 1) + " draws no "), 0u) << problem;
-    run.scenario().FinishKickoff(kickoff);
+    run.scenario().CloseSession();
 }
 
 TEST(TakenForgeryTest, NothingToCatchWhenNoGameTakesThem) {
     sim::SimOptions options = SmallRun(1);
     SimRun run(options);
     run.scenario().Begin();
-    sim::KickoffRecord kickoff = run.scenario().StartKickoff(1);
+    run.scenario().PlayStep(sim::Play::Kickoff, 1);
     sim::SenderForgery forgery(run.match());
     ASSERT_GT(forgery.Forge(), 0);
     run.match().Tick();
     EXPECT_TRUE(forgery.Probe().empty());
-    run.scenario().FinishKickoff(kickoff);
+    run.scenario().CloseSession();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TakenForgeryTest,

@@ -6,17 +6,18 @@
 #include <functional>
 #include <string>
 
-#include "SimTestSupport.h"
 #include "checks/GoalProbes.h"
+#include "SimTestSupport.h"
 
 namespace {
 
-// One kickoff under way: the goals are delivered, the ball waits at the centre.
+// One kickoff under way (a session's first step): the goals are delivered, the ball waits at the
+// centre.
 class GoalProbesTest : public testing::Test {
 protected:
     GoalProbesTest() : run_(SmallRun(1)) {
         run_.scenario().Begin();
-        kickoff_ = run_.scenario().StartKickoff(1);
+        run_.scenario().PlayStep(sim::Play::Kickoff, 1);
     }
 
     sim::ProbeResult Probe(int game, const std::function<void(sim::HeldGoals&)>& change = nullptr,
@@ -27,7 +28,6 @@ protected:
     }
 
     SimRun run_;
-    sim::KickoffRecord kickoff_;
 };
 
 TEST_F(GoalProbesTest, HoldsInEveryGameAndLeavesTheBallAsItWas) {

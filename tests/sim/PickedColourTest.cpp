@@ -24,13 +24,18 @@ class PickedColourRunTest : public testing::TestWithParam<PickedColourCase> {};
 TEST_P(PickedColourRunTest, TheVariableHoldsTheTypedColour) {
     const PickedColourCase& c = GetParam();
     SimRun run(SmallRun(1), {c.plugin, NETCODE_MODULE_PATH});
-    run.Run();
     sim::DrawnChange change;
+    change.afterShot = 0;  // before the kickoff's first shot
     change.game = 1;
-    change.variable = "flit_post_line_color";
+    change.kind = -1;
+    for (int kind = 0; kind < sim::kChangeKindCount; ++kind)
+        if (sim::kChangeKinds[static_cast<size_t>(kind)].value == sim::ChangeValue::Colour) change.kind = kind;
+    ASSERT_GE(change.kind, 0) << "a change sets the line colour";
     change.value = "#3366CCFF";
-    change.pageLabel = "Line Color";
-    run.scenario().ChangeSetting(change);
+    change.pickedOnPage = true;
+    sim::RunPlan plan = sim::DrawPlan(SmallRun(1));
+    plan.kickoffs.front().change = change;
+    run.Run(plan);
     const LinearColor held = run.match().game(1).cvars().Find("flit_post_line_color")->color();
     if (c.holds) {
         EXPECT_NEAR(held.R, 51.0f, 1e-3f);

@@ -264,8 +264,7 @@ TEST_F(ReplayRefusalTest, OptionsThatOnlyChangeWhatIsShownAreTaken) {
 }
 
 // What a replay takes is the events file's format, not the version of the program that wrote it: a
-// file of the same format from another version replays record for record, and so does a file of the
-// first format, whose header had no format number and names the one version that wrote that format.
+// file of the same format from another version replays record for record.
 struct AcceptedHeaderCase {
     const char* name;
     const char* version;
@@ -295,8 +294,7 @@ TEST_P(AcceptedHeaderTest, ReplaysRecordForRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, AcceptedHeaderTest,
-    ::testing::Values(AcceptedHeaderCase{"OtherVersionSameFormat", "9.9.9.9", true},
-                      AcceptedHeaderCase{"FirstFormatWithoutItsNumber", "1.0.0.54", false}),
+    ::testing::Values(AcceptedHeaderCase{"OtherVersionSameFormat", "9.9.9.9", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DamagedFileCase {
@@ -320,6 +318,13 @@ TEST_P(DamagedRecordingTest, RefusedWithTheLineAndWhy) {
         if (replacement == "<other format>") {
             json header = json::parse(lines.front());
             header["format"] = 99;
+            replacement = header.dump();
+        } else if (replacement == "<first format>") {
+            // A file of the first format, which had no number and no plan: what it played is not in it.
+            json header = json::parse(lines.front());
+            header.erase("format");
+            header.erase("plan");
+            header["version"] = "1.0.0.54";
             replacement = header.dump();
         } else if (replacement == "<older file>") {
             // A file of the program's own version from before the events file had a format number.
@@ -351,6 +356,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFileCase{"SentWithoutEnvelope", 2, "{\"event\":\"sent\",\"kickoff\":1}", 2,
                         "damaged: a sent message without its envelope"},
         DamagedFileCase{"OtherFormat", 1, "<other format>", 1, "in events format 99, and this is "},
+        DamagedFileCase{"FirstFormat", 1, "<first format>", 1,
+                        "recorded by flitpost-sim 1.0.0.54 in events format 1, and this is "},
         DamagedFileCase{"OlderUnnumberedFormat", 1, "<older file>", 1,
                         "recorded by flitpost-sim 1.0.0.53 in an older events format, and this is "},
         DamagedFileCase{"HeaderThatDoesNotParse", 1, "{\"event\":\"header\",", 1, "damaged: not a JSON line"},
@@ -359,11 +366,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A window session's steps, damaged: the recording of a run made to look like a window session's
-// (its header says --window), with steps put in before its summary. Each is refused before the
+// (its header's plan says it is one), with steps put in before its summary. Each is refused before the
 // first kickoff with the line of the damaged step.
 struct DamagedSessionCase {
     const char* name;
-    bool window;                        // the header says --window
+    bool window;                        // the header's plan is a window session's
     std::vector<std::string> inserted;  // before the summary
     int damaged;                        // which of them the message names; -1: the summary's line
     const char* says;
@@ -377,7 +384,10 @@ TEST_P(DamagedSessionTest, RefusedWithTheLineAndWhy) {
     const fs::path damaged = folder.path() / "session.jsonl";
     std::vector<std::string> lines = Lines(Recording());
     json header = json::parse(lines.front());
-    if (c.window) header["options"]["--window"] = "given";
+    if (c.window) {
+        header["options"]["--window"] = "given";
+        header["plan"]["window_session"] = true;
+    }
     lines.front() = header.dump();
     const size_t summary = lines.size() - 1;
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(summary), c.inserted.begin(), c.inserted.end());

@@ -1,5 +1,5 @@
-// The scenario's steps as a driver that picks its own moments uses them (the live window): what
-// the ball does after a shot is judged, and the kickoff's rhythm and fault window.
+// A run's kickoffs as a plan plays them and as a window session's user asks for them: what the
+// ball does after a shot is judged, and the kickoff's rhythm and fault window.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,14 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "SimTestSupport.h"
-#include "checks/BallRuleJudge.h"
+#include "host/network/NetworkLink.h"
 #include "host/world/World.h"
+#include "options/Wording.h"
+#include "SimTestSupport.h"
 
 namespace {
 
-// A shot is judged, then the free ball is put on a course into a goal at the +Y end, as a
-// rebound would: the world counts that goal and parks the ball for a kickoff.
+// A session's shot is judged, then the free ball is put on a course into a goal at the +Y end, as
+// a rebound would: the world counts that goal and parks the ball for a kickoff.
 struct FreeBallCase {
     const char* name;
     bool positiveEndOn;  // flit_post_blue: the +Y end
@@ -31,9 +32,9 @@ TEST_P(FreeBallGoalTest, IsRecordedAgainstItsShotCountedAndEndsTheKickoff) {
     SimRun run(options);
     sim::MatchRunner& scenario = run.scenario();
     scenario.Begin();
-    sim::KickoffRecord kickoff = scenario.StartKickoff(1);
-    EXPECT_FALSE(scenario.KickoffNeeded());
-    const sim::ShotRecord judged = scenario.PlayAimedShot(kickoff, 1, sim::Aim::Wall, 1);
+    scenario.PlayStep(sim::Play::ShootWall, 1);  // kicks off first
+    ASSERT_EQ(run.recorder.shots.size(), 1u);
+    const sim::ShotRecord judged = run.recorder.shots.back();
     ASSERT_TRUE(judged.outcome == sim::Outcome::SentBack || judged.outcome == sim::Outcome::WallBounce)
         << sim::OutcomeName(judged.outcome);
 
@@ -41,23 +42,23 @@ TEST_P(FreeBallGoalTest, IsRecordedAgainstItsShotCountedAndEndsTheKickoff) {
     host::World& world = run.match().authority();
     world.PlaceBall(course.start);
     world.SetBallVelocity(course.velocity);
-    for (int tick = 0; tick < 600 && run.recorder.shots.size() < 2 && scenario.TickOnce(); ++tick) {
-    }
+    for (int tick = 0; tick < 600 && run.recorder.shots.size() < 2 && !scenario.StopRequested(); ++tick)
+        scenario.PlayOn();
     ASSERT_EQ(run.recorder.shots.size(), 2u) << "the free ball's goal reaches the observers";
     const sim::ShotRecord& free = run.recorder.shots.back();
     EXPECT_EQ(free.outcome, sim::Outcome::FreeBallGoal);
     EXPECT_EQ(free.kickoff, 1);
     EXPECT_EQ(free.number, 1) << "recorded against the shot it followed";
     EXPECT_GT(free.ball.Y, 0.0f);
-    EXPECT_TRUE(world.AwaitingKickoff());
-    EXPECT_TRUE(scenario.KickoffNeeded()) << "the parked ball asks for a kickoff";
+    EXPECT_TRUE(world.AwaitingKickoff()) << "the parked ball asks for a kickoff";
 
-    // The next kickoff frees the ball: its shot reaches the wall again.
-    scenario.FinishKickoff(kickoff);
-    kickoff = scenario.StartKickoff(2);
-    const sim::ShotRecord next = scenario.PlayAimedShot(kickoff, 1, sim::Aim::Wall, 1);
+    // The next shot kicks off first, which frees the ball: it reaches the wall again.
+    scenario.PlayStep(sim::Play::ShootWall, 1);
+    ASSERT_EQ(run.recorder.shots.size(), 3u);
+    const sim::ShotRecord next = run.recorder.shots.back();
+    EXPECT_EQ(next.kickoff, 2);
     EXPECT_NE(next.outcome, sim::Outcome::None) << "ball at " << sim::DescribePoint(next.ball);
-    scenario.FinishKickoff(kickoff);
+    scenario.CloseSession();
     const sim::Totals totals = scenario.Finish();
     EXPECT_EQ(totals.violations, 0);
     EXPECT_EQ(totals.shots, 2) << "the free ball is no shot of its own";
@@ -70,55 +71,73 @@ INSTANTIATE_TEST_SUITE_P(
                     FreeBallCase{"ThroughTheRelocatedGoal", true, sim::Aim::RelocatedGoal}),
     [](const testing::TestParamInfo<FreeBallCase>& info) { return std::string(info.param.name); });
 
-// Kickoffs started step by step keep the run's rhythm and fault window, as Run's do.
+// What the relay's faults and the kickoff's rhythm are as each kickoff begins.
+struct KickoffStarts : sim::RunObserver {
+    void OnKickoff(sim::SimulatedMatch& match, const sim::KickoffRecord& kickoff) override {
+        faultsOn.push_back(kickoff.faultsOn);
+        relayDropping.push_back(match.network().faults().dropRate > 0.0);
+        times.push_back(kickoff.time);
+    }
+    std::vector<bool> faultsOn;
+    std::vector<bool> relayDropping;
+    std::vector<double> times;
+};
+
+// Kickoffs of a plan without shots keep the run's rhythm and fault window; so do a window
+// session's, which kicks off again by itself once the interval is up.
 struct RhythmCase {
     const char* name;
     double kickoffInterval;
     int faultsUntil;
-    long long ticksPerKickoff;      // from the countdown until ticks stop; -1: they go on
-    std::vector<bool> faultsOnAt;   // the relay's loss, kickoff by kickoff
+    std::vector<bool> faultsOnAt;  // the relay's loss, kickoff by kickoff
 };
 void PrintTo(const RhythmCase& c, std::ostream* os) { *os << c.name; }
 
 class KickoffRhythmTest : public testing::TestWithParam<RhythmCase> {};
 
-TEST_P(KickoffRhythmTest, StartKickoffAppliesIntervalAndFaultWindow) {
+TEST_P(KickoffRhythmTest, EachKickoffAppliesIntervalAndFaultWindow) {
     const RhythmCase& c = GetParam();
     sim::SimOptions options = SmallRun(static_cast<int>(c.faultsOnAt.size()));
+    options.shotsPerKickoff = 0;
     options.kickoffInterval = c.kickoffInterval;
     options.faultsUntil = c.faultsUntil;
     options.faults.dropRate = 0.2;
     SimRun run(options);
-    sim::MatchRunner& scenario = run.scenario();
-    scenario.Begin();
-    for (size_t index = 0; index < c.faultsOnAt.size(); ++index) {
-        const int number = static_cast<int>(index) + 1;
-        SCOPED_TRACE("kickoff " + std::to_string(number));
-        const double timeBefore = run.match().game(0).scheduler().Now();
-        sim::KickoffRecord kickoff = scenario.StartKickoff(number);
-        EXPECT_EQ(run.match().network().faults().dropRate > 0.0, c.faultsOnAt[index]);
-        EXPECT_EQ(kickoff.faultsOn, c.faultsOnAt[index]);
-        for (int tick = 0; tick < 400 && scenario.TickOnce(); ++tick) {
-        }
-        const long long ticks =
-            std::llround((run.match().game(0).scheduler().Now() - timeBefore) / host::kTickSeconds);
-        if (c.ticksPerKickoff < 0) {
-            EXPECT_FALSE(scenario.KickoffNeeded());
-        } else {
-            EXPECT_EQ(ticks, c.ticksPerKickoff);
-            EXPECT_TRUE(scenario.KickoffDue());
-            EXPECT_TRUE(scenario.KickoffNeeded());
-        }
-        scenario.FinishKickoff(kickoff);
-    }
-    scenario.Finish();
+    KickoffStarts starts;
+    run.scenario().AddObserver(&starts);
+    run.Run();
+    EXPECT_EQ(starts.faultsOn, c.faultsOnAt);
+    EXPECT_EQ(starts.relayDropping, c.faultsOnAt);
+    for (size_t i = 1; i < starts.times.size() && c.kickoffInterval > 0.0; ++i)
+        EXPECT_NEAR(starts.times[i] - starts.times[i - 1], c.kickoffInterval, 1e-6) << "kickoff " << i + 1;
+}
+
+TEST_P(KickoffRhythmTest, AWindowSessionKicksOffAgainByItselfOnTheSameBeat) {
+    const RhythmCase& c = GetParam();
+    if (c.kickoffInterval <= 0.0) GTEST_SKIP() << "without a rhythm only its user kicks off";
+    sim::SimOptions options = SmallRun(1);
+    options.window = true;
+    options.kickoffInterval = c.kickoffInterval;
+    options.faultsUntil = c.faultsUntil;
+    options.faults.dropRate = 0.2;
+    SimRun run(options);
+    KickoffStarts starts;
+    run.scenario().AddObserver(&starts);
+    run.scenario().Begin();
+    run.scenario().PlayStep(sim::Play::Kickoff, 1);
+    while (starts.times.size() < c.faultsOnAt.size() && !run.scenario().StopRequested()) run.scenario().PlayOn();
+    run.scenario().CloseSession();
+    run.scenario().Finish();
+    EXPECT_EQ(starts.faultsOn, c.faultsOnAt);
+    for (size_t i = 1; i < starts.times.size(); ++i)
+        EXPECT_NEAR(starts.times[i] - starts.times[i - 1], c.kickoffInterval, 1e-6) << "kickoff " << i + 1;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, KickoffRhythmTest,
-    testing::Values(RhythmCase{"HalfASecond", 0.5, -1, 60, {true, true}},
-                    RhythmCase{"NoRhythmFaultsUntilTwo", 0.0, 2, -1, {true, true, false}},
-                    RhythmCase{"HalfASecondFaultsUntilOne", 0.5, 1, 60, {true, false, false}}),
+    testing::Values(RhythmCase{"HalfASecond", 0.5, -1, {true, true}},
+                    RhythmCase{"NoRhythmFaultsUntilTwo", 0.0, 2, {true, true, false}},
+                    RhythmCase{"HalfASecondFaultsUntilOne", 0.5, 1, {true, false, false}}),
     [](const testing::TestParamInfo<RhythmCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <ostream>
 #include <string>
 
-#include "SimTestSupport.h"
 #include "checks/SettingsPageCheck.h"
 #include "run/DrawnChanges.h"
+#include "SimTestSupport.h"
 
 namespace {
 
@@ -16,7 +16,6 @@ struct BoxCase {
     const char* name;
     int game;
     const char* variable;
-    const char* label;
 };
 std::ostream& operator<<(std::ostream& out, const BoxCase& c) { return out << c.name; }
 
@@ -25,23 +24,29 @@ class SettingsPageClickTest : public testing::TestWithParam<BoxCase> {};
 TEST_P(SettingsPageClickTest, TheRightPluginSetsWhatItsBoxShows) {
     const BoxCase& c = GetParam();
     SimRun run(SmallRun(1));
-    run.Run();
     const host::CVar* variable = run.match().game(c.game).cvars().Find(c.variable);
     ASSERT_NE(variable, nullptr);
     const std::string before = variable->text();
     sim::DrawnChange change;
+    change.afterShot = 0;  // before the kickoff's first shot
     change.game = c.game;
-    change.variable = c.variable;
-    change.pageLabel = c.label;
-    run.scenario().ChangeSetting(change);
+    change.kind = -1;
+    for (int kind = 0; kind < sim::kChangeKindCount; ++kind)
+        if (sim::kChangeKinds[static_cast<size_t>(kind)].way == sim::ChangeWay::Page &&
+            std::string(sim::kChangeKinds[static_cast<size_t>(kind)].variable) == c.variable)
+            change.kind = kind;
+    ASSERT_GE(change.kind, 0) << "the settings page has a box for " << c.variable;
+    sim::RunPlan plan = sim::DrawPlan(SmallRun(1));
+    plan.kickoffs.front().change = change;
+    run.Run(plan);
     EXPECT_NE(variable->text(), before) << "the click toggled " << c.variable;
     EXPECT_TRUE(run.recorder.violations.empty()) << run.recorder.violations.front().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, SettingsPageClickTest,
-                         testing::Values(BoxCase{"HostsOrangeGoalSwitch", 0, "flit_post_blue", "Move orange's goal"},
-                                         BoxCase{"HostsBlueGoalSwitch", 0, "flit_post_orange", "Move blue's goal"},
-                                         BoxCase{"ClientsOutlines", 1, "flit_post_render", "Show new goals"}),
+                         testing::Values(BoxCase{"HostsOrangeGoalSwitch", 0, "flit_post_blue"},
+                                         BoxCase{"HostsBlueGoalSwitch", 0, "flit_post_orange"},
+                                         BoxCase{"ClientsOutlines", 1, "flit_post_render"}),
                          [](const testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
 
 // A page whose box writes the opposite of what it shows leaves its variable where the box does not

@@ -198,7 +198,9 @@ TEST_P(StopTest, RemovesItsTemporaryFolderAndExitsWithTheRightStatus) {
         status = RunSim("--kickoffs 2 --quiet --events " + events.string(), {}, tmp).status;
     } else {
         // Stopped once it is under way: its host folders made, its events file open beside the old one.
-        status = RunSimAndSignal("--kickoffs 1000000 --events " + events.string(), tmp, c.signal, [&] {
+        // A run draws its whole plan before its first kickoff, so the run is long rather than endless:
+        // 20,000 kickoffs are drawn in a few seconds under the sanitizers and take far longer to play.
+        status = RunSimAndSignal("--kickoffs 20000 --events " + events.string(), tmp, c.signal, [&] {
             return HoldsAnything(tmp) && EntriesIn(folder.path()) > 2;
         });
     }

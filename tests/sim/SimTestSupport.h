@@ -3,9 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "run/RunObserver.h"
-#include "run/MatchRunner.h"
 #include "match/SimulatedMatch.h"
+#include "run/MatchRunner.h"
+#include "run/RunObserver.h"
+#include "run/RunPlan.h"
 #include "support/TempFolder.h"
 
 struct RecordingObserver : sim::RunObserver {
@@ -40,7 +41,9 @@ public:
         scenario_.AddObserver(&recorder);
     }
 
-    sim::Totals Run() { return scenario_.Run(); }
+    // The plan the options draw, or another of the same setup.
+    sim::Totals Run() { return scenario_.Run(sim::DrawPlan(options_)); }
+    sim::Totals Run(const sim::RunPlan& plan) { return scenario_.Run(plan); }
     sim::MatchRunner& scenario() { return scenario_; }
     sim::SimulatedMatch& match() { return match_; }
 

@@ -1,0 +1,40 @@
+#include "run/RunChecks.h"
+
+#include "checks/BallRuleCheck.h"
+#include "checks/ForgedSenderCheck.h"
+#include "checks/MalformedMessageCheck.h"
+#include "checks/OutlineCheck.h"
+#include "checks/ProbeCheck.h"
+#include "checks/RelaySearchCheck.h"
+#include "checks/SentMessagesCheck.h"
+#include "checks/SettingsPageCheck.h"
+#include "checks/SpotCheck.h"
+
+namespace sim {
+
+namespace {
+
+template <typename C>
+std::unique_ptr<Check> Make(const CheckFeeds&) {
+    return std::make_unique<C>();
+}
+
+}  // namespace
+
+const std::array<RunCheck, 9> kRunChecks{{
+    {"forged senders", CheckNeeds::Forgeries, [](const CheckFeeds& feeds) -> std::unique_ptr<Check> {
+         return std::make_unique<ForgedSenderCheck>(*feeds.forgery);
+     }},
+    {"malformed messages", CheckNeeds::PeerMessages, [](const CheckFeeds& feeds) -> std::unique_ptr<Check> {
+         return std::make_unique<MalformedMessageCheck>(*feeds.peer);
+     }},
+    {"probes", CheckNeeds::Nothing, Make<ProbeCheck>},
+    {"relay search", CheckNeeds::Nothing, Make<RelaySearchCheck>},
+    {"spots", CheckNeeds::Nothing, Make<SpotCheck>},
+    {"messages sent", CheckNeeds::Nothing, Make<SentMessagesCheck>},
+    {"settings page", CheckNeeds::Nothing, Make<SettingsPageCheck>},
+    {"ball rule", CheckNeeds::Nothing, Make<BallRuleCheck>},
+    {"outlines", CheckNeeds::Nothing, Make<OutlineCheck>},
+}};
+
+}  // namespace sim

@@ -1,0 +1,119 @@
+// Every form a run takes (a check scenario, a random search's draw, a shrink's candidate, a window
+// session) is played by PlayRun, and plays what its plan says: its kickoffs by number, each with
+// its planned shots, in the match its setup describes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "explore/PlanCuts.h"
+#include "explore/SwarmDraw.h"
+#include "run/CheckScenarios.h"
+#include "run/PlayRun.h"
+#include "SimTestSupport.h"
+
+namespace {
+
+// What a run played, as its observers saw it.
+struct Played : sim::RunObserver {
+    void OnStart(sim::SimulatedMatch& match) override { games = match.GameCount(); }
+    void OnKickoff(sim::SimulatedMatch&, const sim::KickoffRecord& kickoff) override { kickoffs.push_back(kickoff.number); }
+    void OnShot(sim::SimulatedMatch&, const sim::KickoffRecord& kickoff, const sim::ShotRecord& shot) override {
+        shots.emplace_back(kickoff.number, shot.number);
+    }
+    void OnSessionStep(const sim::SessionStep&) override { ++steps; }
+    int games = 0;
+    std::vector<int> kickoffs;
+    std::vector<std::pair<int, int>> shots;
+    int steps = 0;
+};
+
+// At most two kickoffs of two shots each, so that each form plays in moments.
+sim::RunPlan Short(sim::RunPlan plan) {
+    if (plan.kickoffs.size() > 2) plan.kickoffs.resize(2);
+    for (sim::PlannedKickoff& kickoff : plan.kickoffs)
+        if (kickoff.shots.size() > 2) kickoff.shots.resize(2);
+    plan.setup.relayAfter.reset();
+    return plan;
+}
+
+struct FormCase {
+    const char* name;
+    sim::RunPlan (*plan)();
+};
+void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
+
+class PlayRunFormTest : public testing::TestWithParam<FormCase> {};
+
+TEST_P(PlayRunFormTest, PlaysItsPlan) {
+    const sim::RunPlan plan = GetParam().plan();
+    ASSERT_FALSE(plan.windowSession);
+    TempFolder folder("play-run");
+    Played played;
+    sim::SimOptions shown;
+    shown.progress = false;
+    const sim::RunSeat seat{{FLITPOST_MODULE_PATH, NETCODE_MODULE_PATH}, folder.path(), nullptr, nullptr};
+    const sim::Totals totals = sim::PlayRun(plan, shown, seat, {&played});
+    EXPECT_EQ(played.games, plan.setup.games);
+    std::vector<int> kickoffs;
+    std::vector<std::pair<int, int>> shots;
+    for (const sim::PlannedKickoff& kickoff : plan.kickoffs) {
+        kickoffs.push_back(kickoff.number);
+        for (const sim::PlannedShot& shot : kickoff.shots) shots.emplace_back(kickoff.number, shot.number);
+    }
+    EXPECT_EQ(played.kickoffs, kickoffs);
+    // A goal ends its kickoff's shots early: what was shot is the plan's, in order.
+    ASSERT_LE(played.shots.size(), shots.size());
+    EXPECT_TRUE(std::equal(played.shots.begin(), played.shots.end(), shots.begin()));
+    EXPECT_EQ(totals.kickoffs, static_cast<int>(kickoffs.size()));
+    EXPECT_EQ(totals.violations, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, PlayRunFormTest,
+    testing::Values(FormCase{"CheckScenario", [] { return Short(sim::ScenarioPlan(sim::CheckScenarios().at(1), 9)); }},
+                    FormCase{"SwarmDraw", [] { return Short(sim::DrawSwarmRun(2, 3).plan); }},
+                    FormCase{"ShrinkCandidate",
+                             [] {
+                                 sim::SimOptions options;
+                                 options.kickoffs = 4;
+                                 options.shotsPerKickoff = 3;
+                                 options.changeRate = 1.0;
+                                 const sim::PlanCuts cuts(sim::DrawPlan(options));
+                                 // Every other element: kickoffs 1 and 3, some of their shots.
+                                 sim::Elements half;
+                                 for (const int element : cuts.All())
+                                     if (element % 2 == 0) half.push_back(element);
+                                 return cuts.Build(half);
+                             }}),
+    [](const testing::TestParamInfo<FormCase>& info) { return std::string(info.param.name); });
+
+TEST(PlayRunWindowSessionTest, PlaysItsUsersStepsInPlaceOfKickoffs) {
+    sim::SimOptions options;
+    options.window = true;
+    options.progress = false;
+    const sim::RunPlan plan = sim::DrawPlan(options);
+    ASSERT_TRUE(plan.windowSession);
+    TempFolder folder("play-run");
+    Played played;
+    const sim::RunSeat seat{{FLITPOST_MODULE_PATH, NETCODE_MODULE_PATH}, folder.path(), nullptr, nullptr};
+    sim::RunHooks hooks;
+    hooks.play = [](sim::SimulatedMatch&, sim::MatchRunner& runner) {
+        runner.Begin();
+        runner.PlayStep(sim::Play::ShootWall, 1);
+        runner.PlayStep(sim::Play::Kickoff, 1);
+        runner.PlayStep(sim::Play::ShootEdge, -1);
+        runner.CloseSession();
+        return runner.Finish();
+    };
+    const sim::Totals totals = sim::PlayRun(plan, options, seat, {&played}, hooks);
+    EXPECT_EQ(played.kickoffs, (std::vector<int>{1, 2}));
+    EXPECT_EQ(played.shots, (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}}));
+    EXPECT_EQ(played.steps, 4);
+    EXPECT_EQ(totals.violations, 0);
+}
+
+}  // namespace
