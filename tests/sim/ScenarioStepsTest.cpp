@@ -95,13 +95,20 @@ void PrintTo(const RhythmCase& c, std::ostream* os) { *os << c.name; }
 
 class KickoffRhythmTest : public testing::TestWithParam<RhythmCase> {};
 
-TEST_P(KickoffRhythmTest, EachKickoffAppliesIntervalAndFaultWindow) {
-    const RhythmCase& c = GetParam();
-    sim::SimOptions options = SmallRun(static_cast<int>(c.faultsOnAt.size()));
-    options.shotsPerKickoff = 0;
+// A run of `kickoffs` kickoffs on the case's beat, dropping a fifth of its messages while its fault
+// window is open.
+sim::SimOptions RhythmRun(const RhythmCase& c, int kickoffs) {
+    sim::SimOptions options = SmallRun(kickoffs);
     options.kickoffInterval = c.kickoffInterval;
     options.faultsUntil = c.faultsUntil;
     options.faults.dropRate = 0.2;
+    return options;
+}
+
+TEST_P(KickoffRhythmTest, EachKickoffAppliesIntervalAndFaultWindow) {
+    const RhythmCase& c = GetParam();
+    sim::SimOptions options = RhythmRun(c, static_cast<int>(c.faultsOnAt.size()));
+    options.shotsPerKickoff = 0;
     SimRun run(options);
     KickoffStarts starts;
     run.scenario().AddObserver(&starts);
@@ -115,11 +122,8 @@ TEST_P(KickoffRhythmTest, EachKickoffAppliesIntervalAndFaultWindow) {
 TEST_P(KickoffRhythmTest, AWindowSessionKicksOffAgainByItselfOnTheSameBeat) {
     const RhythmCase& c = GetParam();
     if (c.kickoffInterval <= 0.0) GTEST_SKIP() << "without a rhythm only its user kicks off";
-    sim::SimOptions options = SmallRun(1);
+    sim::SimOptions options = RhythmRun(c, 1);
     options.window = true;
-    options.kickoffInterval = c.kickoffInterval;
-    options.faultsUntil = c.faultsUntil;
-    options.faults.dropRate = 0.2;
     SimRun run(options);
     KickoffStarts starts;
     run.scenario().AddObserver(&starts);
