@@ -33,14 +33,21 @@ void MatchNetwork::Send(const std::string& sent, int senderPlayerId) {
     const std::string& envelope = substitution_ ? substitute : sent;
     const std::uint64_t sendIndex = counters_.sent++;
     if (sendListener_) sendListener_(envelope, senderPlayerId);
+    // Seeding a message's stream costs more than carrying it: seeded only when a fault is drawn from
+    // it (a rate of 0 or 1 draws nothing, a delay draws its length).
+    const auto drawn = [](double rate) { return rate > 0.0 && rate < 1.0; };
+    const bool drawsFaults = drawn(faults_.dropRate) || drawn(faults_.duplicateRate) ||
+                             drawn(faults_.reorderRate) || faults_.delayRate > 0.0;
     for (size_t place = 0; place < members_.size(); ++place) {
         NetworkLink* member = members_[place];
         if (!member->relayOpen()) continue;
         // Places count from the last SetFaults, which starts the decisions over from its seed.
         const std::uint64_t messagePlace = sendIndex - firstFaultySend_;
-        std::seed_seq stream{faults_.seed, static_cast<std::uint32_t>(messagePlace),
-                             static_cast<std::uint32_t>(messagePlace >> 32), static_cast<std::uint32_t>(place)};
-        engine_.seed(stream);
+        if (drawsFaults) {
+            std::seed_seq stream{faults_.seed, static_cast<std::uint32_t>(messagePlace),
+                                 static_cast<std::uint32_t>(messagePlace >> 32), static_cast<std::uint32_t>(place)};
+            engine_.seed(stream);
+        }
         if (Chance(faults_.dropRate)) {
             ++counters_.dropped;
             continue;

@@ -55,17 +55,18 @@ std::optional<std::string> BallRuleJudge::AfterTick(const host::World& authority
     const bool scored = goals.size() > goalsBefore_;
     const host::GoalRecord* goal = scored ? &goals[goalsBefore_] : nullptr;
     const bool hitGoal = goal != nullptr && goal->cause == host::GoalCause::HitGoalEvent;
-    const std::string where = DescribePoint(at);
+    // Worded only for a finding: formatting the point every tick cost a tenth of a run.
+    const auto where = [&at] { return DescribePoint(at); };
     if (expected.goalIndex >= 0) {
         if (hitGoal && goal->goalIndex == expected.goalIndex) return std::nullopt;
-        return "the ball was inside the relocated goal at " + where +
+        return "the ball was inside the relocated goal at " + where() +
                ", moving outward, but no goal counted there";
     }
     if (hitGoal) {
         const int end = goal->goalIndex == 1 ? 1 : -1;
         return std::string(held.AtEnd(end).on ? "a goal counted outside the relocated goal"
                                               : "a relocated goal scored at a switched-off end") +
-               ", ball at " + where;
+               ", ball at " + where();
     }
     if (scored) return std::nullopt;  // the game's own goal mouth, judged where it was entered
     const Vector actual = authority.BallVelocity();
@@ -74,12 +75,12 @@ std::optional<std::string> BallRuleJudge::AfterTick(const host::World& authority
     const bool wantedBack = wanted.Y != outwardBeforeRule;
     const bool wentBack = actual.Y != outwardBeforeRule;
     if (wantedBack && !wentBack)
-        return "the ball passed the switched-on back wall outside the relocated goal at " + where +
+        return "the ball passed the switched-on back wall outside the relocated goal at " + where() +
                " and was not sent back";
     if (!wantedBack && wentBack)
-        return "the ball was sent back at " + where +
+        return "the ball was sent back at " + where() +
                " where the goals the match host holds do not ask for it";
-    return "the ball's velocity at " + where + " is " + DescribePoint(actual) + ", the rule asks for " +
+    return "the ball's velocity at " + where() + " is " + DescribePoint(actual) + ", the rule asks for " +
            DescribePoint(wanted);
 }
 

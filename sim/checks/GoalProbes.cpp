@@ -106,25 +106,28 @@ ProbeResult ProbeGoals(host::Host& game, const HeldGoals& held, bool takesPart) 
             const Seen seen = Probe(game, point.at, outward);
             const bool inside = StrictlyInsideRelocatedGoal(goal.x, goal.z, point.at);
             std::string wrong;
-            const std::string where = std::string("a ball just past the ") + EndOf(end).axis + " plane " + point.label +
-                                      " " + DescribePoint(point.at);
+            // Worded only for a finding: formatting every probed point cost a sixth of a run.
+            const auto where = [&] {
+                return std::string("a ball just past the ") + EndOf(end).axis + " plane " + point.label + " " +
+                       DescribePoint(point.at);
+            };
             if (!acts) {
                 if (seen.velocitiesAsked > 0 || seen.goals > 0)
-                    wrong = where + (seen.goals > 0 ? " counted a goal" : " was sent back") +
+                    wrong = where() + (seen.goals > 0 ? " counted a goal" : " was sent back") +
                             (takesPart ? ", but its delivered messages switch that end off"
                                        : ", but its plugin takes no part in this match");
             } else if (runsMatch) {
                 // Only points outside the goal are probed here.
                 if (seen.goals > 0)
-                    wrong = where + " counted a goal, outside the relocated goal its delivered messages give it";
+                    wrong = where() + " counted a goal, outside the relocated goal its delivered messages give it";
                 else if (seen.velocitiesAsked != 1 || seen.lastAsked.Y != -outward.Y)
-                    wrong = where + " was not sent back";
+                    wrong = where() + " was not sent back";
             } else {
                 const int withinWanted = inside ? cars : 0;
                 if (seen.velocitiesAsked != cars || seen.lastAsked.Y != -outward.Y)
-                    wrong = where + " was not sent back by every car's input";
+                    wrong = where() + " was not sent back by every car's input";
                 else if (seen.withinGoalLines != withinWanted)
-                    wrong = where + (inside ? " was not found inside the relocated goal"
+                    wrong = where() + (inside ? " was not found inside the relocated goal"
                                             : " was found inside the relocated goal") +
                             " its delivered messages give it";
             }

@@ -60,18 +60,38 @@ float AimPlane(int backWall) {
 }
 
 void ShotPlanner::BeginShot(int kickoff, int shot) {
-    std::seed_seq stream{seed_, static_cast<std::uint32_t>(kickoff), static_cast<std::uint32_t>(shot)};
-    engine_.seed(stream);
+    placeKickoff_ = kickoff;
+    placeShot_ = shot;
     kickoff_ = std::max(kickoff, 1);
     shot_ = std::max(shot, 1);
+    shotStreamSeeded_ = false;
+}
+
+// Seeding a Mersenne twister from a seed sequence costs more than a shot's whole flight, and an
+// edge shot draws nothing: each stream is seeded when it is first drawn from, the round's once a
+// kickoff.
+std::mt19937& ShotPlanner::ShotStream() {
+    if (!shotStreamSeeded_) {
+        std::seed_seq stream{seed_, static_cast<std::uint32_t>(placeKickoff_), static_cast<std::uint32_t>(placeShot_)};
+        engine_.seed(stream);
+        shotStreamSeeded_ = true;
+    }
+    return engine_;
+}
+
+int ShotPlanner::EdgeRoundEnd() {
     // The end of the kickoff's round of edge shots has a stream of its own (shots count from 1).
-    std::seed_seq roundStream{seed_, static_cast<std::uint32_t>(kickoff), 0u};
-    std::mt19937 round(roundStream);
-    edgeRoundEnd_ = std::bernoulli_distribution(0.5)(round) ? 1 : -1;
+    if (!edgeRoundKickoff_ || *edgeRoundKickoff_ != placeKickoff_) {
+        std::seed_seq roundStream{seed_, static_cast<std::uint32_t>(placeKickoff_), 0u};
+        std::mt19937 round(roundStream);
+        edgeRoundEnd_ = std::bernoulli_distribution(0.5)(round) ? 1 : -1;
+        edgeRoundKickoff_ = placeKickoff_;
+    }
+    return edgeRoundEnd_;
 }
 
 float ShotPlanner::Uniform(float low, float high) {
-    return std::uniform_real_distribution<float>(low, high)(engine_);
+    return std::uniform_real_distribution<float>(low, high)(ShotStream());
 }
 
 Vector ShotPlanner::TargetFor(Aim aim, const HeldEnd& goal, float y) {
@@ -141,16 +161,17 @@ PlannedShot ShotPlanner::Plan(int kickoff, int shot) {
     BeginShot(kickoff, shot);
     PlannedShot planned;
     planned.number = shot;
-    planned.end = std::bernoulli_distribution(0.5)(engine_) ? 1 : -1;
     planned.aim = AimOfPlace();
-    if (IsEdgeAim(planned.aim)) planned.end = edgeRoundEnd_;
+    // An edge shot's end is its round's; any other draws its own as the first draw of its stream.
+    planned.end = IsEdgeAim(planned.aim) ? EdgeRoundEnd() : std::bernoulli_distribution(0.5)(ShotStream()) ? 1 : -1;
     return planned;
 }
 
 Shot ShotPlanner::Take(int kickoff, const PlannedShot& planned, const HeldGoals& hostGoals, int backWall) {
     BeginShot(kickoff, planned.number);
-    // The end's draw, taken again so that the target's draws follow it as they do in Next.
-    std::bernoulli_distribution(0.5)(engine_);
+    // The end's draw, taken again so that the target's draws follow it as they do in Next (an edge
+    // shot's target is drawn from nothing).
+    if (!IsEdgeAim(planned.aim)) std::bernoulli_distribution(0.5)(ShotStream());
     int end = planned.end;
     if (IsEdgeAim(planned.aim)) {
         edgeRounds_ = (kickoff_ - 1) / 2 + (shot_ - 1) / 6;

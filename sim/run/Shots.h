@@ -67,6 +67,8 @@ public:
     Shot Aimed(Aim aim, int end, const HeldGoals& hostGoals, int backWall);
 
 private:
+    std::mt19937& ShotStream();
+    int EdgeRoundEnd();
     float Uniform(float low, float high);
     Vector TargetFor(Aim aim, const HeldEnd& goal, float y);
     // The aim that shot place BeginShot set takes.
@@ -75,10 +77,14 @@ private:
 
     std::uint32_t seed_;
     std::mt19937 engine_;
-    int kickoff_ = 1;  // the shot's place, as BeginShot set it
+    int placeKickoff_ = 1;  // the shot's place, as BeginShot was given it
+    int placeShot_ = 1;
+    bool shotStreamSeeded_ = true;  // engine_ starts from the seed itself, until BeginShot
+    int kickoff_ = 1;  // the shot's place, from 1
     int shot_ = 1;
     int edgeRounds_ = 0;
     int edgeRoundEnd_ = 1;  // the end of this kickoff's round of edge shots, before the switches
+    std::optional<int> edgeRoundKickoff_;  // the kickoff edgeRoundEnd_ was drawn for
 };
 
 }  // namespace sim
