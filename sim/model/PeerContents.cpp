@@ -84,7 +84,10 @@ std::vector<std::string> PeerContents(const HeldGoals& held, int kickoff) {
         "Benable" + std::string(orangeOn), "genable1", "benable", "oenablex" + std::string(blueOn),
         "benable99999999999", "bgoalx" + orangeX, "ogoalxz" + blueZ, "bgoalx" + orangeX + "z",
         "ogoalx99999999999z" + blueZ, "bgoalx" + orangeX + "z2147483648", "ogoalx-" + blueX + "z-", "bgoal",
-        "ogoal", "b", "ox", "bfoo" + blueX + "z" + blueZ, "oGoalx" + blueX + "z" + blueZ, ""};
+        "ogoal", "b", "ox", "bfoo" + blueX + "z" + blueZ, "oGoalx" + blueX + "z" + blueZ, "",
+        // Control characters just outside the blanks a number may follow (tab to carriage return).
+        "benable\x08" + std::string(orangeOn), "oenable\x0e" + std::string(blueOn),
+        "bgoalx\x01" + blueX + "z" + blueZ, "ogoalx" + orangeX + "z\x1f" + orangeZ};
     contents.insert(contents.end(), refused.begin(), refused.end());
     return contents;
 }

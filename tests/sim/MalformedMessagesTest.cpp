@@ -65,6 +65,14 @@ INSTANTIATE_TEST_SUITE_P(
         PeerReadingCase{"ZFoundBehindText", "bgoalx12abcz5", PeerSpot(-1, 12, 5), ""},
         PeerReadingCase{"CapitalTeamLetter", "Benable1", std::nullopt, sim::kInvalidTeamLine},
         PeerReadingCase{"OtherTeamLetter", "genable1", std::nullopt, sim::kInvalidTeamLine},
+        // The blanks a number may follow are tab to carriage return and space; the controls either
+        // side of that range are not blanks.
+        PeerReadingCase{"VerticalTabBeforeValue", "benable\v1", PeerSwitch(1, true), ""},
+        PeerReadingCase{"CarriageReturnBeforeZ", "ogoalx4z\r321", PeerSpot(1, 4, 321), ""},
+        PeerReadingCase{"BackspaceBeforeValue", "benable\b1", std::nullopt, sim::kInvalidEnableLine},
+        PeerReadingCase{"ShiftOutBeforeValue", "oenable\x0e" "1", std::nullopt, sim::kInvalidEnableLine},
+        PeerReadingCase{"ControlBeforeX", "bgoalx\x01" "12z5", std::nullopt, sim::kInvalidGoalLine},
+        PeerReadingCase{"UnitSeparatorBeforeZ", "ogoalx12z\x1f" "5", std::nullopt, sim::kInvalidGoalLine},
         PeerReadingCase{"EnableWithoutValue", "benable", std::nullopt, sim::kInvalidEnableLine},
         PeerReadingCase{"EnableValueNotANumber", "benablex", std::nullopt, sim::kInvalidEnableLine},
         PeerReadingCase{"EnableValueTooLarge", "oenable2147483648", std::nullopt, sim::kInvalidEnableLine},
