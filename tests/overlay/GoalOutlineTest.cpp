@@ -11,6 +11,7 @@
 #include "Overlay/GoalOutline.h"
 #include "Overlay/ViewFrustum.h"
 #include "OverlayTestSupport.h"
+#include "testing/OverlayReference.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "ClipCases.h"
 #include "OverlayTestSupport.h"
 #include "ReferenceFrustum.h"
+#include "testing/OverlayReference.h"
 
 namespace {
 

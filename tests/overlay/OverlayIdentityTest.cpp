@@ -23,6 +23,7 @@
 #include "host/Host.h"
 #include "support/InProcessFlitpost.h"
 #include "support/TempFolder.h"
+#include "testing/OverlayReference.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "Overlay/ViewFrustum.h"
 #include "quorvel/CameraWrapper.h"
 #include "quorvel/CanvasWrapper.h"
+#include "testing/OverlayReference.h"
 
 namespace reference_pass {
 

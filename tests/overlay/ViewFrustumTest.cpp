@@ -10,6 +10,7 @@
 #include "Overlay/ViewFrustum.h"
 #include "OverlayTestSupport.h"
 #include "ReferenceFrustum.h"
+#include "testing/OverlayReference.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "Overlay/ViewFrustum.h"
 #include "OverlayTestSupport.h"
 #include "model/ExpectedOutline.h"
+#include "testing/OverlayReference.h"
 
 namespace {
 
