@@ -137,4 +137,28 @@ ProbeResult ProbeGoals(host::Host& game, const HeldGoals& held, bool takesPart) 
     return result;
 }
 
+ProbeResult ProbeWhereNothingActs(host::Host& game, const HeldGoals& held, const std::string& context) {
+    ProbeResult result;
+    const host::CVar* back = game.cvars().Find("flit_post_back");
+    if (back == nullptr || !game.world().HasMatch() || back->intValue() <= 0) return result;
+    const float plane = static_cast<float>(back->intValue());
+    const float minusPlane = static_cast<float>(-std::int64_t{back->intValue()});
+    for (int end : {1, -1}) {
+        const float planeY = end > 0 ? plane : minusPlane;
+        const float y = std::nextafter(planeY, end * std::numeric_limits<float>::infinity());
+        const Vector outward{0.0f, end * kProbeSpeed, 0.0f};
+        for (const Point& point : PointsOf(held.AtEnd(end), y, true)) {
+            ++result.probes;
+            const Seen seen = Probe(game, point.at, outward);
+            if (seen.velocitiesAsked == 0 && seen.goals == 0 && seen.withinGoalLines == 0) continue;
+            const char* did = seen.goals > 0            ? " counted a goal"
+                              : seen.velocitiesAsked > 0 ? " was sent back"
+                                                         : " was found inside the relocated goal";
+            result.wrong.push_back(std::string("a ball just past the ") + EndOf(end).axis + " plane " + point.label +
+                                   " " + DescribePoint(point.at) + did + " " + context);
+        }
+    }
+    return result;
+}
+
 }  // namespace sim

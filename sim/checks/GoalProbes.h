@@ -33,4 +33,9 @@ struct ProbeResult {
 // zero, where the two ends overlap.
 ProbeResult ProbeGoals(host::Host& game, const HeldGoals& held, bool takesPart);
 
+// Probes every point of both ends (inside ones too), ball parked or not, where the game must do
+// nothing at all whatever its goals: while it shows a replay. `context` ends each wrong line ("while
+// the goal's replay is shown").
+ProbeResult ProbeWhereNothingActs(host::Host& game, const HeldGoals& held, const std::string& context);
+
 }  // namespace sim

@@ -29,7 +29,7 @@ struct InputRow {
     const char* judgedBy;  // the violation kinds that judge it, "" when nothing does
 };
 
-inline constexpr std::array<InputRow, 24> kInputRows{{
+inline constexpr std::array<InputRow, 25> kInputRows{{
     {"games", InputSource::Host, "the match: the match host's game and its clients",
      "1 game; 2 to 4; 5 to 16", "--games 2 to 16 (one run in five above 4)", nullptr, 1.0,
      "ball_rule, probe, outline, sent"},
@@ -63,7 +63,11 @@ inline constexpr std::array<InputRow, 24> kInputRows{{
      "playlist 24; another playlist", "--playlist 23 for the clients", "--playlist", 0.1,
      "probe, outline"},
     {"match-replay", InputSource::Host, "the match context while a replay is shown",
-     "a replay; no match at all; an online game or playlist the host cannot give", "", nullptr, 0.0, ""},
+     "the goal's replay, after every kickoff that ends in a goal, in every game",
+     "every goal: each game shows its replay, probed at every point of both ends and seen facing both walls",
+     nullptr, 1.0, "probe, outline"},
+    {"match-missing", InputSource::Host, "a match context the host cannot give",
+     "no match at all; an online game or a playlist the host cannot give", "", nullptr, 0.0, ""},
     {"camera", InputSource::Host, "the camera's place, rotation and field of view, and the canvas",
      "facing a back wall whole; close to it (the near plane cuts the goal); a goal at the view's edge "
      "or corner; anywhere in the field; behind the ball; the far end",

@@ -2,6 +2,7 @@
 
 #include "checks/BallRuleCheck.h"
 #include "checks/ForgedSenderCheck.h"
+#include "checks/GoalReplayCheck.h"
 #include "checks/MalformedMessageCheck.h"
 #include "checks/OutlineCheck.h"
 #include "checks/ProbeCheck.h"
@@ -21,7 +22,7 @@ std::unique_ptr<Check> Make(const CheckFeeds&) {
 
 }  // namespace
 
-const std::array<RunCheck, 9> kRunChecks{{
+const std::array<RunCheck, 10> kRunChecks{{
     {"forged senders", CheckNeeds::Forgeries, [](const CheckFeeds& feeds) -> std::unique_ptr<Check> {
          return std::make_unique<ForgedSenderCheck>(*feeds.forgery);
      }},
@@ -35,6 +36,7 @@ const std::array<RunCheck, 9> kRunChecks{{
     {"settings page", CheckNeeds::Nothing, Make<SettingsPageCheck>},
     {"ball rule", CheckNeeds::Nothing, Make<BallRuleCheck>},
     {"outlines", CheckNeeds::Nothing, Make<OutlineCheck>},
+    {"goal replays", CheckNeeds::Nothing, Make<GoalReplayCheck>},
 }};
 
 }  // namespace sim
