@@ -99,7 +99,9 @@ int Play(sim::SimOptions options, const char* argv0) {
     const sim::RunPlan plan = ownRuns     ? sim::RunPlan{}
                               : recording ? recording->header().plan
                               : planned   ? *planned
-                                          : sim::DrawPlan(options);
+                                          : sim::DrawPlan(options, [] { return sim::StopSignal() != 0; });
+    // Nothing is made yet: a stop while a long run's plan was drawn ends here.
+    if (sim::StopSignal() != 0) return sim::kExitSignalBase + sim::StopSignal();
     if (!ownRuns) sim::UsePlan(plan, options);
     std::unique_ptr<sim::EventLog> events;
     // A shrink writes the run it found there itself.

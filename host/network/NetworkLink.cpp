@@ -44,9 +44,8 @@ void MatchNetwork::Send(const std::string& sent, int senderPlayerId) {
         // Places count from the last SetFaults, which starts the decisions over from its seed.
         const std::uint64_t messagePlace = sendIndex - firstFaultySend_;
         if (drawsFaults) {
-            std::seed_seq stream{faults_.seed, static_cast<std::uint32_t>(messagePlace),
-                                 static_cast<std::uint32_t>(messagePlace >> 32), static_cast<std::uint32_t>(place)};
-            engine_.seed(stream);
+            engine_ = SeededStream({faults_.seed, static_cast<std::uint32_t>(messagePlace),
+                                    static_cast<std::uint32_t>(messagePlace >> 32), static_cast<std::uint32_t>(place)});
         }
         if (Chance(faults_.dropRate)) {
             ++counters_.dropped;

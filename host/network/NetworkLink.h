@@ -17,9 +17,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
+
+#include "host/SeededStream.h"
 
 namespace host {
 
@@ -94,7 +95,7 @@ private:
 
     RelayFaults faults_;
     RelayCounters counters_;
-    std::mt19937 engine_;
+    SeededStream engine_;
     std::uint64_t nextSequence_ = 0;
     std::uint64_t firstFaultySend_ = 0;  // counters_.sent at the last SetFaults
     std::vector<NetworkLink*> members_;

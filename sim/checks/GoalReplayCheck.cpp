@@ -24,7 +24,6 @@ void GoalReplayCheck::OnKickoffEnd(SimulatedMatch& match, const KickoffEnd&) {
         host.world().SetInReplay(true);
         const std::string name = "game " + std::to_string(game + 1);
         const ProbeResult probed = ProbeWhereNothingActs(host, delivered.Held(game), kWhile);
-        probes_ += probed.probes;
         if (!probed.wrong.empty()) {
             std::string what = name + ": " + probed.wrong.front();
             if (probed.wrong.size() > 1)
@@ -34,7 +33,6 @@ void GoalReplayCheck::OnKickoffEnd(SimulatedMatch& match, const KickoffEnd&) {
         const GameWallFrames walls = RenderWalls(host);
         if (walls.readable) {
             for (int end : {-1, 1}) {
-                ++framesJudged_;
                 const host::FrameRecord& frame = walls.Facing(end);
                 WallDemand nothing;
                 nothing.wallEnd = end;

@@ -11,15 +11,11 @@ class GoalReplayCheck : public Check {
 public:
     void OnCountdown(SimulatedMatch& match, int kickoff) override;
     void OnKickoffEnd(SimulatedMatch& match, const KickoffEnd& end) override;
-    void AddMetrics(CheckMetrics& metrics) const override {
-        metrics.probes += probes_;
-        metrics.framesJudged += framesJudged_;
-    }
+    // Its probes and frames are not added to the run's counts: those are in the events file's
+    // summary, and a run recorded before replays were shown must replay to the same summary.
 
 private:
     size_t goalsAtCountdown_ = 0;
-    int probes_ = 0;
-    int framesJudged_ = 0;
 };
 
 }  // namespace sim

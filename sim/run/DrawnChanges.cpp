@@ -4,13 +4,14 @@
 #include <cstdio>
 #include <random>
 
+#include "host/SeededStream.h"
+
 namespace sim {
 
 std::optional<DrawnChange> DrawChange(std::uint32_t seed, int kickoff, double rate, int games, int shotsPerKickoff) {
     if (!(rate > 0.0)) return std::nullopt;
     // A stream of its own, apart from the shots' and the views'.
-    std::seed_seq words{seed, static_cast<std::uint32_t>(kickoff), 0xC4A9u};
-    std::mt19937 engine(words);
+    host::SeededStream engine({seed, static_cast<std::uint32_t>(kickoff), 0xC4A9u});
     if (!std::bernoulli_distribution(std::min(rate, 1.0))(engine)) return std::nullopt;
     auto pick = [&engine](int low, int high) { return std::uniform_int_distribution<int>(low, high)(engine); };
     DrawnChange change;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <random>
 
+#include "host/SeededStream.h"
 #include "host/world/Arena.h"
 #include "match/PlayerCameras.h"
 #include "model/GoalGeometry.h"
@@ -22,12 +23,11 @@ public:
     int End() { return Pick(2) == 0 ? -1 : 1; }
 
 private:
-    static std::mt19937 Stream(std::uint32_t seed, int kickoff) {
+    static host::SeededStream Stream(std::uint32_t seed, int kickoff) {
         // A stream of its own, apart from the shots' (whose third word is the shot, from 1).
-        std::seed_seq words{seed, static_cast<std::uint32_t>(kickoff), 0xF1E7u};
-        return std::mt19937(words);
+        return host::SeededStream({seed, static_cast<std::uint32_t>(kickoff), 0xF1E7u});
     }
-    std::mt19937 engine_;
+    host::SeededStream engine_;
 };
 
 // A point near the relocated goal at `end`, or near the middle of the wall when it is off.

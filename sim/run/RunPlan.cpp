@@ -58,7 +58,7 @@ MatchSetup SetupOf(const SimOptions& options) {
     return setup;
 }
 
-RunPlan DrawPlan(const SimOptions& options) {
+RunPlan DrawPlan(const SimOptions& options, const std::function<bool()>& stopRequested) {
     RunPlan plan;
     plan.seed = options.seed;
     plan.setup = SetupOf(options);
@@ -67,6 +67,7 @@ RunPlan DrawPlan(const SimOptions& options) {
     if (options.window) return plan;
     ShotPlanner planner(options.seed);
     for (const int number : options.KickoffNumbers()) {
+        if (stopRequested && number % 1024 == 0 && stopRequested()) break;
         PlannedKickoff kickoff;
         kickoff.number = number;
         for (int shot = 1; shot <= options.shotsPerKickoff; ++shot) kickoff.shots.push_back(planner.Plan(number, shot));

@@ -6,6 +6,7 @@
 // handed to a search's child runs as a file, and cut down by the shrink; the runner plays nothing
 // else (MatchRunner::Run). A window session's plan has no kickoffs: its user's steps are its record.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -75,7 +76,9 @@ MatchSetup SetupOf(const SimOptions& options);
 // The plan of a run with these options: its kickoffs (--kickoffs, or --play-kickoffs of them), each
 // with its shots (--shots), views (--views) and change (--changes) drawn from the seed and its
 // number alone, so that a kickoff plays the same in any plan that keeps it.
-RunPlan DrawPlan(const SimOptions& options);
+// A long run's plan takes a while to draw: once `stopRequested` says yes, drawing stops and the
+// kickoffs drawn so far are the plan.
+RunPlan DrawPlan(const SimOptions& options, const std::function<bool()>& stopRequested = {});
 
 // Sets `options` up to play `plan`: its setup and seed, and the counts the report shows (kickoffs,
 // shots, views, kickoffs by number); `options.values` then say what the plan sets. What is shown or

@@ -70,10 +70,9 @@ void ShotPlanner::BeginShot(int kickoff, int shot) {
 // Seeding a Mersenne twister from a seed sequence costs more than a shot's whole flight, and an
 // edge shot draws nothing: each stream is seeded when it is first drawn from, the round's once a
 // kickoff.
-std::mt19937& ShotPlanner::ShotStream() {
+host::SeededStream& ShotPlanner::ShotStream() {
     if (!shotStreamSeeded_) {
-        std::seed_seq stream{seed_, static_cast<std::uint32_t>(placeKickoff_), static_cast<std::uint32_t>(placeShot_)};
-        engine_.seed(stream);
+        engine_ = host::SeededStream({seed_, static_cast<std::uint32_t>(placeKickoff_), static_cast<std::uint32_t>(placeShot_)});
         shotStreamSeeded_ = true;
     }
     return engine_;
@@ -82,8 +81,7 @@ std::mt19937& ShotPlanner::ShotStream() {
 int ShotPlanner::EdgeRoundEnd() {
     // The end of the kickoff's round of edge shots has a stream of its own (shots count from 1).
     if (!edgeRoundKickoff_ || *edgeRoundKickoff_ != placeKickoff_) {
-        std::seed_seq roundStream{seed_, static_cast<std::uint32_t>(placeKickoff_), 0u};
-        std::mt19937 round(roundStream);
+        host::SeededStream round({seed_, static_cast<std::uint32_t>(placeKickoff_), 0u});
         edgeRoundEnd_ = std::bernoulli_distribution(0.5)(round) ? 1 : -1;
         edgeRoundKickoff_ = placeKickoff_;
     }

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "host/SeededStream.h"
 #include "model/GoalGeometry.h"
 #include "model/GoalMessages.h"
 #include "quorvel/ValueTypes.h"
@@ -67,7 +68,7 @@ public:
     Shot Aimed(Aim aim, int end, const HeldGoals& hostGoals, int backWall);
 
 private:
-    std::mt19937& ShotStream();
+    host::SeededStream& ShotStream();
     int EdgeRoundEnd();
     float Uniform(float low, float high);
     Vector TargetFor(Aim aim, const HeldEnd& goal, float y);
@@ -76,7 +77,7 @@ private:
     Shot EdgeShot(Shot shot, const HeldEnd& goal, float plane);
 
     std::uint32_t seed_;
-    std::mt19937 engine_;
+    host::SeededStream engine_;
     int placeKickoff_ = 1;  // the shot's place, as BeginShot was given it
     int placeShot_ = 1;
     bool shotStreamSeeded_ = true;  // engine_ starts from the seed itself, until BeginShot

@@ -119,6 +119,18 @@ TEST(RunPlanTest, AKickoffIsTheSameInACutOfTheRun) {
     EXPECT_EQ(part.kickoffs[1], whole.kickoffs[6]);
 }
 
+// A stop while a long run's plan is drawn ends the drawing soon after, with what was drawn so far.
+TEST(RunPlanTest, DrawingALongPlanStopsWhenAsked) {
+    sim::SimOptions longRun;
+    longRun.kickoffs = 1000000;
+    int asked = 0;
+    const sim::RunPlan plan = sim::DrawPlan(longRun, [&asked] { return ++asked > 2; });
+    EXPECT_GT(plan.kickoffs.size(), 0u);
+    EXPECT_LT(plan.kickoffs.size(), 10000u);
+    const sim::RunPlan whole = sim::DrawPlan(Busy());
+    EXPECT_EQ(sim::DrawPlan(Busy(), [] { return false; }), whole) << "a stop never asked for changes nothing";
+}
+
 // The setup as options (a header's, a search's child's) and back through the program's own parser.
 TEST(RunPlanTest, TheSetupsOptionsParseBackToTheSameSetup) {
     for (const sim::SimOptions& options : {sim::SimOptions{}, Busy()}) {
