@@ -34,6 +34,12 @@ void DrawOutlineLine(CanvasWrapper& canvas, const CameraWrapper& camera, FrameGe
 
 int SlicesToDraw(int requestedSlices) { return std::min(requestedSlices, kMaxSlices); }
 
+void DrawGoalOutline(CanvasWrapper& canvas, const CameraWrapper& camera, const ViewFrustum& frustum,
+                     float x, float z, float wallY) {
+    FrameGeometry frame(frustum);
+    DrawGoalOutline(canvas, camera, frame, x, z, wallY);
+}
+
 void DrawGoalOutline(CanvasWrapper& canvas, const CameraWrapper& camera, FrameGeometry& frame,
                      float x, float z, float wallY) {
     const float x0 = x - kGoalHalfWidth;

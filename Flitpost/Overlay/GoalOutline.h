@@ -21,7 +21,9 @@ int SlicesToDraw(int requestedSlices);
 // Draws the goal centred on (x, z) in the plane Y = wallY. Edges first, in the order top edge
 // (x0 to x1), the x1 side down, the bottom edge back to x0, the x0 side up; then the slice lines
 // from the bottom upward, each from the x0 side to the x1 side. Every line's width is the screen
-// scale at its start times the lineWidth setting. Reads the numSlices and lineWidth settings. The
-// frame keeps its normals and camera axes across the lines.
+// scale at its start times the lineWidth setting. Reads the numSlices and lineWidth settings.
+void DrawGoalOutline(CanvasWrapper& canvas, const CameraWrapper& camera, const ViewFrustum& frustum,
+                     float x, float z, float wallY);
+// The same within a frame's pass, keeping the frame's normals and camera axes across lines.
 void DrawGoalOutline(CanvasWrapper& canvas, const CameraWrapper& camera, FrameGeometry& frame,
                      float x, float z, float wallY);

@@ -22,6 +22,10 @@ bool IsPointOnSegment(const WorldLine& line, const Vector& point) {
     return t >= 0.0f && t <= 1.0f;
 }
 
+void DrawClippedLine(const WorldLine& line, CanvasWrapper& canvas, const ViewFrustum& frustum) {
+    DrawClippedLine(line, canvas, FrameGeometry(frustum));
+}
+
 void DrawCutLine(const WorldLine& line, CanvasWrapper& canvas, const FrameGeometry& frame,
                  bool startInside, bool endInside) {
     // The line's unit direction and each plane's crossing point are what IsLineCrossingPlane and

@@ -40,11 +40,26 @@ float SegmentParameter(const WorldLine& line, const Vector& point);
 // to 1. P equal to start counts as on the segment (its NaN direction passes the first test).
 bool IsPointOnSegment(const WorldLine& line, const Vector& point);
 
-// Draws the part of a line with an end outside the view (as the ends' inside tests say), with the
-// frame's kept plane normals, or nothing. The planes whose crossing point lies on the segment and
-// on the view's surface are listed in plane order; an end outside the view is moved to the first
-// listed crossing, or, with both ends outside, each end goes to the nearer of the first two listed
-// crossings (to the second when equally near). Fewer crossings than outside ends draw nothing. (A
-// line with both ends inside is drawn unchanged, by the caller.)
+// Draws the part of the line inside the view, or nothing. A line with both ends inside is drawn
+// unchanged. Otherwise the planes whose crossing point lies on the segment and on the view's
+// surface are listed in plane order; an end outside the view is moved to the first listed
+// crossing, or, with both ends outside, each end goes to the nearer of the first two listed
+// crossings (to the second when equally near). Fewer crossings than outside ends draw nothing.
+void DrawClippedLine(const WorldLine& line, CanvasWrapper& canvas, const ViewFrustum& frustum);
+// DrawClippedLine for a line with an end outside the view (as the ends' inside tests say), with the
+// frame's kept plane normals.
 void DrawCutLine(const WorldLine& line, CanvasWrapper& canvas, const FrameGeometry& frame,
                  bool startInside, bool endInside);
+
+// The same as the frustum's DrawClippedLine, with the frame's kept plane normals. Inline: the
+// overlay pass runs it for every line.
+inline void DrawClippedLine(const WorldLine& line, CanvasWrapper& canvas,
+                            const FrameGeometry& frame) {
+    const bool startInside = frame.ContainsStrictly(line.start);
+    const bool endInside = frame.ContainsStrictly(line.end);
+    if (startInside && endInside) {
+        DrawWorldLine(line, canvas);
+        return;
+    }
+    DrawCutLine(line, canvas, frame, startInside, endInside);
+}

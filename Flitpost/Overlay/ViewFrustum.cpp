@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "FrameGeometry.h"
 #include "ViewMath.h"
 
 namespace {
@@ -9,11 +10,24 @@ namespace {
 // Degrees to radians as the overlay has always converted them.
 constexpr float kDegreesToRadians = 0.017453292f;
 
+float SignedDistance(const PlaneEquation& plane, const Vector& point) {
+    return plane.X * point.X + plane.Y * point.Y + plane.Z * point.Z + plane.W;
+}
+
+Vector NormalOf(const PlaneEquation& plane) { return {plane.X, plane.Y, plane.Z}; }
+
 }  // namespace
 
 PlaneEquation PlaneThroughPoints(const Vector& p0, const Vector& p1, const Vector& p2) {
     const Vector normal = Normalized(Cross(p0 - p1, p2 - p1));
     return {normal.X, normal.Y, normal.Z, -Dot(normal, p1)};
+}
+
+ViewFrustum BuildViewFrustum(const CanvasWrapper& canvas, const Quaternion& rotation,
+                             const Vector& location, float fovDegrees, float nearDistance,
+                             float farDistance) {
+    return BuildViewFrustumFromAxes(canvas, GetCameraAxes(rotation), location, fovDegrees,
+                                    nearDistance, farDistance);
 }
 
 ViewFrustum BuildViewFrustumFromAxes(const CanvasWrapper& canvas, const CameraAxes& axes,
@@ -57,4 +71,27 @@ ViewFrustum BuildViewFrustumFromAxes(const CanvasWrapper& canvas, const CameraAx
     frustum.planes[F::Far] =
         PlaneThroughPoints(c[F::FarTopRight], c[F::FarTopLeft], c[F::FarBottomRight]);
     return frustum;
+}
+
+bool IsInsideFrustum(const ViewFrustum& frustum, const Vector& point, float margin) {
+    return FrameGeometry(frustum).Contains(point, margin);
+}
+
+bool IsLineCrossingPlane(const PlaneEquation& plane, const Vector& start, const Vector& end) {
+    const Vector normal = Normalized(NormalOf(plane));
+    const Vector direction = Normalized(end - start);
+    return !(Dot(normal, direction) == 0.0f);
+}
+
+Vector IntersectLinePlane(const PlaneEquation& plane, const Vector& start, const Vector& end) {
+    const Vector direction = Normalized(end - start);
+    const float distance = SignedDistance(plane, start);
+    const float approach = Dot(NormalOf(plane), direction);
+    return start - direction * (distance / approach);
+}
+
+float ScreenScaleAt(const CanvasWrapper& canvas, const ViewFrustum& frustum,
+                    const CameraWrapper& camera, const Vector& point) {
+    FrameGeometry frame(frustum);
+    return ScreenScaleAt(canvas, frame, camera, point);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The camera's view volume, built once per frame.
+// The camera's view volume, built once per frame, and the point, plane and scale tests on it.
 //
 // Conventions:
 // - A PlaneEquation's signed distance of P is X*P.X + Y*P.Y + Z*P.Z + W, positive on the side the
@@ -51,11 +51,31 @@ struct ViewFrustum {
 // Collinear points give a NaN plane.
 PlaneEquation PlaneThroughPoints(const Vector& p0, const Vector& p1, const Vector& p2);
 
-// The view volume of a camera with the given axes (GetCameraAxes of its orientation), location and
-// horizontal field of view in degrees, between the near and far distances along its forward axis.
-// The vertical extent follows the canvas's width-to-height ratio (square pixels). The point, plane
-// and scale tests on it are the frame's (FrameGeometry); testing/OverlayReference.h states them
-// one by one for tests.
+// The view volume of a camera with the given orientation, location and horizontal field of view
+// in degrees, between the near and far distances along its forward axis. The vertical extent
+// follows the canvas's width-to-height ratio (square pixels).
+ViewFrustum BuildViewFrustum(const CanvasWrapper& canvas, const Quaternion& rotation,
+                             const Vector& location, float fovDegrees, float nearDistance,
+                             float farDistance);
+// The same, from the camera's axes (GetCameraAxes of its orientation) when they are at hand.
 ViewFrustum BuildViewFrustumFromAxes(const CanvasWrapper& canvas, const CameraAxes& axes,
                                      const Vector& location, float fovDegrees, float nearDistance,
                                      float farDistance);
+
+// True when the point lies strictly inside every plane moved outward by `margin` world units.
+// Each plane's normal is renormalised on every test (FrameGeometry keeps them for a whole frame).
+bool IsInsideFrustum(const ViewFrustum& frustum, const Vector& point, float margin);
+
+// False only when the segment's direction is exactly perpendicular to the plane's normal; the
+// crossing may lie anywhere on the infinite line.
+bool IsLineCrossingPlane(const PlaneEquation& plane, const Vector& start, const Vector& end);
+
+// Where the infinite line through start and end meets the plane. A parallel line gives
+// non-finite components.
+Vector IntersectLinePlane(const PlaneEquation& plane, const Vector& start, const Vector& end);
+
+// Screen pixels per world unit at `point`, measured over 100 units along the camera's up axis
+// (downward instead when 100 units up lies a unit or more beyond the top plane). Never negative;
+// a degenerate or non-finite projection gives 0.
+float ScreenScaleAt(const CanvasWrapper& canvas, const ViewFrustum& frustum,
+                    const CameraWrapper& camera, const Vector& point);

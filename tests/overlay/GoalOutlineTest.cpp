@@ -11,7 +11,6 @@
 #include "Overlay/GoalOutline.h"
 #include "Overlay/ViewFrustum.h"
 #include "OverlayTestSupport.h"
-#include "testing/OverlayReference.h"
 
 namespace {
 

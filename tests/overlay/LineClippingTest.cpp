@@ -14,7 +14,6 @@
 #include "ClipCases.h"
 #include "OverlayTestSupport.h"
 #include "ReferenceFrustum.h"
-#include "testing/OverlayReference.h"
 
 namespace {
 

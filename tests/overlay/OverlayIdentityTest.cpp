@@ -23,7 +23,6 @@
 #include "host/Host.h"
 #include "support/InProcessFlitpost.h"
 #include "support/TempFolder.h"
-#include "testing/OverlayReference.h"
 
 namespace {
 

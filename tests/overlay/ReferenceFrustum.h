@@ -3,7 +3,6 @@
 #include "Overlay/CameraRotation.h"
 #include "Overlay/ViewFrustum.h"
 #include "OverlayTestSupport.h"
-#include "testing/OverlayReference.h"
 
 inline ViewFrustum ReferenceFrustum(host::View& view) {
     host::ScopedFrame frame(view);

@@ -9,7 +9,6 @@
 #include "Overlay/ViewFrustum.h"
 #include "quorvel/CameraWrapper.h"
 #include "quorvel/CanvasWrapper.h"
-#include "testing/OverlayReference.h"
 
 namespace reference_pass {
 

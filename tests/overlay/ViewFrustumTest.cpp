@@ -10,7 +10,6 @@
 #include "Overlay/ViewFrustum.h"
 #include "OverlayTestSupport.h"
 #include "ReferenceFrustum.h"
-#include "testing/OverlayReference.h"
 
 namespace {
 

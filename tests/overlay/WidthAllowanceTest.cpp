@@ -16,7 +16,6 @@
 #include "Overlay/ViewFrustum.h"
 #include "OverlayTestSupport.h"
 #include "model/ExpectedOutline.h"
-#include "testing/OverlayReference.h"
 
 namespace {
 
