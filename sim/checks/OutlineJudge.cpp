@@ -82,18 +82,26 @@ float AlongBorderAllowance(Vector2F p, Vector2F a, Vector2F b, Vector2 canvas, f
     return static_cast<float>((kBorderBand + slack) / sine);
 }
 
-// The larger endpoint error, with the drawn line taken whichever way round fits better; an end cut
-// to the view is allowed its slack first (ExpectedLine::startSlack), and one cut at the view's edge
-// may lie anywhere on the line within the edge band.
-float LineDistance(const ExpectedLine& expected, const host::DrawnLine& drawn, Vector2 canvas = {0, 0}) {
+// How far the worse end of a drawn line lies beyond what its end may honestly differ by (0: the
+// line is the expected one), with the drawn line taken whichever way round fits better.
+//   - An end the view does not cut is the host's own projection of the very point the game
+//     computes: the corners are whole numbers, exact in single precision, and the slice heights are
+//     accumulated in single precision step by step as the model accumulates them. The same bits go
+//     through the same projection, so such an end may not differ at all.
+//   - An end cut to the view may lie its slack (ExpectedLine::startSlack) and a pixel further off:
+//     the rules take any crossing within a world unit of the view's surface, and the game finds it
+//     in single precision.
+//   - An end on the view's edge band, cut there by either (a float decides whether it is cut at
+//     all), may lie anywhere along the line within the band.
+float LineExcess(const ExpectedLine& expected, const host::DrawnLine& drawn, Vector2 canvas = {0, 0}) {
     auto off = [&](Vector2F want, Vector2F got, float slack) {
-        // An end on the edge band, cut there or lying there uncut: the two are a float apart.
         if (OnBorder(want, canvas, slack) && OnBorder(got, canvas, slack)) {
             const float along = std::max(0.0f, Distance(want, got) -
                                                    AlongBorderAllowance(want, expected.start, expected.stop, canvas, slack));
             return std::max(along, std::max(0.0f, OffLine(got, expected.start, expected.stop) - kEndpointTolerance));
         }
-        return std::max(0.0f, Distance(want, got) - slack);
+        const float allowed = slack > 0.0f ? slack + kEndpointTolerance : 0.0f;
+        return std::max(0.0f, Distance(want, got) - allowed);
     };
     const float forward = std::max(off(expected.start, drawn.start, expected.startSlack),
                                    off(expected.stop, drawn.end, expected.stopSlack));
@@ -127,11 +135,11 @@ struct Judgement {
         return PartName(line.part, line.slice, SliceLineCount(demand.settings.numSlices));
     }
 
-    // Pass 1: each expected line takes the first free drawn line within a pixel.
+    // Pass 1: each expected line takes the first free drawn line where it belongs.
     void MatchWithinAPixel() {
         for (size_t e = 0; e < demand.lines.size(); ++e)
             for (size_t d = 0; d < drawn.size(); ++d)
-                if (!drawnUsed[d] && LineDistance(demand.lines[e], drawn[d], demand.canvas) <= kEndpointTolerance) {
+                if (!drawnUsed[d] && LineExcess(demand.lines[e], drawn[d], demand.canvas) <= 0.0f) {
                     matchOf[e] = static_cast<int>(d);
                     drawnUsed[d] = true;
                     break;
@@ -162,7 +170,7 @@ struct Judgement {
         for (size_t d = 0; d < drawn.size(); ++d) {
             if (drawnUsed[d]) continue;
             for (size_t e = 0; e < demand.lines.size(); ++e) {
-                if (matchOf[e] < 0 || LineDistance(demand.lines[e], drawn[d], demand.canvas) > kEndpointTolerance) continue;
+                if (matchOf[e] < 0 || LineExcess(demand.lines[e], drawn[d], demand.canvas) > 0.0f) continue;
                 const ExpectedLine& line = demand.lines[e];
                 faults.push_back(game + " draws the " + Name(line) + " of the " + GoalName(line.end) +
                                  " twice");
@@ -180,7 +188,7 @@ struct Judgement {
             float nearestDistance = kMisplacedTolerance;
             for (size_t d = 0; d < drawn.size(); ++d) {
                 if (drawnUsed[d]) continue;
-                const float distance = LineDistance(demand.lines[e], drawn[d]);
+                const float distance = LineExcess(demand.lines[e], drawn[d]);
                 if (distance <= nearestDistance) {
                     nearest = static_cast<int>(d);
                     nearestDistance = distance;

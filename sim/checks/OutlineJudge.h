@@ -18,7 +18,9 @@
 
 namespace sim {
 
-// An endpoint may be this far from where it belongs, in pixels.
+// How much further than its slack an end cut to the view may lie from where it belongs, in pixels,
+// and how far off the line a drawn end cut at the rules' threshold may lie (OutlineJudge.cpp). An
+// end the view does not cut must be exact.
 inline constexpr float kEndpointTolerance = 1.0f;
 
 // What one game must show facing one back wall.

@@ -131,7 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
                       for (host::DrawnLine& line : in.drawn) std::swap(line.start, line.end);
                   },
                   {}},
-        FaultCase{"EndpointWithinAPixel", [](Inputs& in) { in.drawn[2].end.X += 0.9f; }, {}},
+        // An end the view does not cut is the host's projection of the game's own point: exact.
+        FaultCase{"UncutEndpointAFractionOfAPixelOff", [](Inputs& in) { in.drawn[2].end.X += 0.9f; },
+                  {"game 2 draws the bottom side of the orange goal (+Y) 0.90 px from where it belongs"}},
         FaultCase{"TopSideMissing",
                   [](Inputs& in) { in.drawn.erase(in.drawn.begin()); },
                   {"game 2 draws the orange goal (+Y) without its top side"}},
