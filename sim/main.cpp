@@ -133,6 +133,8 @@ int Play(sim::SimOptions options, const char* argv0) {
         suite.workDir = workFolder.path();
         suite.failuresDir = options.failuresDir.value_or(".");
         suite.junit = outputs.junit;
+        suite.runTimeout = options.runTimeout;
+        suite.beforeHangExit = [&workFolder] { workFolder.Remove(); };
         return sim::RunCheckSuite(suite, stopSignal, stdout);
     }
     if (options.shrinkFile) {

@@ -15,7 +15,7 @@ struct ModeOptions {
 
 inline const std::array<ModeOptions, 3> kModeOptions{{
     {"--check", "the check scenarios set it themselves",
-     {"--seed", "--plugin", "--workdir", "--quiet", "--no-progress", "--junit", "--failures"}},
+     {"--seed", "--run-timeout", "--plugin", "--workdir", "--quiet", "--no-progress", "--junit", "--failures"}},
     {"--swarm", "each run draws it from its own seed",
      {"--seed", "--runs", "--jobs", "--max-seconds", "--keep-going", "--shard", "--run-timeout", "--plugin", "--workdir",
       "--quiet", "--no-progress", "--junit", "--failures"}},
