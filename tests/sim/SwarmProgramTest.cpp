@@ -73,7 +73,8 @@ private:
 // every search reports the same first failing run and, keeping going, the same test cases.
 TEST(SwarmProgramTest, OneMasterSeedGivesTheSameRunsWithOneJobTwoJobsAndTwoShards) {
     const TempFolder folder("swarm");
-    const std::string search = std::string("--swarm --seed 2 --runs 10 --keep-going --failures kept --plugin ") +
+    // Runs 6 and 9 of master seed 8 break, one in each shard.
+    const std::string search = std::string("--swarm --seed 8 --runs 12 --keep-going --failures kept --plugin ") +
                                PLANTED_BLUE_FROM_GREEN_PLUGIN_PATH;
     const ProgramRun one = RunSim(search + " --jobs 1 --junit one.xml", folder.path());
     const ProgramRun two = RunSim(search + " --jobs 2 --junit two.xml", folder.path());
@@ -84,16 +85,17 @@ TEST(SwarmProgramTest, OneMasterSeedGivesTheSameRunsWithOneJobTwoJobsAndTwoShard
                                  {"TEST_SHARD_STATUS_FILE", (folder.path() / "shard-status").string()}});
         second = RunSim(search + " --jobs 1 --junit second.xml", folder.path());
     }
-    for (const ProgramRun* run : {&one, &two, &first, &second}) ASSERT_LE(run->status, 1) << run->output;
+    for (const ProgramRun* run : std::vector<const ProgramRun*>{&one, &two, &first, &second})
+        ASSERT_LE(run->status, 1) << run->output;
     const std::set<std::string> cases = CasesOf(ReadFile(folder.path() / "one.xml"));
-    ASSERT_EQ(cases.size(), 10u);
+    ASSERT_EQ(cases.size(), 12u);
     EXPECT_EQ(CasesOf(ReadFile(folder.path() / "two.xml")), cases);
     const std::set<std::string> firstCases = CasesOf(ReadFile(folder.path() / "first.xml"));
     const std::set<std::string> secondCases = CasesOf(ReadFile(folder.path() / "second.xml"));
-    EXPECT_EQ(firstCases.size(), 5u);
+    EXPECT_EQ(firstCases.size(), 6u);
     EXPECT_EQ(Together(firstCases, secondCases), cases);
-    EXPECT_NE(first.output.find("shard 0/2 of 10 runs"), std::string::npos) << first.output;
-    EXPECT_NE(second.output.find("shard 1/2 of 10 runs"), std::string::npos) << second.output;
+    EXPECT_NE(first.output.find("shard 0/2 of 12 runs"), std::string::npos) << first.output;
+    EXPECT_NE(second.output.find("shard 1/2 of 12 runs"), std::string::npos) << second.output;
     EXPECT_NE(second.output.find("from TEST_SHARD_INDEX and TEST_TOTAL_SHARDS"), std::string::npos) << second.output;
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "shard-status")) << "Bazel is told the search shards";
     EXPECT_NE(one.output.find("runs a second"), std::string::npos) << one.output;
@@ -101,7 +103,7 @@ TEST(SwarmProgramTest, OneMasterSeedGivesTheSameRunsWithOneJobTwoJobsAndTwoShard
     // Stopping at the first failing run: the same run, by number, whoever plays it.
     const std::regex firstFound("Run ([0-9]+) \\(seed [0-9]+\\) BROKE");
     std::smatch whole;
-    const std::string stop = std::string("--swarm --seed 2 --runs 10 --failures kept --plugin ") +
+    const std::string stop = std::string("--swarm --seed 8 --runs 12 --failures kept --plugin ") +
                              PLANTED_BLUE_FROM_GREEN_PLUGIN_PATH;
     const ProgramRun alone = RunSim(stop + " --jobs 2", folder.path());
     ASSERT_TRUE(std::regex_search(alone.output, whole, firstFound)) << "some run breaks:\n" << alone.output;
@@ -183,6 +185,20 @@ TEST(HangProgramTest, APlainRunStopsAtItsLimitAndCleansUp) {
     EXPECT_NE(run.output.find("the run hung in kickoff 1"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("replay with: flitpost-sim --replay run.jsonl"), std::string::npos) << run.output;
     EXPECT_NE(ReadFile(folder.path() / "run.jsonl").find("\"kind\":\"hang\""), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_empty(tmp.path())) << "the work folder goes";
+}
+
+// --check plays its scenarios in its own process: the first that hangs is reported broken at its
+// limit, and the suite ends there, with its verdict.
+TEST(HangProgramTest, ACheckScenarioThatHangsBreaksTheSuite) {
+    const TempFolder folder("hang");
+    const TempFolder tmp("hang-tmp");
+    const ProgramRun run = RunSim("--check --run-timeout 2 --failures . --junit c.xml" + kHang, folder.path(), tmp.path());
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("BROKEN"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("(hang): the run did not end within its time limit of 2 s"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("the scenarios after it were not played"), std::string::npos) << run.output;
+    EXPECT_NE(ReadFile(folder.path() / "c.xml").find("(hang)"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_empty(tmp.path())) << "the work folder goes";
 }
 
