@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <regex>
+#include <map>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -144,13 +145,15 @@ const std::string kHang = std::string(" --plugin ") + PLANTED_HANG_PATH;
 TEST(HangProgramTest, AHookThatNeverReturnsIsFoundKeptReplayedAndShrunk) {
     const TempFolder folder("hang");
     const auto began = std::chrono::steady_clock::now();
-    const ProgramRun run = RunSim("--swarm --seed 3 --runs 6 --jobs 2 --run-timeout 2 --failures kept --junit r.xml" + kHang,
+    // Run 1 of master seed 3 switches an end off. The limit is far above what a run that holds takes
+    // under the sanitizers on a busy machine, so that no candidate of the shrink hangs by slowness.
+    const ProgramRun run = RunSim("--swarm --seed 3 --runs 6 --jobs 2 --run-timeout 10 --failures kept --junit r.xml" + kHang,
                                   folder.path());
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     ASSERT_EQ(run.status, 1) << run.output;
     EXPECT_LT(seconds, 60.0) << "stopped at the limit, not by the search's last resort";
     const std::regex hung("Run ([0-9]+) \\(seed [0-9]+\\) HUNG: kickoff ([0-9]+) \\(hang\\): the run did not end within "
-                          "its time limit of 2 s");
+                          "its time limit of 10 s");
     std::smatch found;
     ASSERT_TRUE(std::regex_search(run.output, found, hung)) << run.output;
     const std::string kept = "kept/flitpost-swarm-3-run-" + found[1].str() + ".jsonl";
@@ -159,7 +162,7 @@ TEST(HangProgramTest, AHookThatNeverReturnsIsFoundKeptReplayedAndShrunk) {
 
     const ProgramRun replayed = RunSim("--replay " + kept + kHang, folder.path());
     EXPECT_EQ(replayed.status, 1) << replayed.output;
-    EXPECT_NE(replayed.output.find("Stopped at the time limit of 2 s (--run-timeout): the run hung in kickoff " +
+    EXPECT_NE(replayed.output.find("Stopped at the time limit of 10 s (--run-timeout): the run hung in kickoff " +
                                    found[2].str()),
               std::string::npos)
         << replayed.output;
@@ -179,7 +182,7 @@ TEST(HangProgramTest, AHookThatNeverReturnsIsFoundKeptReplayedAndShrunk) {
 TEST(HangProgramTest, APlainRunStopsAtItsLimitAndCleansUp) {
     const TempFolder folder("hang");
     const TempFolder tmp("hang-tmp");
-    const ProgramRun run = RunSim("--flit-post-blue 0 --kickoffs 2 --run-timeout 1 --events run.jsonl" + kHang,
+    const ProgramRun run = RunSim("--flit-post-blue 0 --kickoffs 2 --run-timeout 5 --events run.jsonl" + kHang,
                                   folder.path(), tmp.path());
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("the run hung in kickoff 1"), std::string::npos) << run.output;
@@ -193,10 +196,10 @@ TEST(HangProgramTest, APlainRunStopsAtItsLimitAndCleansUp) {
 TEST(HangProgramTest, ACheckScenarioThatHangsBreaksTheSuite) {
     const TempFolder folder("hang");
     const TempFolder tmp("hang-tmp");
-    const ProgramRun run = RunSim("--check --run-timeout 2 --failures . --junit c.xml" + kHang, folder.path(), tmp.path());
+    const ProgramRun run = RunSim("--check --run-timeout 10 --failures . --junit c.xml" + kHang, folder.path(), tmp.path());
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("BROKEN"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("(hang): the run did not end within its time limit of 2 s"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("(hang): the run did not end within its time limit of 10 s"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("the scenarios after it were not played"), std::string::npos) << run.output;
     EXPECT_NE(ReadFile(folder.path() / "c.xml").find("(hang)"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_empty(tmp.path())) << "the work folder goes";
@@ -226,28 +229,30 @@ TEST(SwarmProgramTest, ARunKilledMidRunIsReportedAndTheSearchGoesOn) {
     const pid_t search = fork();
     if (search == 0) {
         const std::string command = "cd '" + folder.path().string() + "' && exec " + FLITPOST_SIM_PATH +
-                                    " --no-progress --swarm --seed 3 --runs 6 --jobs 1 --keep-going --run-timeout 2 "
+                                    " --no-progress --swarm --seed 3 --runs 3 --jobs 1 --keep-going --run-timeout 20 "
                                     "--failures kept --junit r.xml" + kHang + " >out.txt 2>&1";
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    // The first run that has played for half a second: under way, its plugins loaded.
+    // The run that has played for three seconds: run 1, stuck in the plugin's hook (the others take
+    // a fraction of that), killed long before its own limit.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    std::map<pid_t, std::chrono::steady_clock::time_point> seen;
     bool killed = false;
     while (!killed && std::chrono::steady_clock::now() < giveUp) {
+        const auto now = std::chrono::steady_clock::now();
         for (const pid_t run : ChildrenOf(search)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            killed = kill(run, SIGKILL) == 0;
-            break;
+            const auto since = seen.emplace(run, now).first->second;
+            if (now - since >= std::chrono::seconds(3)) killed = kill(run, SIGKILL) == 0;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     int raw = 0;
     waitpid(search, &raw, 0);
     ASSERT_TRUE(killed);
     const std::string output = ReadFile(folder.path() / "out.txt");
     EXPECT_EQ(ExitStatus(raw), 1) << output;
-    const std::regex crashed("Run ([0-9]+) \\(seed [0-9]+\\) CRASHED: ended by signal 9");
+    const std::regex crashed("Run (1) \\(seed [0-9]+\\) CRASHED: ended by signal 9");
     std::smatch found;
     ASSERT_TRUE(std::regex_search(output, found, crashed)) << output;
     EXPECT_NE(output.find("play again with: flitpost-sim --plan kept/flitpost-swarm-3-run-" + found[1].str() +
@@ -256,7 +261,7 @@ TEST(SwarmProgramTest, ARunKilledMidRunIsReportedAndTheSearchGoesOn) {
         << output;
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "kept" / ("flitpost-swarm-3-run-" + found[1].str() + ".plan.json")));
     const std::string report = ReadFile(folder.path() / "r.xml");
-    EXPECT_NE(report.find("tests=\"6\""), std::string::npos) << "every run played:\n" << report;
+    EXPECT_NE(report.find("tests=\"3\""), std::string::npos) << "every run played:\n" << report;
 }
 
 TEST(SwarmProgramTest, AStopSignalStopsEveryRunAndCleansUp) {
