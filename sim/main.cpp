@@ -8,6 +8,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,6 +40,7 @@
 #include "report/TerminalReport.h"
 #include "run/MatchRunner.h"
 #include "run/PlayRun.h"
+#include "run/RunTimeLimit.h"
 #include "run/Verdict.h"
 #include "window/Window.h"
 
@@ -70,6 +72,21 @@ int Jobs(const sim::SimOptions& options) {
 }
 
 bool ShowsProgress(const sim::SimOptions& options) { return options.progress && !options.quiet && sim::IsTerminal(stderr); }
+
+int Program(int argc, char** argv);
+
+// What a run a search starts plays in its copy of this process (StartRun): the program itself, on
+// the command line the run would otherwise be started with.
+sim::PlayInChild InChild(const char* argv0) {
+    return [argv0](const std::vector<std::string>& arguments) {
+        std::vector<std::string> words{argv0};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        return Program(static_cast<int>(words.size()), argv.data());
+    };
+}
 
 int Play(sim::SimOptions options, const char* argv0) {
     // A recording or a plan file is read through before anything is made: a damaged one plays no
@@ -106,7 +123,7 @@ int Play(sim::SimOptions options, const char* argv0) {
     std::unique_ptr<sim::EventLog> events;
     // A shrink writes the run it found there itself.
     if (outputs.events && !options.shrinkFile) events = std::make_unique<sim::EventLog>(*outputs.events, options, plan);
-    const sim::WorkFolder workFolder(options.workDir, options.keepWorkDir);
+    sim::WorkFolder workFolder(options.workDir, options.keepWorkDir);
 
     const sim::PluginFiles plugins{options.pluginFile.value_or(FLITPOST_MODULE_PATH), NETCODE_MODULE_PATH};
     const auto stopSignal = [] { return sim::StopSignal(); };
@@ -118,6 +135,8 @@ int Play(sim::SimOptions options, const char* argv0) {
         suite.workDir = workFolder.path();
         suite.failuresDir = options.failuresDir.value_or(".");
         suite.junit = outputs.junit;
+        suite.runTimeout = options.runTimeout;
+        suite.beforeHangExit = [&workFolder] { workFolder.Remove(); };
         return sim::RunCheckSuite(suite, stopSignal, stdout);
     }
     if (options.shrinkFile) {
@@ -127,6 +146,8 @@ int Play(sim::SimOptions options, const char* argv0) {
         shrink.jobs = Jobs(options);
         shrink.maxSeconds = options.maxSeconds;
         shrink.program = sim::ThisProgram(argv0);
+        shrink.play = InChild(argv0);
+        shrink.runTimeout = options.runTimeout;
         shrink.plugin = options.pluginFile;
         shrink.workDir = workFolder.path();
         shrink.progress = ShowsProgress(options);
@@ -144,6 +165,17 @@ int Play(sim::SimOptions options, const char* argv0) {
         swarm.maxSeconds = options.maxSeconds;
         swarm.keepGoing = options.keepGoing;
         swarm.program = sim::ThisProgram(argv0);
+        swarm.play = InChild(argv0);
+        swarm.runTimeout = options.runTimeout;
+        swarm.shardIndex = options.shardIndex;
+        swarm.shardCount = options.shardCount;
+        swarm.shardSource = options.shardSource;
+        // Bazel asks for the status file to know that the search shards as it was asked.
+        if (options.shardStatusFile) {
+            std::ofstream status(*options.shardStatusFile, std::ios::app);
+            if (!status) return Fail("cannot write " + options.shardStatusFile->string() + " (TEST_SHARD_STATUS_FILE): " +
+                                     std::strerror(errno));
+        }
         swarm.plugin = options.pluginFile;
         swarm.workDir = workFolder.path();
         swarm.failuresDir = options.failuresDir.value_or(".");
@@ -209,7 +241,39 @@ int Play(sim::SimOptions options, const char* argv0) {
     std::string consoles;
     if (options.showConsole != 0)
         hooks.after = [&consoles, &options](sim::SimulatedMatch& match) { consoles = ConsolesText(match, options.showConsole); };
-    const sim::Totals totals = sim::PlayRun(plan, options, seat, observers, hooks);
+    // A run past its time limit stops as hung, its record kept (RunTimeLimit); a window plays as long
+    // as its user likes.
+    std::optional<sim::RunTimeLimit> limit;
+    std::vector<sim::RunObserver*> guarded = observers;
+    if (!options.window && !sessionReplay) {
+        const double seconds = options.runTimeout > 0 ? options.runTimeout : sim::DefaultRunTimeout(plan);
+        limit.emplace(seconds, plan, [&, seconds](const sim::Violation& hang) {
+            for (sim::RunObserver* observer : observers) observer->OnViolation(hang);
+            if (replay) replay->StoppedAtHang();
+            std::printf("\nStopped at the time limit of %g s (--run-timeout): the run hung in kickoff %d.\n", seconds,
+                        hang.kickoff);
+            int status = sim::kExitBroken;
+            if (replay && replay->Diverged())
+                std::printf("%s\n", replay->Describe().c_str());
+            else if (replay)
+                std::printf("Replayed %s: every record as recorded, to the hang it ends with.\n",
+                            options.replayFile->string().c_str());
+            if (events) {
+                try {
+                    events->Commit();
+                    if (!replay && outputs.events->kind == sim::OutputKind::ReplacedFile)
+                        std::printf("replay with: %s\n", sim::ReplayCommand(outputs.events->named).c_str());
+                } catch (const std::exception& error) {
+                    status = Fail(error.what());
+                }
+            }
+            workFolder.Remove();
+            return status;
+        });
+        guarded = limit->Guard(observers);
+    }
+    const sim::Totals totals = sim::PlayRun(plan, options, seat, guarded, hooks);
+    if (limit) limit->Stop();
 
     if (sim::StopSignal() != 0) return sim::kExitSignalBase + sim::StopSignal();
     if (events && events->Failed()) return Fail(events->Failure());
@@ -232,9 +296,7 @@ int Play(sim::SimOptions options, const char* argv0) {
     return sim::ExitStatusOf(verdict);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Program(int argc, char** argv) {
     sim::SimOptions options;
     if (const auto exitCode = sim::ParseOptions(argc, argv, options)) return *exitCode;
     if (options.window && !sim::WindowBuiltIn()) return sim::HandOverToWindowProgram(argv);
@@ -251,3 +313,7 @@ int main(int argc, char** argv) {
         status = Fail(std::string("cannot write standard output: ") + std::strerror(errno));
     return status;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return Program(argc, argv); }

@@ -19,6 +19,7 @@ struct Violation {
         Sent,          // a game sent other messages than the rules say it sends
         SettingsPage,  // a click on a game's settings page did not set what its box shows
         MalformedMessage,  // a game read a peer's goal messages in other forms other than the rules say
+        Hang,          // the run did not end within its time limit (--run-timeout): a hook never returned
     };
     int kickoff = 0;
     int shot = 0;  // 0: not about a shot
@@ -32,7 +33,7 @@ struct ViolationKindRow {
     const char* counted;  // in the report's count: "3 by the ball rule"
 };
 
-inline constexpr std::array<ViolationKindRow, 10> kViolationKinds{{
+inline constexpr std::array<ViolationKindRow, 11> kViolationKinds{{
     {Violation::Kind::BallRule, "ball_rule", "by the ball rule"},
     {Violation::Kind::Probe, "probe", "at the probes"},
     {Violation::Kind::Outline, "outline", "by what games draw"},
@@ -43,6 +44,7 @@ inline constexpr std::array<ViolationKindRow, 10> kViolationKinds{{
     {Violation::Kind::Sent, "sent", "by the messages sent"},
     {Violation::Kind::SettingsPage, "settings_page", "on the settings page"},
     {Violation::Kind::MalformedMessage, "malformed_message", "after a peer's goal messages in other forms"},
+    {Violation::Kind::Hang, "hang", "by a run that hung"},
 }};
 inline constexpr int kViolationKindCount = static_cast<int>(kViolationKinds.size());
 
@@ -50,7 +52,7 @@ inline constexpr int kViolationKindCount = static_cast<int>(kViolationKinds.size
 constexpr bool ViolationKindsInOrder() {
     for (int i = 0; i < kViolationKindCount; ++i)
         if (static_cast<int>(kViolationKinds[static_cast<size_t>(i)].kind) != i) return false;
-    return static_cast<int>(Violation::Kind::MalformedMessage) + 1 == kViolationKindCount;
+    return static_cast<int>(Violation::Kind::Hang) + 1 == kViolationKindCount;
 }
 static_assert(ViolationKindsInOrder(), "kViolationKinds must list every Violation::Kind in order");
 

@@ -15,12 +15,12 @@ struct ModeOptions {
 
 inline const std::array<ModeOptions, 3> kModeOptions{{
     {"--check", "the check scenarios set it themselves",
-     {"--seed", "--plugin", "--workdir", "--quiet", "--no-progress", "--junit", "--failures"}},
+     {"--seed", "--run-timeout", "--plugin", "--workdir", "--quiet", "--no-progress", "--junit", "--failures"}},
     {"--swarm", "each run draws it from its own seed",
-     {"--seed", "--runs", "--jobs", "--max-seconds", "--keep-going", "--plugin", "--workdir", "--quiet",
-      "--no-progress", "--junit", "--failures"}},
+     {"--seed", "--runs", "--jobs", "--max-seconds", "--keep-going", "--shard", "--run-timeout", "--plugin", "--workdir",
+      "--quiet", "--no-progress", "--junit", "--failures"}},
     {"--shrink", "the run it shrinks sets it",
-     {"--events", "--jobs", "--max-seconds", "--plugin", "--workdir", "--quiet", "--no-progress"}},
+     {"--events", "--jobs", "--max-seconds", "--run-timeout", "--plugin", "--workdir", "--quiet", "--no-progress"}},
 }};
 
 // Options only a mode above takes, and which.
@@ -28,8 +28,9 @@ struct ModeOnlyOption {
     const char* option;
     std::vector<const char*> modes;
 };
-inline const std::array<ModeOnlyOption, 6> kModeOnlyOptions{{
+inline const std::array<ModeOnlyOption, 7> kModeOnlyOptions{{
     {"--runs", {"--swarm"}},
+    {"--shard", {"--swarm"}},
     {"--keep-going", {"--swarm"}},
     {"--jobs", {"--swarm", "--shrink"}},
     {"--max-seconds", {"--swarm", "--shrink"}},

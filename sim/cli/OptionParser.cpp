@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <iterator>
 #include <limits>
@@ -12,6 +13,7 @@
 #include "cli/ModeOptions.h"
 #include "cli/OptionChecks.h"
 #include "cli/ReplayOptions.h"
+#include "cli/Shards.h"
 #include "options/ExitStatus.h"
 #include "run/ChangeKinds.h"
 #include "run/CheckScenarios.h"
@@ -242,6 +244,20 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
                    "With --swarm or --shrink: start no run after this many seconds (0: no bound)")
         ->check(FiniteNumber(0.0, 1e9))->capture_default_str();
     app.add_flag("--keep-going", options.keepGoing, "With --swarm: play every run, past the first that breaks");
+    std::string shard;
+    app.add_option("--shard", shard,
+                   "With --swarm: play only the runs numbered K modulo N of the master seed's --runs (K from 0 to "
+                   "N - 1, as Bazel and GoogleTest count), so that N machines play one search together; default: "
+                   "the test runner's TEST_SHARD_INDEX and TEST_TOTAL_SHARDS (Bazel) or GTEST_SHARD_INDEX and "
+                   "GTEST_TOTAL_SHARDS (GoogleTest) when set")
+        ->default_str("0/1");
+    app.add_option("--run-timeout", options.runTimeout,
+                   "Stop a run that has not ended after this many seconds and report it as hung (a violation of "
+                   "kind hang, in the kickoff it was in): a plugin's hook that never returns. With --swarm and "
+                   "--shrink, each run's limit; a replay takes the recorded run's unless given")
+        ->check(FiniteNumber(0.001, 1e9))
+        ->default_str("300, and 3 more for each kickoff of each game")
+        ->excludes("--window");
     app.add_option("--failures", options.failuresDir,
                    "With --check or --swarm: the folder where a run that breaks leaves its events file "
                    "(default: the current folder)");
@@ -310,6 +326,11 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
         std::fprintf(stderr, "flitpost-sim: %s is for %s, which play runs of their own\n", only.option, modes.c_str());
         return kExitUsageOrIo;
     }
+    if (options.swarm)
+        if (const auto why = ResolveShard(shard, [](const char* name) { return std::getenv(name); }, options)) {
+            std::fprintf(stderr, "flitpost-sim: %s\n", why->c_str());
+            return kExitUsageOrIo;
+        }
     // The shrunk run goes beside where the user is, named after the run it comes from.
     if (options.shrinkFile && !options.eventsFile)
         options.eventsFile = options.shrinkFile->stem().string() + ".shrunk.jsonl";

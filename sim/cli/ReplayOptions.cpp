@@ -19,7 +19,7 @@ namespace {
 // What only changes what is shown or written, and the plugin judged.
 const char* const kTakenByReplay[] = {"--window", "--pictures",    "--picture-kickoffs", "--animate",
                                       "--events", "--console",     "--log-level",        "--quiet",
-                                      "--no-progress", "--plugin"};
+                                      "--no-progress", "--plugin",  "--run-timeout"};
 
 std::string LongName(const std::string& argument) { return argument.substr(0, argument.find('=')); }
 
@@ -61,6 +61,7 @@ std::optional<int> ParseReplayOptions(int argc, char** argv, std::filesystem::pa
     std::vector<std::string> arguments{"flitpost-sim"};
     std::vector<std::string> namesNow;
     bool pluginNow = false;
+    bool limitNow = false;
     bool watchInWindow = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -76,12 +77,19 @@ std::optional<int> ParseReplayOptions(int argc, char** argv, std::filesystem::pa
             continue;
         }
         pluginNow = pluginNow || LongName(argument) == "--plugin";
+        limitNow = limitNow || LongName(argument) == "--run-timeout";
         if (argument.rfind("--", 0) == 0) namesNow.push_back(LongName(argument));
         arguments.push_back(argument);
     }
     // The recorded plugin is judged again unless another is named.
     const std::optional<std::string> recordedPlugin = header.Option("--plugin");
     if (!pluginNow && recordedPlugin && !recordedPlugin->empty()) arguments.insert(arguments.end(), {"--plugin", *recordedPlugin});
+    // So is its time limit: a run that hung stops where it did. A recording without a number there
+    // (the default's words) leaves the replay the default of its plan, as the recorded run had.
+    const std::optional<std::string> recordedLimit = header.Option("--run-timeout");
+    if (!limitNow && recordedLimit && !recordedLimit->empty() &&
+        recordedLimit->find_first_not_of("0123456789.e+-") == std::string::npos)
+        arguments.insert(arguments.end(), {"--run-timeout", *recordedLimit});
     SimOptions replayed;
     if (const auto status = Parse(arguments, replayed)) return status;
 

@@ -12,6 +12,7 @@
 #include "record/RunGist.h"
 #include "report/JUnitReport.h"
 #include "run/PlayRun.h"
+#include "run/RunTimeLimit.h"
 #include "run/Verdict.h"
 
 namespace sim {
@@ -77,7 +78,37 @@ int RunCheckSuite(const CheckSuiteSettings& settings, const std::function<int()>
         ViolationsKept kept;
         const RunSeat seat{settings.plugins, settings.workDir / check.name, [&stopSignal] { return stopSignal() != 0; },
                            nullptr};
-        const Totals totals = PlayRun(plan, ScenarioOptions(settings, plan), seat, {&kept, &sent});
+        const double limitSeconds = settings.runTimeout > 0 ? settings.runTimeout : DefaultRunTimeout(plan);
+        RunTimeLimit limit(limitSeconds, plan, [&](const Violation& hang) {
+            std::fprintf(out, "  %-20s %-7s %s\n      %s\n", check.name.c_str(), "BROKEN", check.what.c_str(),
+                         ViolationText(hang).c_str());
+            std::fprintf(out, "      (a run that hangs is not played again to be recorded)\n");
+            JUnitCase c;
+            c.name = check.name;
+            c.classname = "check";
+            c.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - scenarioBegan).count();
+            c.failed = true;
+            c.failure = ViolationText(hang);
+            cases.push_back(c);
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+            std::fprintf(out, "%d of %zu check scenarios BROKE, the last by hanging: the scenarios after it were not "
+                              "played (%.1f s).\n", broken + 1, scenarios.size(), seconds);
+            int status = kExitBroken;
+            if (settings.junit) {
+                try {
+                    OutputFile junit(*settings.junit);
+                    junit.Write(JUnitXml("flitpost-sim --check, seed " + std::to_string(settings.seed), cases, seconds));
+                    junit.Commit();
+                } catch (const std::exception& error) {
+                    std::fprintf(stderr, "flitpost-sim: %s\n", error.what());
+                    status = kExitUsageOrIo;
+                }
+            }
+            if (settings.beforeHangExit) settings.beforeHangExit();
+            return status;
+        });
+        const Totals totals = PlayRun(plan, ScenarioOptions(settings, plan), seat, limit.Guard({&kept, &sent}));
+        limit.Stop();
         if (stopSignal() != 0) return kExitSignalBase + stopSignal();
         const bool held = VerdictOf(totals) == Verdict::Held;
         std::fprintf(out, "  %-20s %-7s %s (%d kickoffs, %d shots, %d probes)\n", check.name.c_str(),

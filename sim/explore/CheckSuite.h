@@ -3,7 +3,8 @@
 // and gives one verdict. Each scenario plays its plan like any run (PlayRun). A scenario plays
 // without an events file, keeping only what its match host sent; one that breaks is
 // played again with those contents carried (the same run) and recorded then, into `failuresDir`,
-// with the command that replays it, so a suite that holds writes nothing.
+// with the command that replays it, so a suite that holds writes nothing. A scenario that hangs
+// is reported as broken at its time limit, and the suite ends there: its process cannot go on.
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -24,6 +25,10 @@ struct CheckSuiteSettings {
     std::filesystem::path workDir;
     std::filesystem::path failuresDir;
     std::optional<OutputTarget> junit;
+    double runTimeout = 0.0;  // each scenario's limit (RunTimeLimit); 0: its plan's default
+    // A scenario that hangs ends the process at its limit (a hook that never returns holds it):
+    // what must go first (the work folder).
+    std::function<void()> beforeHangExit;
 };
 
 // Prints a line for each scenario to `out`; `stopSignal` is asked between ticks. Returns the exit

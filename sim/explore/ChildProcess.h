@@ -1,9 +1,10 @@
 #pragma once
 // Runs of flitpost-sim in processes of their own, so that every core plays one: started with their
 // output going to a file, waited for in any order, stopped on request (ChildProcessPosix.cpp,
-// ChildProcessWin32.cpp).
+// ChildProcessWin32.cpp; where Windows has nothing better, ChildProcessRunWin32.cpp).
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -40,6 +41,23 @@ int StartChild(const std::filesystem::path& program, const std::vector<std::stri
 std::optional<ChildEnd> WaitForAnyChild();
 // Asks a child to stop (SIGTERM; on Windows, TerminateProcess).
 void StopChild(int id);
+
+// What a run started by StartRun plays in its own process: this program's work for `arguments`
+// (without the program's name), returning the exit status.
+using PlayInChild = std::function<int(const std::vector<std::string>& arguments)>;
+// Starts a run of this program as StartChild starts `program` with `arguments`. On POSIX the run is
+// a copy of this process (fork without exec) that calls `play`, its output into `output`, and exits
+// with what it returns: the program's own start-up (loading it, its libraries, its options) is paid
+// once by the search, not by every run; each run still loads fresh copies of the plugin libraries
+// into its own process. Windows has no fork: the program is started anew (StartChild). The caller
+// must have no other thread running.
+int StartRun(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+             const std::filesystem::path& output, const PlayInChild& play);
+// Like WaitForAnyChild, but gives up after `seconds` (nothing), so that the caller can keep time
+// limits. Windows: within a tenth of a second, as WaitForAnyChild.
+std::optional<ChildEnd> WaitForAnyChildFor(double seconds);
+// Ends a child that no longer answers (SIGKILL; on Windows, TerminateProcess).
+void KillChild(int id);
 // This program's own file, to start again as a child.
 std::filesystem::path ThisProgram(const char* argv0);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 
@@ -12,6 +13,7 @@
 #include "explore/ChildProcess.h"
 #include "explore/DeltaDebugging.h"
 #include "explore/PlanCuts.h"
+#include "explore/RunSupervision.h"
 #include "options/ExitStatus.h"
 #include "options/Wording.h"
 #include "output/OutputFile.h"
@@ -19,6 +21,7 @@
 #include "record/RecordedRun.h"
 #include "record/ReplayCommand.h"
 #include "record/RunGist.h"
+#include "run/RunTimeLimit.h"
 
 namespace sim {
 
@@ -65,6 +68,7 @@ private:
     std::map<std::string, int> otherKinds_;  // failures of another kind met, by kind
     bool failed_ = false;                    // a candidate could not be played
     std::string failure_;
+    double runTimeout_ = 0.0;  // each candidate's; 0: its plan's default
     Clock::time_point began_ = Clock::now();
 };
 
@@ -85,6 +89,7 @@ std::optional<size_t> Shrinker::Try(const std::vector<Elements>& candidates) {
     for (size_t first = 0; first < candidates.size() && !Over(); first += static_cast<size_t>(settings_.jobs)) {
         const size_t last = std::min(candidates.size(), first + static_cast<size_t>(settings_.jobs));
         std::map<int, size_t> running;
+        std::map<int, RunDeadline> deadlines;
         for (size_t i = first; i < last; ++i) {
             if (played_.count(keys[i])) continue;
             const std::string name = "candidate-" + std::to_string(++candidateNumber_);
@@ -97,15 +102,27 @@ std::optional<size_t> Shrinker::Try(const std::vector<Elements>& candidates) {
                                                "--workdir", (settings_.workDir / name).string(),
                                                "--quiet",   "--no-progress"};
             if (settings_.plugin) arguments.insert(arguments.end(), {"--plugin", settings_.plugin->string()});
-            running[StartChild(settings_.program, arguments, settings_.workDir / (name + ".log"))] = i;
+            if (runTimeout_ > 0) arguments.insert(arguments.end(), {"--run-timeout", SecondsArgument(runTimeout_)});
+            const int id = StartRun(settings_.program, arguments, settings_.workDir / (name + ".log"), settings_.play);
+            running[id] = i;
+            deadlines.emplace(id, RunDeadline(runTimeout_ > 0 ? runTimeout_ : DefaultRunTimeout(plans[i])));
         }
+        bool stopAsked = false;
         while (!running.empty()) {
-            const std::optional<ChildEnd> end = WaitForAnyChild();
+            double wait = 1.0;
+            for (const auto& [id, deadline] : deadlines) wait = std::min(wait, deadline.SecondsLeft());
+            const std::optional<ChildEnd> end = WaitForAnyChildFor(wait);
+            // A candidate stuck where its own watch cannot stop it, or that does not stop when asked.
+            for (auto& [id, deadline] : deadlines)
+                if (deadline.Overdue() || (stopAsked && deadline.StopOverdue())) KillChild(id);
             if (!end) {
-                if (stopSignal_() != 0)
+                if (stopSignal_() != 0 && !stopAsked) {
+                    stopAsked = true;
                     for (const auto& child : running) StopChild(child.first);
+                }
                 continue;
             }
+            deadlines.erase(end->id);
             const auto found = running.find(end->id);
             if (found == running.end()) continue;
             const size_t i = found->second;
@@ -155,6 +172,13 @@ int Shrinker::Run() {
     if (!bestOutcome_.first)
         throw RecordingRefused(settings_.input.string() + " holds no violation: a run that held has nothing to shrink");
     targetKind_ = bestOutcome_.first->kind;
+    // The candidates keep the limit the run was recorded with, so that a hang is met where it was.
+    runTimeout_ = settings_.runTimeout;
+    if (runTimeout_ <= 0) {
+        const std::optional<std::string> recorded = recording.header().Option("--run-timeout");
+        if (recorded && !recorded->empty() && recorded->find_first_not_of("0123456789.e+-") == std::string::npos)
+            runTimeout_ = std::strtod(recorded->c_str(), nullptr);
+    }
     const RunPlan original = recording.header().plan;
     best_ = original;
     cuts_.emplace(original);

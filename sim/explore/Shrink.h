@@ -5,8 +5,9 @@
 // 1-minimal, leaving out any one element left makes it hold or break another way. A kept kickoff
 // plays as it did in the whole run, with the contents its match host sent carried from the
 // recording. A candidate that fails another way is not taken; the summary says what else was met.
-// Candidates are played by flitpost-sim (--plan) in processes of their own, as many at once as
-// there are jobs. The smallest run found is written as an events file that --replay plays again
+// Candidates are played by flitpost-sim (--plan) in processes of their own (StartRun), as many at
+// once as there are jobs, each with the time limit of the run it shrinks: a run that hung shrinks to
+// a smaller one that hangs. The smallest run found is written as an events file that --replay plays again
 // record for record.
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "explore/ChildProcess.h"
 #include "options/SimOptions.h"
 #include "output/OutputRule.h"
 
@@ -25,7 +27,9 @@ struct ShrinkSettings {
     OutputTarget output;
     int jobs = 1;
     double maxSeconds = 0.0;  // 0: no bound
+    double runTimeout = 0.0;  // each candidate's limit; 0: the recorded run's, else its plan's default
     std::filesystem::path program;
+    PlayInChild play;  // what a copy of this process plays (StartRun)
     std::optional<std::filesystem::path> plugin;
     std::filesystem::path workDir;
     bool progress = false;

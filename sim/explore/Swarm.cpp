@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "explore/ChildProcess.h"
+#include "explore/RunSupervision.h"
 #include "explore/SwarmDraw.h"
 #include "options/ExitStatus.h"
 #include "options/Wording.h"
@@ -15,6 +16,7 @@
 #include "record/ReplayCommand.h"
 #include "record/RunGist.h"
 #include "report/JUnitReport.h"
+#include "run/RunTimeLimit.h"
 
 namespace sim {
 
@@ -22,12 +24,21 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-enum class RunState { NotPlayed, Held, Broken, Failed };
+// Broken: a check broke or the run hung; Crashed: its process ended by a signal (or, on Windows,
+// crashed), or it outlived its time limit and was killed; Failed: it could not be played.
+enum class RunState { NotPlayed, Held, Broken, Crashed, Failed };
 
 struct RunResult {
     RunState state = RunState::NotPlayed;
     double seconds = 0.0;
-    std::string why;  // Broken: its first violation; Failed: how it ended
+    bool hung = false;
+    std::string why;  // Broken, Crashed: its first violation or how it ended; Failed: how it ended
+};
+
+struct Running {
+    int index = 0;
+    Clock::time_point began;
+    RunDeadline deadline;
 };
 
 class Search {
@@ -38,74 +49,104 @@ public:
     int Play();
 
 private:
-    std::filesystem::path EventsOf(int index) const {
-        return settings_.workDir / ("run-" + std::to_string(index) + ".jsonl");
+    std::filesystem::path FileOf(int index, const std::string& suffix) const {
+        return settings_.workDir / ("run-" + std::to_string(index) + suffix);
+    }
+    std::filesystem::path EventsOf(int index) const { return FileOf(index, ".jsonl"); }
+    // The runs this search plays: its shard's.
+    int ShardRuns() const {
+        return settings_.shardIndex < settings_.runs
+                   ? (settings_.runs - settings_.shardIndex + settings_.shardCount - 1) / settings_.shardCount
+                   : 0;
+    }
+    std::string ShardWords() const {
+        return "shard " + std::to_string(settings_.shardIndex) + "/" + std::to_string(settings_.shardCount);
     }
     void Start(int index);
     void Ended(const ChildEnd& end);
+    void KillOverdue();
     void ShowProgress(bool last);
-    // Keeps the failing run's events file where the user finds it; returns its path.
-    std::filesystem::path Keep(int index);
+    double RunsASecond(int runs) const;
+    // Keeps a failing run's file where the user finds it; returns its path.
+    std::filesystem::path Keep(int index, const std::string& suffix);
     int Report();
 
     const SwarmSettings& settings_;
     const std::function<int()>& stopSignal_;
     std::FILE* out_;
     std::vector<RunResult> results_;
-    std::map<int, std::pair<int, Clock::time_point>> running_;  // child id -> run, its start
+    std::map<int, Running> running_;  // by child id
     int limit_ = 0;   // no run from here on starts
     int next_ = 0;
     int played_ = 0;
     int broken_ = 0;
     bool timeUp_ = false;
-    bool failed_ = false;  // a run could not be played
     Clock::time_point began_ = Clock::now();
     Clock::time_point lastProgress_{};
 };
 
 void Search::Start(int index) {
     const SwarmRun run = DrawSwarmRun(settings_.masterSeed, index);
-    const std::filesystem::path planFile = settings_.workDir / ("run-" + std::to_string(index) + ".plan.json");
+    const std::filesystem::path planFile = FileOf(index, ".plan.json");
     WritePlanFile(run.plan, planFile);
-    const std::filesystem::path hostFolder = settings_.workDir / ("host-" + std::to_string(index));
-    std::vector<std::string> arguments{"--plan",   planFile.string(), "--quiet",   "--no-progress",
-                                       "--events", EventsOf(index).string(), "--workdir", hostFolder.string()};
+    std::vector<std::string> arguments{"--plan",   planFile.string(),        "--quiet",   "--no-progress",
+                                       "--events", EventsOf(index).string(), "--workdir", (settings_.workDir / ("host-" + std::to_string(index))).string()};
     if (settings_.plugin) arguments.insert(arguments.end(), {"--plugin", settings_.plugin->string()});
-    const int id = StartChild(settings_.program, arguments,
-                              settings_.workDir / ("run-" + std::to_string(index) + ".log"));
-    running_[id] = {index, Clock::now()};
+    if (settings_.runTimeout > 0) arguments.insert(arguments.end(), {"--run-timeout", SecondsArgument(settings_.runTimeout)});
+    const int id = StartRun(settings_.program, arguments, FileOf(index, ".log"), settings_.play);
+    const double limit = settings_.runTimeout > 0 ? settings_.runTimeout : DefaultRunTimeout(run.plan);
+    running_.emplace(id, Running{index, Clock::now(), RunDeadline(limit)});
 }
 
 void Search::Ended(const ChildEnd& end) {
     const auto found = running_.find(end.id);
     if (found == running_.end()) return;
-    const int index = found->second.first;
+    const int index = found->second.index;
+    const bool killed = found->second.deadline.Killed();
     RunResult& result = results_[static_cast<size_t>(index)];
-    result.seconds = std::chrono::duration<double>(Clock::now() - found->second.second).count();
+    result.seconds = std::chrono::duration<double>(Clock::now() - found->second.began).count();
     running_.erase(found);
     ++played_;
-    if (end.exitCode == kExitHeld) {
+    if (end.exitCode == kExitHeld && !killed) {
         result.state = RunState::Held;
         std::error_code ignored;
         std::filesystem::remove_all(settings_.workDir / ("host-" + std::to_string(index)), ignored);
         std::filesystem::remove(EventsOf(index), ignored);
-        std::filesystem::remove(settings_.workDir / ("run-" + std::to_string(index) + ".plan.json"), ignored);
+        std::filesystem::remove(FileOf(index, ".plan.json"), ignored);
+        std::filesystem::remove(FileOf(index, ".log"), ignored);
         return;
     }
-    if (end.exitCode == kExitBroken) {
+    if (end.exitCode == kExitBroken && !killed) {
         result.state = RunState::Broken;
         const std::optional<Violation> first = ReadRunGist(EventsOf(index)).firstViolation;
         result.why = first ? ViolationText(*first) : "a check broke";
-        ++broken_;
-        if (!settings_.keepGoing) limit_ = std::min(limit_, index);
+        result.hung = first && first->kind == Violation::Kind::Hang;
+    } else if (killed || end.signal != 0 || end.crashStatus != 0) {
+        // A plugin that crashes its process, or hangs where even the run's own watch cannot stop it,
+        // is a finding as much as a broken check; so is a run someone killed: it is played again
+        // from its plan.
+        result.state = RunState::Crashed;
+        result.why = killed ? "outlived its time limit by far and was killed (" + DescribeEnd(end) + ")" : DescribeEnd(end);
+        result.why += " (see " + FileOf(index, ".log").string() + ")";
+    } else {
+        // A run that could not be played is no verdict on the plugin: the search stops.
+        result.state = RunState::Failed;
+        result.why = DescribeEnd(end) + " (see " + FileOf(index, ".log").string() + ")";
+        limit_ = std::min(limit_, index);
         return;
     }
-    // A run that could not be played is no verdict on the plugin: the search stops.
-    result.state = RunState::Failed;
-    result.why = DescribeEnd(end) + " (see " +
-                 (settings_.workDir / ("run-" + std::to_string(index) + ".log")).string() + ")";
-    failed_ = true;
-    limit_ = std::min(limit_, index);
+    ++broken_;
+    if (!settings_.keepGoing) limit_ = std::min(limit_, index);
+}
+
+void Search::KillOverdue() {
+    for (auto& [id, run] : running_)
+        if (run.deadline.Overdue()) KillChild(id);
+}
+
+double Search::RunsASecond(int runs) const {
+    const double seconds = std::chrono::duration<double>(Clock::now() - began_).count();
+    return seconds > 0 ? runs / seconds : 0.0;
 }
 
 void Search::ShowProgress(bool last) {
@@ -113,22 +154,22 @@ void Search::ShowProgress(bool last) {
     const Clock::time_point now = Clock::now();
     if (!last && now - lastProgress_ < std::chrono::milliseconds(200)) return;
     lastProgress_ = now;
-    const double seconds = std::chrono::duration<double>(now - began_).count();
-    std::fprintf(stderr, "\rswarm: %d of %d runs, %.1f runs a second, %d broke   ", played_, settings_.runs,
-                 seconds > 0 ? played_ / seconds : 0.0, broken_);
-    if (last) std::fprintf(stderr, "\r%60s\r", "");
+    const std::string shard = settings_.shardCount > 1 ? ", " + ShardWords() : "";
+    std::fprintf(stderr, "\rswarm: %d of %d runs, %.1f runs a second, %d broke%s   ", played_, ShardRuns(),
+                 RunsASecond(played_), broken_, shard.c_str());
+    if (last) std::fprintf(stderr, "\r%72s\r", "");
     std::fflush(stderr);
 }
 
-std::filesystem::path Search::Keep(int index) {
-    const SwarmRun run = DrawSwarmRun(settings_.masterSeed, index);
+std::filesystem::path Search::Keep(int index, const std::string& suffix) {
     const std::filesystem::path kept =
         settings_.failuresDir / ("flitpost-swarm-" + std::to_string(settings_.masterSeed) + "-run-" +
-                                 std::to_string(index) + ".jsonl");
+                                 std::to_string(index) + suffix);
     std::filesystem::create_directories(settings_.failuresDir);
     OutputFile file(PlanFile("--failures", kept));
-    std::ifstream in(EventsOf(index), std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + EventsOf(index).string() + ": the run left no events file");
+    const std::filesystem::path from = FileOf(index, suffix);
+    std::ifstream in(from, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + from.string() + ": the run left no such file");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     file.Write(text);
     file.Commit();
@@ -137,26 +178,43 @@ std::filesystem::path Search::Keep(int index) {
 
 int Search::Play() {
     limit_ = settings_.runs;
-    std::fprintf(out_, "Flitpost swarm: %s from master seed %u on %s\n", Plural(settings_.runs, "run").c_str(),
-                 settings_.masterSeed, Plural(settings_.jobs, "job").c_str());
+    next_ = settings_.shardIndex;
+    if (settings_.shardCount > 1)
+        std::fprintf(out_, "Flitpost swarm: %s of %s from master seed %u (%s, those numbered %d modulo %d%s) on %s\n",
+                     ShardWords().c_str(), Plural(settings_.runs, "run").c_str(), settings_.masterSeed,
+                     Plural(ShardRuns(), "run").c_str(), settings_.shardIndex, settings_.shardCount,
+                     settings_.shardSource.empty() ? "" : (", from " + settings_.shardSource).c_str(),
+                     Plural(settings_.jobs, "job").c_str());
+    else
+        std::fprintf(out_, "Flitpost swarm: %s from master seed %u on %s\n", Plural(settings_.runs, "run").c_str(),
+                     settings_.masterSeed, Plural(settings_.jobs, "job").c_str());
     std::fflush(out_);
     while (true) {
         if (stopSignal_() != 0) break;
         if (settings_.maxSeconds > 0 &&
             std::chrono::duration<double>(Clock::now() - began_).count() >= settings_.maxSeconds)
             timeUp_ = true;
-        while (!timeUp_ && static_cast<int>(running_.size()) < settings_.jobs && next_ < limit_) Start(next_++);
+        while (!timeUp_ && static_cast<int>(running_.size()) < settings_.jobs && next_ < limit_) {
+            Start(next_);
+            next_ += settings_.shardCount;
+        }
         if (running_.empty()) break;
-        const std::optional<ChildEnd> end = WaitForAnyChild();
+        double wait = 1.0;
+        for (const auto& child : running_) wait = std::min(wait, child.second.deadline.SecondsLeft());
+        const std::optional<ChildEnd> end = WaitForAnyChildFor(wait);
         if (end) Ended(*end);
+        KillOverdue();
         ShowProgress(false);
     }
     ShowProgress(true);
     if (stopSignal_() != 0) {
         for (const auto& child : running_) StopChild(child.first);
         while (!running_.empty()) {
-            const std::optional<ChildEnd> end = WaitForAnyChild();
+            const std::optional<ChildEnd> end = WaitForAnyChildFor(1.0);
             if (end) running_.erase(end->id);
+            // A run stuck in a plugin's hook does not stop when asked.
+            for (auto& [id, run] : running_)
+                if (run.deadline.StopOverdue()) KillChild(id);
         }
         Report();
         return kExitSignalBase + stopSignal_();
@@ -167,12 +225,19 @@ int Search::Play() {
 int Search::Report() {
     const double seconds = std::chrono::duration<double>(Clock::now() - began_).count();
     std::vector<JUnitCase> cases;
-    int firstBroken = -1;
+    int firstFound = -1;
     int firstFailed = -1;
-    for (int index = 0; index < settings_.runs; ++index) {
+    int played = 0;
+    int found = 0;
+    // Past the first run that broke (unless the search keeps going) nothing is reported, whichever
+    // runs had begun: what is reported depends on the master seed alone.
+    for (int index = settings_.shardIndex; index < settings_.runs && index <= limit_; index += settings_.shardCount) {
         const RunResult& result = results_[static_cast<size_t>(index)];
         if (result.state == RunState::NotPlayed) continue;
-        if (result.state == RunState::Broken && firstBroken < 0) firstBroken = index;
+        ++played;
+        const bool finding = result.state == RunState::Broken || result.state == RunState::Crashed;
+        found += finding ? 1 : 0;
+        if (finding && firstFound < 0) firstFound = index;
         if (result.state == RunState::Failed && firstFailed < 0) firstFailed = index;
         const SwarmRun run = DrawSwarmRun(settings_.masterSeed, index);
         JUnitCase c;
@@ -184,17 +249,24 @@ int Search::Report() {
         c.failure = result.why;
         cases.push_back(c);
     }
-    std::string replay;
-    if (firstBroken >= 0) {
-        const SwarmRun run = DrawSwarmRun(settings_.masterSeed, firstBroken);
-        std::fprintf(out_, "Run %d (seed %u) BROKE: %s\n  plays %s\n", firstBroken, run.seed,
-                     results_[static_cast<size_t>(firstBroken)].why.c_str(), FeatureLine(run).c_str());
-        const std::filesystem::path kept = Keep(firstBroken);
-        replay = ReplayCommand(kept);
-        std::fprintf(out_, "  replay with: %s\n", replay.c_str());
+    if (firstFound >= 0) {
+        const RunResult& result = results_[static_cast<size_t>(firstFound)];
+        const SwarmRun run = DrawSwarmRun(settings_.masterSeed, firstFound);
+        const char* what = result.state == RunState::Crashed ? "CRASHED" : result.hung ? "HUNG" : "BROKE";
+        std::fprintf(out_, "Run %d (seed %u) %s: %s\n  plays %s\n", firstFound, run.seed, what, result.why.c_str(),
+                     FeatureLine(run).c_str());
+        // A crashed run left no whole record: it is played again from its plan.
+        std::string again;
+        if (result.state == RunState::Crashed) {
+            again = "play again with: flitpost-sim --plan " + ShellWord(Keep(firstFound, ".plan.json").string());
+            if (settings_.plugin) again += " --plugin " + ShellWord(settings_.plugin->string());
+        } else {
+            again = "replay with: " + ReplayCommand(Keep(firstFound, ".jsonl"));
+        }
+        std::fprintf(out_, "  %s\n", again.c_str());
+        const std::string name = "run " + std::to_string(firstFound) + " ";
         for (JUnitCase& c : cases)
-            if (c.name.rfind("run " + std::to_string(firstBroken) + " ", 0) == 0)
-                c.details = "plays " + FeatureLine(run) + "\nreplay with: " + replay + "\n";
+            if (c.name.rfind(name, 0) == 0) c.details = "plays " + FeatureLine(run) + "\n" + again + "\n";
     }
     if (settings_.junit) {
         OutputFile junit(*settings_.junit);
@@ -207,12 +279,14 @@ int Search::Report() {
                      results_[static_cast<size_t>(firstFailed)].why.c_str());
         return kExitUsageOrIo;
     }
-    if (broken_ == 0)
-        std::fprintf(out_, "All %s held%s (%.1f s, %.1f runs a second).\n", Plural(played_, "run").c_str(), stopped,
-                     seconds, seconds > 0 ? played_ / seconds : 0.0);
+    const std::string shard = settings_.shardCount > 1 ? " of " + ShardWords() : "";
+    if (found == 0)
+        std::fprintf(out_, "All %s%s held%s (%.1f s, %.1f runs a second).\n", Plural(played, "run").c_str(),
+                     shard.c_str(), stopped, seconds, RunsASecond(played_));
     else
-        std::fprintf(out_, "%d of %s BROKE%s (%.1f s).\n", broken_, Plural(played_, "run").c_str(), stopped, seconds);
-    return broken_ == 0 ? kExitHeld : kExitBroken;
+        std::fprintf(out_, "%d of %s%s BROKE%s (%.1f s, %.1f runs a second).\n", found, Plural(played, "run").c_str(),
+                     shard.c_str(), stopped, seconds, RunsASecond(played_));
+    return found == 0 ? kExitHeld : kExitBroken;
 }
 
 }  // namespace

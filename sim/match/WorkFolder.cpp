@@ -63,11 +63,14 @@ WorkFolder::WorkFolder(const std::optional<fs::path>& chosen, bool keep) : keep_
     removed_ = top;
 }
 
-WorkFolder::~WorkFolder() {
+WorkFolder::~WorkFolder() { Remove(); }
+
+void WorkFolder::Remove() {
     if (keep_ || path_.empty()) return;
     std::error_code ignored;
     if (created_) {
         fs::remove_all(removed_, ignored);
+        path_.clear();
         return;
     }
     // A folder the user gave, empty at the start: only the host folders made in it go.
@@ -75,6 +78,7 @@ WorkFolder::~WorkFolder() {
     for (const auto& entry : fs::directory_iterator(path_, ignored))
         if (entry.path().filename().string().rfind("game-", 0) == 0) ours.push_back(entry.path());
     for (const fs::path& folder : ours) fs::remove_all(folder, ignored);
+    path_.clear();
 }
 
 }  // namespace sim

@@ -23,6 +23,8 @@ public:
     WorkFolder& operator=(const WorkFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+    // Removes now what the destructor would (a run stopped at its time limit never returns to it).
+    void Remove();
 
 private:
     std::filesystem::path path_;

@@ -72,6 +72,16 @@ struct SimOptions {
     int jobs = 0;  // 0: every core
     double maxSeconds = 0.0;  // 0: no bound
     bool keepGoing = false;
+    // With --swarm: this search plays only the runs whose number is shardIndex modulo shardCount
+    // (--shard K/N, or a test runner's sharding variables, named in shardSource).
+    int shardIndex = 0;
+    int shardCount = 1;
+    std::string shardSource;
+    // Bazel's TEST_SHARD_STATUS_FILE: made to say the search shards as it was asked.
+    std::optional<std::filesystem::path> shardStatusFile;
+    // A run's time limit in seconds (RunTimeLimit): past it the run stops as hung; 0: its plan's
+    // default (DefaultRunTimeout).
+    double runTimeout = 0.0;
     // Where a failing run's events file is kept (default: the current folder).
     std::optional<std::filesystem::path> failuresDir;
     // Shrink the failing run this events file recorded (Shrink); the result goes to eventsFile.

@@ -1,6 +1,7 @@
 // Reading an events file back: its header, and every line checked before the replay begins.
 #include "record/RecordedRun.h"
 
+#include "checks/Violation.h"
 #include "options/ProgramVersion.h"
 #include "record/EventsFormat.h"
 #include "record/PlanJson.h"
@@ -122,14 +123,17 @@ RecordedRun::RecordedRun(const std::filesystem::path& file) : file_(file), in_(O
     std::getline(check, line);
     int number = 1;
     bool summary = false;
+    bool hung = false;  // the last record is a hang: the run was stopped at its time limit
     bool closed = false;
     while (std::getline(check, line)) {
         ++number;
         if (summary) Refuse(file_, number, "damaged: a record after the run's summary");
+        if (hung) Refuse(file_, number, "damaged: a record after the hang that ended the run");
         const json record = ParseLine(file_, number, line);
         CheckRecord(file_, number, record);
         const std::string event = record["event"].get<std::string>();
         summary = event == "summary";
+        hung = event == "violation" && record.value("kind", "") == KindRow(Violation::Kind::Hang).key;
         if (!IsSessionStep(event)) continue;
         if (!windowSession_)
             Refuse(file_, number, "damaged: a window session's " + event + " record in the recording of a run "
@@ -142,7 +146,7 @@ RecordedRun::RecordedRun(const std::filesystem::path& file) : file_(file), in_(O
         closed = event == "closed";
     }
     if (check.bad()) Refuse(file_, number + 1, std::string("cannot read it: ") + std::strerror(errno));
-    if (!summary)
+    if (!summary && !hung)
         Refuse(file_, number, "the recording ends without the run's summary: the run that wrote it did not finish");
     if (windowSession_ && !closed)
         Refuse(file_, number, "a window session's recording without its closed record: a replay would not know "

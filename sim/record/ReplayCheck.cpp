@@ -146,4 +146,8 @@ void ReplayCheck::OnFinish(SimulatedMatch&, const Totals& totals) {
     if (!Diverged() && recording_.Peek() != nullptr) Diverge("the recording goes on after the replay's summary", "");
 }
 
+void ReplayCheck::StoppedAtHang() {
+    if (!Diverged() && recording_.Peek() != nullptr) Diverge("the recording goes on where the replay hung", "");
+}
+
 }  // namespace sim

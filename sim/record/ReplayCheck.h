@@ -32,6 +32,9 @@ public:
     void OnSessionStep(const SessionStep& step) override;
     // The summary is the recording's last record: anything recorded after it is a difference too.
     void OnFinish(SimulatedMatch& match, const Totals& totals) override;
+    // The replay was stopped at its time limit, its hang reported (OnViolation): a recording that
+    // goes on after that place is a difference, as after the summary.
+    void StoppedAtHang();
 
     struct Divergence {
         int kickoff = 0;
