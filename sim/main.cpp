@@ -21,7 +21,9 @@
 #if FLITPOST_HAS_PICTURES
 #include "pictures/Pictures.h"
 #endif
+#include "cli/CommandLine.h"
 #include "cli/OptionParser.h"
+#include "cli/PluginLookup.h"
 #include "cli/StopSignals.h"
 #include "explore/CheckSuite.h"
 #include "explore/ChildProcess.h"
@@ -72,6 +74,16 @@ int Jobs(const sim::SimOptions& options) {
 bool ShowsProgress(const sim::SimOptions& options) { return options.progress && !options.quiet && sim::IsTerminal(stderr); }
 
 int Play(sim::SimOptions options, const char* argv0) {
+    // The libraries are found before anything is read or made: where they were looked for is the
+    // first thing a user who installed the program elsewhere needs to know.
+    sim::PluginFiles plugins;
+    try {
+        const sim::ProgramFolders programFolder{sim::ThisProgram(argv0).parent_path(), FLITPOST_SIM_BUILT_FOLDER};
+        plugins.flitpost = sim::FindLibrary({"the plugin", "--plugin", options.pluginFile, FLITPOST_MODULE_PATH}, programFolder);
+        plugins.relay = sim::FindLibrary({"the relay plugin", "--relay", options.relayFile, NETCODE_MODULE_PATH}, programFolder);
+    } catch (const sim::LibraryNotFound& notFound) {
+        return Fail(notFound.what());
+    }
     // A recording or a plan file is read through before anything is made: a damaged one plays no
     // kickoff.
     std::unique_ptr<sim::RecordedRun> recording;
@@ -106,13 +118,13 @@ int Play(sim::SimOptions options, const char* argv0) {
     if (outputs.events && !options.shrinkFile) events = std::make_unique<sim::EventLog>(*outputs.events, options, plan);
     const sim::WorkFolder workFolder(options.workDir, options.keepWorkDir);
 
-    const sim::PluginFiles plugins{options.pluginFile.value_or(FLITPOST_MODULE_PATH), NETCODE_MODULE_PATH};
     const auto stopSignal = [] { return sim::StopSignal(); };
     if (options.check) {
         sim::CheckSuiteSettings suite;
         suite.seed = options.seed;
         suite.plugins = plugins;
         suite.pluginOption = options.pluginFile;
+        suite.relayOption = options.relayFile;
         suite.workDir = workFolder.path();
         suite.failuresDir = options.failuresDir.value_or(".");
         suite.junit = outputs.junit;
@@ -126,6 +138,7 @@ int Play(sim::SimOptions options, const char* argv0) {
         shrink.maxSeconds = options.maxSeconds;
         shrink.program = sim::ThisProgram(argv0);
         shrink.plugin = options.pluginFile;
+        shrink.relay = options.relayFile;
         shrink.workDir = workFolder.path();
         shrink.progress = ShowsProgress(options);
         try {
@@ -143,6 +156,7 @@ int Play(sim::SimOptions options, const char* argv0) {
         swarm.keepGoing = options.keepGoing;
         swarm.program = sim::ThisProgram(argv0);
         swarm.plugin = options.pluginFile;
+        swarm.relay = options.relayFile;
         swarm.workDir = workFolder.path();
         swarm.failuresDir = options.failuresDir.value_or(".");
         swarm.junit = outputs.junit;
@@ -233,6 +247,12 @@ int Play(sim::SimOptions options, const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::vector<std::string> arguments = sim::Utf8Arguments(argc, argv);
+    std::vector<char*> utf8Argv;
+    for (std::string& argument : arguments) utf8Argv.push_back(argument.data());
+    utf8Argv.push_back(nullptr);
+    argc = static_cast<int>(arguments.size());
+    argv = utf8Argv.data();
     sim::SimOptions options;
     if (const auto exitCode = sim::ParseOptions(argc, argv, options)) return *exitCode;
     if (options.window && !sim::WindowBuiltIn()) return sim::HandOverToWindowProgram(argv);

@@ -15,12 +15,12 @@ struct ModeOptions {
 
 inline const std::array<ModeOptions, 3> kModeOptions{{
     {"--check", "the check scenarios set it themselves",
-     {"--seed", "--plugin", "--workdir", "--quiet", "--no-progress", "--junit", "--failures"}},
+     {"--seed", "--plugin", "--relay", "--workdir", "--quiet", "--no-progress", "--junit", "--failures"}},
     {"--swarm", "each run draws it from its own seed",
-     {"--seed", "--runs", "--jobs", "--max-seconds", "--keep-going", "--plugin", "--workdir", "--quiet",
+     {"--seed", "--runs", "--jobs", "--max-seconds", "--keep-going", "--plugin", "--relay", "--workdir", "--quiet",
       "--no-progress", "--junit", "--failures"}},
     {"--shrink", "the run it shrinks sets it",
-     {"--events", "--jobs", "--max-seconds", "--plugin", "--workdir", "--quiet", "--no-progress"}},
+     {"--events", "--jobs", "--max-seconds", "--plugin", "--relay", "--workdir", "--quiet", "--no-progress"}},
 }};
 
 // Options only a mode above takes, and which.

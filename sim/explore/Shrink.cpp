@@ -97,6 +97,7 @@ std::optional<size_t> Shrinker::Try(const std::vector<Elements>& candidates) {
                                                "--workdir", (settings_.workDir / name).string(),
                                                "--quiet",   "--no-progress"};
             if (settings_.plugin) arguments.insert(arguments.end(), {"--plugin", settings_.plugin->string()});
+            if (settings_.relay) arguments.insert(arguments.end(), {"--relay", settings_.relay->string()});
             running[StartChild(settings_.program, arguments, settings_.workDir / (name + ".log"))] = i;
         }
         while (!running.empty()) {

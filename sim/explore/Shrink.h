@@ -27,6 +27,7 @@ struct ShrinkSettings {
     double maxSeconds = 0.0;  // 0: no bound
     std::filesystem::path program;
     std::optional<std::filesystem::path> plugin;
+    std::optional<std::filesystem::path> relay;     // handed to each run, as --relay
     std::filesystem::path workDir;
     bool progress = false;
 };

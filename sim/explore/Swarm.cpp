@@ -71,6 +71,7 @@ void Search::Start(int index) {
     std::vector<std::string> arguments{"--plan",   planFile.string(), "--quiet",   "--no-progress",
                                        "--events", EventsOf(index).string(), "--workdir", hostFolder.string()};
     if (settings_.plugin) arguments.insert(arguments.end(), {"--plugin", settings_.plugin->string()});
+    if (settings_.relay) arguments.insert(arguments.end(), {"--relay", settings_.relay->string()});
     const int id = StartChild(settings_.program, arguments,
                               settings_.workDir / ("run-" + std::to_string(index) + ".log"));
     running_[id] = {index, Clock::now()};
@@ -201,6 +202,7 @@ int Search::Report() {
         junit.Write(JUnitXml("flitpost-sim swarm, master seed " + std::to_string(settings_.masterSeed), cases, seconds));
         junit.Commit();
     }
+    if (ChildRestarts() > 0) std::fprintf(out_, "%s restarted after the system failed to start %s.\n", Plural(ChildRestarts(), "run").c_str(), ChildRestarts() == 1 ? "it" : "them");
     const char* stopped = stopSignal_() != 0 ? " before it was stopped" : timeUp_ ? " before its time was up" : "";
     if (firstFailed >= 0) {
         std::fprintf(out_, "Run %d could not be played: %s\n", firstFailed,

@@ -24,6 +24,7 @@ struct SwarmSettings {
     bool keepGoing = false;
     std::filesystem::path program;                  // flitpost-sim, started for each run
     std::optional<std::filesystem::path> plugin;    // handed to each run
+    std::optional<std::filesystem::path> relay;     // handed to each run, as --relay
     std::filesystem::path workDir;                  // each run's files and host folders
     std::filesystem::path failuresDir;              // failing runs' events files are kept here
     std::optional<OutputTarget> junit;
