@@ -74,6 +74,9 @@ int Jobs(const sim::SimOptions& options) {
 bool ShowsProgress(const sim::SimOptions& options) { return options.progress && !options.quiet && sim::IsTerminal(stderr); }
 
 int Play(sim::SimOptions options, const char* argv0) {
+#if !FLITPOST_HAS_PICTURES
+    if (options.picturesDir) return Fail("--pictures: this build has no pictures (they need EGL)");
+#endif
     // The libraries are found before anything is read or made: where they were looked for is the
     // first thing a user who installed the program elsewhere needs to know.
     sim::PluginFiles plugins;
@@ -103,9 +106,6 @@ int Play(sim::SimOptions options, const char* argv0) {
     // Every output is checked before anything is made, and a streamed output is opened (a FIFO
     // waits for its reader) before the work folder exists.
     const sim::OutputPlan outputs = sim::PlanOutputs(options);
-#if !FLITPOST_HAS_PICTURES
-    if (options.picturesDir) return Fail("--pictures: this build has no pictures (they need EGL)");
-#endif
     const bool ownRuns = options.check || options.swarm || options.shrinkFile;
     // What is played: a recording's plan, a plan file's, or the one the options draw.
     const sim::RunPlan plan = ownRuns     ? sim::RunPlan{}
