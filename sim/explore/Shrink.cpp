@@ -197,6 +197,9 @@ int Shrinker::Run() {
     }
     for (const auto& [kind, count] : otherKinds_)
         std::fprintf(out_, "  not taken: %s that broke by %s instead\n", Plural(count, "candidate").c_str(), kind.c_str());
+    if (ChildRestarts() > 0)
+        std::fprintf(out_, "  %d candidate run%s restarted after the system failed to start %s\n", ChildRestarts(),
+                     ChildRestarts() == 1 ? "" : "s", ChildRestarts() == 1 ? "it" : "them");
     std::fprintf(out_, "  replay with: %s\n", ReplayCommand(settings_.output.named).c_str());
     if (stopSignal_() != 0) return kExitSignalBase + stopSignal_();
     return kExitBroken;

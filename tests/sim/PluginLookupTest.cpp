@@ -35,10 +35,10 @@ TEST_P(PluginLookupTest, FindsTheFirstPlaceThatHoldsIt) {
         std::ofstream(tree.path() / file) << "library";
     }
     sim::LibrarySearch search{"the plugin", "--plugin", std::nullopt, tree.path() / "lib" / "Flitpost.so"};
-    if (*c.given != '\0') search.given = tree.path() / c.given;
+    if (*c.given != '\0') search.given = tree.path() / std::filesystem::path(c.given).make_preferred();
     const sim::ProgramFolders program{tree.path() / c.programFolder, tree.path() / "bin"};
     if (*c.found != '\0') {
-        EXPECT_EQ(sim::FindLibrary(search, program), tree.path() / c.found);
+        EXPECT_EQ(sim::FindLibrary(search, program), tree.path() / std::filesystem::path(c.found).make_preferred());
         return;
     }
     try {
@@ -48,7 +48,7 @@ TEST_P(PluginLookupTest, FindsTheFirstPlaceThatHoldsIt) {
         const std::string message = notFound.what();
         size_t at = 0;
         for (const char* place : c.looked) {
-            const size_t next = message.find((tree.path() / place).string(), at);
+            const size_t next = message.find((tree.path() / std::filesystem::path(place).make_preferred()).string(), at);
             ASSERT_NE(next, std::string::npos) << place << " not named (in order) in: " << message;
             at = next;
         }
