@@ -48,9 +48,16 @@ if(MODE STREQUAL "install")
   run_sim(${installed} status output --kickoffs 1)
   expect("${status}" "${output}" 2 "cannot find the relay plugin NetcodePlugin\\.dll: looked for [^\n]*; name it with --relay FILE"
          "without a relay")
-  # --relay names it anywhere; then it is put beside the program, as a player's relay would be.
-  run_sim(${installed} status output --kickoffs 1 --quiet --relay ${RELAY})
+  # --relay names it anywhere: in a run, in the runs --swarm starts (which find no relay beside the
+  # program), and in a replay, which takes the recorded one. Then it is put beside the program, as a
+  # player's relay would be.
+  run_sim(${installed} status output --kickoffs 1 --quiet --relay ${RELAY} --events relay.jsonl)
   expect("${status}" "${output}" 0 "All invariants held" "with --relay")
+  run_sim(${installed} status output --swarm --seed 3 --runs 2 --jobs 2 --no-progress --relay ${RELAY})
+  expect("${status}" "${output}" 0 "All 2 runs held" "--swarm with --relay")
+  run_sim(${installed} status output --replay relay.jsonl --quiet)
+  expect("${status}" "${output}" 0 "every record as recorded" "--replay of a run recorded with --relay")
+  file(REMOVE ${installed}/relay.jsonl)
   file(COPY ${RELAY} DESTINATION ${installed})
   # What Windows cannot do is refused before anything is written, with the reason.
   foreach(refused "--window|this build has no live window" "--pictures;pictures|this build has no pictures")
