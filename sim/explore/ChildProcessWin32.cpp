@@ -86,8 +86,15 @@ HANDLE Launch(Child& child, DWORD& error) {
     // The output file is the only handle the child inherits: listed explicitly, so that no other
     // inheritable handle of this process (another child's output) leaks into it.
     SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    HANDLE log = ::CreateFileW(child.output.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                               &inheritable, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE log = INVALID_HANDLE_VALUE;
+    // Started again, the child's first process may still hold its output open a moment after it
+    // ended (Wine closes a dead process's handles after it wakes its waiters): wait for it, briefly.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        log = ::CreateFileW(child.output.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                            &inheritable, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (log != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_SHARING_VIOLATION) break;
+        ::Sleep(50);
+    }
     if (log == INVALID_HANDLE_VALUE) Fail("cannot write " + child.output.string(), ::GetLastError());
 
     SIZE_T listSize = 0;
