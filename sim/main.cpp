@@ -22,7 +22,9 @@
 #if FLITPOST_HAS_PICTURES
 #include "pictures/Pictures.h"
 #endif
+#include "cli/CommandLine.h"
 #include "cli/OptionParser.h"
+#include "cli/PluginLookup.h"
 #include "cli/StopSignals.h"
 #include "explore/CheckSuite.h"
 #include "explore/ChildProcess.h"
@@ -89,6 +91,19 @@ sim::PlayInChild InChild(const char* argv0) {
 }
 
 int Play(sim::SimOptions options, const char* argv0) {
+#if !FLITPOST_HAS_PICTURES
+    if (options.picturesDir) return Fail("--pictures: this build has no pictures (they need EGL)");
+#endif
+    // The libraries are found before anything is read or made: where they were looked for is the
+    // first thing a user who installed the program elsewhere needs to know.
+    sim::PluginFiles plugins;
+    try {
+        const sim::ProgramFolders programFolder{sim::ThisProgram(argv0).parent_path(), FLITPOST_SIM_BUILT_FOLDER};
+        plugins.flitpost = sim::FindLibrary({"the plugin", "--plugin", options.pluginFile, FLITPOST_MODULE_PATH}, programFolder);
+        plugins.relay = sim::FindLibrary({"the relay plugin", "--relay", options.relayFile, NETCODE_MODULE_PATH}, programFolder);
+    } catch (const sim::LibraryNotFound& notFound) {
+        return Fail(notFound.what());
+    }
     // A recording or a plan file is read through before anything is made: a damaged one plays no
     // kickoff.
     std::unique_ptr<sim::RecordedRun> recording;
@@ -108,9 +123,6 @@ int Play(sim::SimOptions options, const char* argv0) {
     // Every output is checked before anything is made, and a streamed output is opened (a FIFO
     // waits for its reader) before the work folder exists.
     const sim::OutputPlan outputs = sim::PlanOutputs(options);
-#if !FLITPOST_HAS_PICTURES
-    if (options.picturesDir) return Fail("--pictures: this build has no pictures (they need EGL)");
-#endif
     const bool ownRuns = options.check || options.swarm || options.shrinkFile;
     // What is played: a recording's plan, a plan file's, or the one the options draw.
     const sim::RunPlan plan = ownRuns     ? sim::RunPlan{}
@@ -125,13 +137,13 @@ int Play(sim::SimOptions options, const char* argv0) {
     if (outputs.events && !options.shrinkFile) events = std::make_unique<sim::EventLog>(*outputs.events, options, plan);
     sim::WorkFolder workFolder(options.workDir, options.keepWorkDir);
 
-    const sim::PluginFiles plugins{options.pluginFile.value_or(FLITPOST_MODULE_PATH), NETCODE_MODULE_PATH};
     const auto stopSignal = [] { return sim::StopSignal(); };
     if (options.check) {
         sim::CheckSuiteSettings suite;
         suite.seed = options.seed;
         suite.plugins = plugins;
         suite.pluginOption = options.pluginFile;
+        suite.relayOption = options.relayFile;
         suite.workDir = workFolder.path();
         suite.failuresDir = options.failuresDir.value_or(".");
         suite.junit = outputs.junit;
@@ -149,6 +161,7 @@ int Play(sim::SimOptions options, const char* argv0) {
         shrink.play = InChild(argv0);
         shrink.runTimeout = options.runTimeout;
         shrink.plugin = options.pluginFile;
+        shrink.relay = options.relayFile;
         shrink.workDir = workFolder.path();
         shrink.progress = ShowsProgress(options);
         try {
@@ -177,6 +190,7 @@ int Play(sim::SimOptions options, const char* argv0) {
                                      std::strerror(errno));
         }
         swarm.plugin = options.pluginFile;
+        swarm.relay = options.relayFile;
         swarm.workDir = workFolder.path();
         swarm.failuresDir = options.failuresDir.value_or(".");
         swarm.junit = outputs.junit;
@@ -316,4 +330,10 @@ int Program(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return Program(argc, argv); }
+int main(int argc, char** argv) {
+    std::vector<std::string> arguments = sim::Utf8Arguments(argc, argv);
+    std::vector<char*> utf8Argv;
+    for (std::string& argument : arguments) utf8Argv.push_back(argument.data());
+    utf8Argv.push_back(nullptr);
+    return Program(static_cast<int>(arguments.size()), utf8Argv.data());
+}

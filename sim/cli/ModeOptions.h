@@ -15,12 +15,13 @@ struct ModeOptions {
 
 inline const std::array<ModeOptions, 3> kModeOptions{{
     {"--check", "the check scenarios set it themselves",
-     {"--seed", "--run-timeout", "--plugin", "--workdir", "--quiet", "--no-progress", "--junit", "--failures"}},
+     {"--seed", "--run-timeout", "--plugin", "--relay", "--workdir", "--quiet", "--no-progress", "--junit", "--failures"}},
     {"--swarm", "each run draws it from its own seed",
-     {"--seed", "--runs", "--jobs", "--max-seconds", "--keep-going", "--shard", "--run-timeout", "--plugin", "--workdir",
-      "--quiet", "--no-progress", "--junit", "--failures"}},
+     {"--seed", "--runs", "--jobs", "--max-seconds", "--keep-going", "--shard", "--run-timeout", "--plugin", "--relay",
+      "--workdir", "--quiet", "--no-progress", "--junit", "--failures"}},
     {"--shrink", "the run it shrinks sets it",
-     {"--events", "--jobs", "--max-seconds", "--run-timeout", "--plugin", "--workdir", "--quiet", "--no-progress"}},
+     {"--events", "--jobs", "--max-seconds", "--run-timeout", "--plugin", "--relay", "--workdir", "--quiet",
+      "--no-progress"}},
 }};
 
 // Options only a mode above takes, and which.

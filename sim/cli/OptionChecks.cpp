@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <sstream>
 
 namespace sim {
@@ -74,6 +76,18 @@ CLI::Validator YesNo() {
             return Quoted(text) + " is not a switch: give 0, 1, true or false";
         },
         "0 or 1");
+}
+
+CLI::Validator ExistingFile() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            std::error_code error;
+            const std::filesystem::file_status status = std::filesystem::status(std::filesystem::u8path(text), error);
+            if (error || !std::filesystem::exists(status)) return "File does not exist: " + text;
+            if (std::filesystem::is_directory(status)) return "File is actually a directory: " + text;
+            return {};
+        },
+        "FILE");
 }
 
 }  // namespace sim

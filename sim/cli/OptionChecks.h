@@ -15,5 +15,8 @@ CLI::Validator FiniteNumber(double lowest, double highest);
 CLI::Validator ColourText();
 // A switch: exactly 0, 1, true or false.
 CLI::Validator YesNo();
+// A file that exists, its name read as UTF-8 (CLI11's own check reads it in the ANSI code page on
+// Windows).
+CLI::Validator ExistingFile();
 
 }  // namespace sim

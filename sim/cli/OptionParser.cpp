@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <cstdio>
 #include <iterator>
 #include <limits>
@@ -58,6 +59,14 @@ std::string ProfilesHelp() {
         text += std::string(i == 0 ? "" : i + 1 == kRelayFaultProfiles.size() ? " or " : ", ") +
                 kRelayFaultProfiles[i].name + " (" + kRelayFaultProfiles[i].help + ")";
     return text;
+}
+
+// A file or folder named on the command line: UTF-8 on every platform (CommandLine.h), made into a
+// path as such rather than through Windows' ANSI code page.
+CLI::Option* PathOption(CLI::App& app, const std::string& name, std::optional<std::filesystem::path>& field,
+                        const std::string& help) {
+    return app.add_option_function<std::string>(
+        name, [&field](const std::string& text) { field = std::filesystem::u8path(text); }, help);
 }
 
 void RecordValues(const CLI::App& app, SimOptions& options) {
@@ -118,10 +127,10 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
     app.add_option("--play-kickoffs", playKickoffs,
                    "Play only these kickoffs of the run, by number (for example 3,7): each plays as it "
                    "does in the whole run (its shots, views and changes); what --shrink cuts a run to");
-    app.add_option("--carry", options.carryFile,
+    PathOption(app, "--carry", options.carryFile,
                    "Hand the relay the match host's contents this events file recorded, kickoff by "
                    "kickoff, in place of the plugin's own draws (as --shrink does)")
-        ->check(CLI::ExistingFile);
+        ->check(ExistingFile());
     app.add_option("--views", options.views,
                    "At each kickoff's end, judge every game's outlines also from this many cameras drawn "
                    "from the seed: in the field, close to a back wall, with a goal at the view's edge, "
@@ -190,7 +199,7 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
     app.add_option("--log-level", options.netcodeLogLevel,
                    "NETCODE_Log_Level in every game: 0 quiet, 1 relay connection lines, 3 every message")
         ->check(WholeNumber(kIntLowest, kIntHighest))->capture_default_str();
-    CLI::Option* pictures = app.add_option("--pictures", options.picturesDir,
+    CLI::Option* pictures = PathOption(app, "--pictures", options.picturesDir,
                    "Write PNG pictures of what the players see into this folder");
     app.add_option("--picture-kickoffs", options.pictureKickoffs,
                    "With --pictures: how many kickoffs to picture")
@@ -207,7 +216,7 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
         ->excludes(pictures)
         ->excludes("--kickoffs")
         ->excludes("--shots");
-    app.add_option("--events", options.eventsFile,
+    PathOption(app, "--events", options.eventsFile,
                    "Write a header, every kickoff, sent and delivered message, shot and outcome as JSON "
                    "lines to this file (see Outputs below); --replay plays the run again from it");
     app.add_option("--console", options.showConsole,
@@ -215,14 +224,19 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
         ->check(WholeNumber(-1, 16))->capture_default_str();
     app.add_flag("--quiet", options.quiet, "Print only the totals");
     app.add_flag("!--no-progress", options.progress, "No progress on standard error");
-    app.add_option("--workdir", options.workDir,
+    PathOption(app, "--workdir", options.workDir,
                    "Folder for the games' host folders; it must be new or empty (default: a fresh "
                    "temporary folder, removed at the end)");
     app.add_flag("--keep-workdir", options.keepWorkDir, "Keep the host folders after the run");
-    app.add_option("--plugin", options.pluginFile,
-                   "The Flitpost plugin library every game installs (default: the one built with "
-                   "the simulator), to judge a plugin built elsewhere")
-        ->check(CLI::ExistingFile);
+    PathOption(app, "--plugin", options.pluginFile,
+                   "The Flitpost plugin library every game installs, to judge a plugin built elsewhere "
+                   "(default: the one beside this program, else in a plugins folder beside it, else the "
+                   "one built with it)")
+        ->check(ExistingFile());
+    PathOption(app, "--relay", options.relayFile,
+               "The relay plugin library every game's package store offers (default: looked for as "
+               "--plugin's is)")
+        ->check(ExistingFile());
     app.add_flag("--check", options.check, CheckHelp());
     app.add_flag(
         "--swarm", options.swarm,
@@ -230,12 +244,12 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
         "seed), each leaving out a random share of the features, on --jobs cores; the first run that "
         "breaks ends the search with its events file kept in --failures and the command that replays it; "
         "takes " + TakenList(kModeOptions[1]) + " only");
-    app.add_option("--shrink", options.shrinkFile,
+    PathOption(app, "--shrink", options.shrinkFile,
                    "Shrink the failing run this events file recorded: search for the smallest run of its plan "
                    "(fewer kickoffs, games, shots, milder faults) that breaks the same way, and write it to "
                    "--events (default: FILE's name with .shrunk.jsonl, in the current folder); takes " +
                        TakenList(kModeOptions[2]) + " only")
-        ->check(CLI::ExistingFile);
+        ->check(ExistingFile());
     app.add_option("--runs", options.runs, "With --swarm: how many runs to play at most")
         ->check(WholeNumber(1, 100000000))->capture_default_str();
     app.add_option("--jobs", options.jobs, "With --swarm or --shrink: runs played at once (default: every core)")
@@ -258,19 +272,19 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
         ->check(FiniteNumber(0.001, 1e9))
         ->default_str("300, and 3 more for each kickoff of each game")
         ->excludes("--window");
-    app.add_option("--failures", options.failuresDir,
+    PathOption(app, "--failures", options.failuresDir,
                    "With --check or --swarm: the folder where a run that breaks leaves its events file "
                    "(default: the current folder)");
-    app.add_option("--junit", options.junitFile,
+    PathOption(app, "--junit", options.junitFile,
                    "With --check or --swarm: a JUnit XML report, a test case per scenario or run");
 
-    CLI::Option* plan = app.add_option(
-        "--plan", options.planFile,
+    CLI::Option* plan = PathOption(
+        app, "--plan", options.planFile,
         "Play the plan this file holds (its match's setup, seed, and each kickoff with its shots, views and "
         "change), as --swarm and --shrink hand each run they play to a process of its own")
-        ->check(CLI::ExistingFile);
-    CLI::Option* replay = app.add_option(
-        "--replay", options.replayFile,
+        ->check(ExistingFile());
+    CLI::Option* replay = PathOption(
+        app, "--replay", options.replayFile,
         "Play again the run this events file recorded, with its options and seed, handing every game "
         "the messages it was handed; each record is compared with the recorded one as it is made and "
         "the first difference stops the run (exit 1). Takes " + TakenByReplayList() + " only");
@@ -333,7 +347,7 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
         }
     // The shrunk run goes beside where the user is, named after the run it comes from.
     if (options.shrinkFile && !options.eventsFile)
-        options.eventsFile = options.shrinkFile->stem().string() + ".shrunk.jsonl";
+        options.eventsFile = std::filesystem::u8path(options.shrinkFile->stem().string() + ".shrunk.jsonl");
     if (plan->count() > 0) {
         // The plan says all of that itself; the window plays what its user asks, not a plan.
         for (const CLI::Option* option : app.get_options()) {

@@ -19,7 +19,7 @@ namespace {
 // What only changes what is shown or written, and the plugin judged.
 const char* const kTakenByReplay[] = {"--window", "--pictures",    "--picture-kickoffs", "--animate",
                                       "--events", "--console",     "--log-level",        "--quiet",
-                                      "--no-progress", "--plugin",  "--run-timeout"};
+                                      "--no-progress", "--plugin",   "--relay",            "--run-timeout"};
 
 std::string LongName(const std::string& argument) { return argument.substr(0, argument.find('=')); }
 
@@ -60,7 +60,8 @@ std::optional<int> ParseReplayOptions(int argc, char** argv, std::filesystem::pa
     // What is given now, --replay and its file left out.
     std::vector<std::string> arguments{"flitpost-sim"};
     std::vector<std::string> namesNow;
-    bool pluginNow = false;
+    // The recorded libraries are judged again unless others are named now.
+    std::vector<std::pair<std::string, bool>> libraries{{"--plugin", false}, {"--relay", false}};
     bool limitNow = false;
     bool watchInWindow = false;
     for (int i = 1; i < argc; ++i) {
@@ -76,14 +77,15 @@ std::optional<int> ParseReplayOptions(int argc, char** argv, std::filesystem::pa
             watchInWindow = true;
             continue;
         }
-        pluginNow = pluginNow || LongName(argument) == "--plugin";
+        for (auto& [name, now] : libraries) now = now || LongName(argument) == name;
         limitNow = limitNow || LongName(argument) == "--run-timeout";
         if (argument.rfind("--", 0) == 0) namesNow.push_back(LongName(argument));
         arguments.push_back(argument);
     }
-    // The recorded plugin is judged again unless another is named.
-    const std::optional<std::string> recordedPlugin = header.Option("--plugin");
-    if (!pluginNow && recordedPlugin && !recordedPlugin->empty()) arguments.insert(arguments.end(), {"--plugin", *recordedPlugin});
+    for (const auto& [name, now] : libraries) {
+        const std::optional<std::string> recorded = header.Option(name);
+        if (!now && recorded && !recorded->empty()) arguments.insert(arguments.end(), {name, *recorded});
+    }
     // So is its time limit: a run that hung stops where it did. A recording without a number there
     // (the default's words) leaves the replay the default of its plan, as the recorded run had.
     const std::optional<std::string> recordedLimit = header.Option("--run-timeout");

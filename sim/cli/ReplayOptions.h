@@ -1,7 +1,7 @@
 #pragma once
 // The command line of `flitpost-sim --replay FILE`: what is played is the plan FILE's header holds;
-// only options that change what is shown or written may be given beside it, and --plugin, which
-// names the plugin judged against the recording (the recorded one otherwise).
+// only options that change what is shown or written may be given beside it, and --plugin and
+// --relay, which name the libraries judged against the recording (the recorded ones otherwise).
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -26,14 +26,16 @@ struct ViolationsKept : RunObserver {
 };
 
 // What a scenario's run shows and records beside its plan: nothing on the terminal, and the plugin
-// as --plugin named it.
+// and the relay as --plugin and --relay named them.
 SimOptions ScenarioOptions(const CheckSuiteSettings& settings, const RunPlan& plan) {
     SimOptions options;
     options.quiet = true;
     options.progress = false;
     options.pluginFile = settings.pluginOption;
+    options.relayFile = settings.relayOption;
     UsePlan(plan, options);
     if (settings.pluginOption) options.values.emplace_back("--plugin", settings.pluginOption->string());
+    if (settings.relayOption) options.values.emplace_back("--relay", settings.relayOption->string());
     return options;
 }
 

@@ -22,6 +22,7 @@ struct CheckSuiteSettings {
     std::uint32_t seed = 1;
     PluginFiles plugins;
     std::optional<std::filesystem::path> pluginOption;  // --plugin as given, handed to each scenario
+    std::optional<std::filesystem::path> relayOption;   // --relay as given, likewise
     std::filesystem::path workDir;
     std::filesystem::path failuresDir;
     std::optional<OutputTarget> junit;

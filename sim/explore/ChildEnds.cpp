@@ -1,5 +1,5 @@
-// What the child-process backends share: how an end is told, and how an argument is written into a
-// Windows command line (kept here, with no Windows header, so that it is tested on every platform).
+// What the child-process backends share: how an end is told (kept here, with no Windows header, so
+// that it is tested on every platform).
 #include <cstdio>
 
 #include "explore/ChildProcess.h"
@@ -7,6 +7,7 @@
 namespace sim {
 
 std::string DescribeEnd(const ChildEnd& end) {
+    if (end.notStarted) return "could not be started by the system, twice";
     if (end.signal != 0) return "ended by signal " + std::to_string(end.signal);
     if (end.crashStatus != 0) {
         char status[16];
@@ -14,24 +15,6 @@ std::string DescribeEnd(const ChildEnd& end) {
         return std::string("crashed with status ") + status;
     }
     return "exited with status " + std::to_string(end.exitCode);
-}
-
-std::string QuotedWindowsArgument(const std::string& argument) {
-    if (!argument.empty() && argument.find_first_of(" \t\n\v\"") == std::string::npos) return argument;
-    std::string quoted = "\"";
-    size_t backslashes = 0;
-    for (const char c : argument) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
-        backslashes = 0;
-        quoted += c;
-    }
-    quoted.append(backslashes * 2, '\\');
-    quoted += '"';
-    return quoted;
 }
 
 }  // namespace sim

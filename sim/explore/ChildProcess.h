@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "record/ReplayCommand.h"  // QuotedWindowsArgument
+
 namespace sim {
 
 struct ChildFailed : std::runtime_error {
@@ -21,16 +23,12 @@ struct ChildEnd {
     int exitCode = -1;             // when it exited
     int signal = 0;                // when a signal ended it
     std::uint32_t crashStatus = 0;  // Windows: the NTSTATUS when it crashed or the system ended it
+    bool notStarted = false;        // Windows: the system ended it before it began, when restarted too
 };
 
 // How a child ended, for a message: "exited with status 3", "ended by signal 11", "crashed with
-// status 0xC0000005".
+// status 0xC0000005", "could not be started by the system, twice".
 std::string DescribeEnd(const ChildEnd& end);
-
-// One argument written into a Windows command line so that the C runtime's splitting of it gives
-// the argument back: quoted when it is empty or holds a blank or a quote, a quote escaped with a
-// backslash, and the backslashes before a quote or the closing quote doubled.
-std::string QuotedWindowsArgument(const std::string& argument);
 
 // Starts `program` with `arguments`, its standard output and error into `output`. Returns its id.
 int StartChild(const std::filesystem::path& program, const std::vector<std::string>& arguments,
@@ -39,6 +37,9 @@ int StartChild(const std::filesystem::path& program, const std::vector<std::stri
 // Windows, when none ended within a tenth of a second: the caller looks for a stop request and asks
 // again).
 std::optional<ChildEnd> WaitForAnyChild();
+// How many children the system failed to start and were started once more (on Windows: a
+// CreateProcessW that failed, or a child that ended before it wrote a word; never on POSIX).
+int ChildRestarts();
 // Asks a child to stop (SIGTERM; on Windows, TerminateProcess).
 void StopChild(int id);
 

@@ -122,6 +122,9 @@ void StopChild(int id) { kill(static_cast<pid_t>(id), SIGTERM); }
 
 void KillChild(int id) { kill(static_cast<pid_t>(id), SIGKILL); }
 
+// posix_spawn either starts the program or says why not; nothing here is started twice.
+int ChildRestarts() { return 0; }
+
 std::filesystem::path ThisProgram(const char* argv0) {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);

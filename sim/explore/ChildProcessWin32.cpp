@@ -2,6 +2,9 @@
 // quoted by the rules the C runtime splits it by, the child's output into its own file through the
 // one handle it is given to inherit, waited for in groups of at most 64 (what one
 // WaitForMultipleObjects takes) a short while at a time, so that a stop request is seen at once.
+// A run the system failed to start is started once more: CreateProcessW failed, or the child ended
+// before it could write a word (Wine, with its address space crowded, can fail to lay out a new
+// process's first thread block, "virtual_alloc_first_teb", and end it at once).
 #include "explore/ChildProcess.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -11,17 +14,34 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 namespace sim {
 
 namespace {
 
-// The children this process started and has not yet seen end, by process id. The POSIX side keeps
-// no such table: the system's own list of children serves there.
-std::map<int, HANDLE>& Running() {
-    static std::map<int, HANDLE> running;
-    return running;
+// A child this process started and has not yet seen end, as it was started, so that it can be
+// started again under the same id.
+struct Child {
+    HANDLE process = nullptr;
+    std::filesystem::path program;
+    std::wstring commandLine;
+    std::filesystem::path output;
+    bool restarted = false;
+    bool stopping = false;
+};
+
+// The children by the id StartChild gave out (the first process's id). The POSIX side keeps no such
+// table: the system's own list of children serves there.
+struct Children {
+    std::map<int, Child> running;
+    int restarts = 0;
+};
+Children& State() {
+    static Children children;
+    return children;
 }
 
 std::wstring Wide(const std::string& utf8) {
@@ -60,29 +80,31 @@ std::string SystemReason(DWORD error) {
     throw ChildFailed(what + ": " + SystemReason(error));
 }
 
-}  // namespace
-
-int StartChild(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-               const std::filesystem::path& output) {
-    std::string line = QuotedWindowsArgument(Utf8(program.wstring()));
-    for (const std::string& argument : arguments) line += " " + QuotedWindowsArgument(argument);
-    std::wstring commandLine = Wide(line);
-
+// Starts the child's process, its output into a new file; the process handle, or nothing with the
+// system's error in `error`.
+HANDLE Launch(Child& child, DWORD& error) {
     // The output file is the only handle the child inherits: listed explicitly, so that no other
     // inheritable handle of this process (another child's output) leaks into it.
     SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    HANDLE log = ::CreateFileW(output.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                               &inheritable, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (log == INVALID_HANDLE_VALUE) Fail("cannot write " + output.string(), ::GetLastError());
+    HANDLE log = INVALID_HANDLE_VALUE;
+    // Started again, the child's first process may still hold its output open a moment after it
+    // ended (Wine closes a dead process's handles after it wakes its waiters): wait for it, briefly.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        log = ::CreateFileW(child.output.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                            &inheritable, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (log != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_SHARING_VIOLATION) break;
+        ::Sleep(50);
+    }
+    if (log == INVALID_HANDLE_VALUE) Fail("cannot write " + child.output.string(), ::GetLastError());
 
     SIZE_T listSize = 0;
     ::InitializeProcThreadAttributeList(nullptr, 1, 0, &listSize);
     std::vector<unsigned char> listMemory(listSize);
     auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(listMemory.data());
     if (!::InitializeProcThreadAttributeList(list, 1, 0, &listSize)) {
-        const DWORD error = ::GetLastError();
+        error = ::GetLastError();
         ::CloseHandle(log);
-        Fail("cannot start " + program.string(), error);
+        return nullptr;
     }
     HANDLE inherited[] = {log};
     const bool listed = ::UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
@@ -95,24 +117,58 @@ int StartChild(const std::filesystem::path& program, const std::vector<std::stri
     startup.StartupInfo.hStdError = log;
     startup.lpAttributeList = list;
     PROCESS_INFORMATION process{};
+    std::wstring commandLine = child.commandLine;  // CreateProcessW may write into it
     const bool started =
-        listed && ::CreateProcessW(program.wstring().c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+        listed && ::CreateProcessW(child.program.wstring().c_str(), commandLine.data(), nullptr, nullptr, TRUE,
                                    EXTENDED_STARTUPINFO_PRESENT | CREATE_NO_WINDOW, nullptr, nullptr,
                                    &startup.StartupInfo, &process);
-    const DWORD error = ::GetLastError();
+    error = ::GetLastError();
     ::DeleteProcThreadAttributeList(list);
     ::CloseHandle(log);
-    if (!started) Fail("cannot start " + program.string(), error);
+    if (!started) return nullptr;
     ::CloseHandle(process.hThread);
-    const int id = static_cast<int>(process.dwProcessId);
-    Running()[id] = process.hProcess;
+    return process.hProcess;
+}
+
+// Whether a child that ended never ran: flitpost-sim writes at least its totals or its error before
+// it exits, so an empty output means the system ended it before the program began, whatever status
+// the system gave it. A crash of the program itself (an NTSTATUS of error severity) is its own,
+// unless Wine's own start-up words are in the output.
+bool NeverRan(const Child& child, DWORD code) {
+    std::ifstream in(child.output, std::ios::binary);
+    const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (output.find("virtual_alloc_first_teb") != std::string::npos) return true;
+    return output.empty() && (code & 0xC0000000u) != 0xC0000000u;
+}
+
+}  // namespace
+
+int StartChild(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+               const std::filesystem::path& output) {
+    std::string line = QuotedWindowsArgument(Utf8(program.wstring()));
+    for (const std::string& argument : arguments) line += " " + QuotedWindowsArgument(argument);
+    Child child{nullptr, program, Wide(line), output, false, false};
+
+    DWORD error = 0;
+    child.process = Launch(child, error);
+    if (child.process == nullptr) {
+        // Once more, after the moment the system needed: a second refusal is the answer.
+        ::Sleep(100);
+        child.process = Launch(child, error);
+        if (child.process == nullptr) Fail("cannot start " + program.string(), error);
+        child.restarted = true;
+        ++State().restarts;
+    }
+    const int id = static_cast<int>(::GetProcessId(child.process));
+    State().running[id] = std::move(child);
     return id;
 }
 
 std::optional<ChildEnd> WaitForAnyChild() {
-    std::map<int, HANDLE>& running = Running();
+    std::map<int, Child>& running = State().running;
     if (running.empty()) throw ChildFailed("cannot wait for a run: none is running");
-    std::vector<std::pair<int, HANDLE>> children(running.begin(), running.end());
+    std::vector<std::pair<int, HANDLE>> children;
+    for (const auto& [id, child] : running) children.emplace_back(id, child.process);
     // A short wait per group: the caller looks for a stop request between waits, which a console's
     // Ctrl+C delivers on a thread of its own and which would not end the wait.
     const size_t groups = (children.size() + MAXIMUM_WAIT_OBJECTS - 1) / MAXIMUM_WAIT_OBJECTS;
@@ -124,14 +180,26 @@ std::optional<ChildEnd> WaitForAnyChild() {
         const DWORD result = ::WaitForMultipleObjects(static_cast<DWORD>(count), handles.data(), FALSE, wait);
         if (result == WAIT_TIMEOUT) continue;
         if (result == WAIT_FAILED) Fail("cannot wait for a run", ::GetLastError());
-        const auto& [id, handle] = children[first + (result - WAIT_OBJECT_0)];
+        const int id = children[first + (result - WAIT_OBJECT_0)].first;
+        Child& child = running.at(id);
         DWORD code = 0;
-        const bool known = ::GetExitCodeProcess(handle, &code);
-        ::CloseHandle(handle);
-        running.erase(id);
+        const bool known = ::GetExitCodeProcess(child.process, &code);
+        ::CloseHandle(child.process);
+        child.process = nullptr;
         ChildEnd end;
         end.id = id;
-        if (!known) {
+        if (!child.stopping && NeverRan(child, known ? code : 0)) {
+            if (!child.restarted) {
+                DWORD error = 0;
+                child.restarted = true;
+                child.process = Launch(child, error);
+                if (child.process != nullptr) {
+                    ++State().restarts;
+                    return std::nullopt;  // the caller asks again
+                }
+            }
+            end.notStarted = true;
+        } else if (!known) {
             end.exitCode = -1;
         } else if ((code & 0xC0000000u) == 0xC0000000u) {
             // An NTSTATUS of error severity: the process crashed (0xC0000005, an access violation)
@@ -140,17 +208,22 @@ std::optional<ChildEnd> WaitForAnyChild() {
         } else {
             end.exitCode = static_cast<int>(code);
         }
+        running.erase(id);
         return end;
     }
     return std::nullopt;
 }
 
 void StopChild(int id) {
-    const auto child = Running().find(id);
+    const auto child = State().running.find(id);
     // Windows has no SIGTERM for another process: the child is ended outright, and the caller removes
     // the work folders it leaves.
-    if (child != Running().end()) ::TerminateProcess(child->second, 128 + 15);
+    if (child == State().running.end()) return;
+    child->second.stopping = true;
+    ::TerminateProcess(child->second.process, 128 + 15);
 }
+
+int ChildRestarts() { return State().restarts; }
 
 std::filesystem::path ThisProgram(const char* argv0) {
     std::wstring path(MAX_PATH, L'\0');

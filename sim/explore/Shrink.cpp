@@ -102,6 +102,7 @@ std::optional<size_t> Shrinker::Try(const std::vector<Elements>& candidates) {
                                                "--workdir", (settings_.workDir / name).string(),
                                                "--quiet",   "--no-progress"};
             if (settings_.plugin) arguments.insert(arguments.end(), {"--plugin", settings_.plugin->string()});
+            if (settings_.relay) arguments.insert(arguments.end(), {"--relay", settings_.relay->string()});
             if (runTimeout_ > 0) arguments.insert(arguments.end(), {"--run-timeout", SecondsArgument(runTimeout_)});
             const int id = StartRun(settings_.program, arguments, settings_.workDir / (name + ".log"), settings_.play);
             running[id] = i;
@@ -220,6 +221,9 @@ int Shrinker::Run() {
     }
     for (const auto& [kind, count] : otherKinds_)
         std::fprintf(out_, "  not taken: %s that broke by %s instead\n", Plural(count, "candidate").c_str(), kind.c_str());
+    if (ChildRestarts() > 0)
+        std::fprintf(out_, "  %d candidate run%s restarted after the system failed to start %s\n", ChildRestarts(),
+                     ChildRestarts() == 1 ? "" : "s", ChildRestarts() == 1 ? "it" : "them");
     std::fprintf(out_, "  replay with: %s\n", ReplayCommand(settings_.output.named).c_str());
     if (stopSignal_() != 0) return kExitSignalBase + stopSignal_();
     return kExitBroken;

@@ -31,6 +31,7 @@ struct ShrinkSettings {
     std::filesystem::path program;
     PlayInChild play;  // what a copy of this process plays (StartRun)
     std::optional<std::filesystem::path> plugin;
+    std::optional<std::filesystem::path> relay;     // handed to each run, as --relay
     std::filesystem::path workDir;
     bool progress = false;
 };

@@ -92,6 +92,7 @@ void Search::Start(int index) {
     std::vector<std::string> arguments{"--plan",   planFile.string(),        "--quiet",   "--no-progress",
                                        "--events", EventsOf(index).string(), "--workdir", (settings_.workDir / ("host-" + std::to_string(index))).string()};
     if (settings_.plugin) arguments.insert(arguments.end(), {"--plugin", settings_.plugin->string()});
+    if (settings_.relay) arguments.insert(arguments.end(), {"--relay", settings_.relay->string()});
     if (settings_.runTimeout > 0) arguments.insert(arguments.end(), {"--run-timeout", SecondsArgument(settings_.runTimeout)});
     const int id = StartRun(settings_.program, arguments, FileOf(index, ".log"), settings_.play);
     const double limit = settings_.runTimeout > 0 ? settings_.runTimeout : DefaultRunTimeout(run.plan);
@@ -273,6 +274,7 @@ int Search::Report() {
         junit.Write(JUnitXml("flitpost-sim swarm, master seed " + std::to_string(settings_.masterSeed), cases, seconds));
         junit.Commit();
     }
+    if (ChildRestarts() > 0) std::fprintf(out_, "%s restarted after the system failed to start %s.\n", Plural(ChildRestarts(), "run").c_str(), ChildRestarts() == 1 ? "it" : "them");
     const char* stopped = stopSignal_() != 0 ? " before it was stopped" : timeUp_ ? " before its time was up" : "";
     if (firstFailed >= 0) {
         std::fprintf(out_, "Run %d could not be played: %s\n", firstFailed,

@@ -34,6 +34,7 @@ struct SwarmSettings {
     std::filesystem::path program;                  // flitpost-sim, started for each run
     PlayInChild play;                               // what a copy of this process plays (StartRun)
     std::optional<std::filesystem::path> plugin;    // handed to each run
+    std::optional<std::filesystem::path> relay;     // handed to each run, as --relay
     std::filesystem::path workDir;                  // each run's files and host folders
     std::filesystem::path failuresDir;              // failing runs' events files are kept here
     std::optional<OutputTarget> junit;

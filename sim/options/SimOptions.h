@@ -63,6 +63,8 @@ struct SimOptions {
     std::optional<std::filesystem::path> workDir;  // where the games' host folders go
     // The plugin library each game installs; default: the one built beside the simulator.
     std::optional<std::filesystem::path> pluginFile;
+    // The relay plugin library the games' package store offers; default: found as the plugin is.
+    std::optional<std::filesystem::path> relayFile;
     bool check = false;       // play the named check scenarios in turn (CheckSuite)
     bool keepWorkDir = false;
     // A random search (Swarm): runs drawn from `seed`, the master seed, played on `jobs` cores until

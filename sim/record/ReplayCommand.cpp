@@ -2,17 +2,85 @@
 
 namespace sim {
 
-std::string ShellWord(const std::string& text) {
-    if (!text.empty() && text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
-                                                "_-+=.,/:@%") == std::string::npos)
-        return text;
+namespace {
+
+bool AllOf(const std::string& text, const char* allowed) {
+    return !text.empty() && text.find_first_not_of(allowed) == std::string::npos;
+}
+
+constexpr const char* kLettersAndDigits = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+std::string PosixWord(const std::string& text) {
+    if (AllOf(text, (std::string(kLettersAndDigits) + "_-+=.,/:@%").c_str())) return text;
     std::string quoted = "'";
     for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
 }
 
-std::string ReplayCommand(const std::filesystem::path& events) {
-    return "flitpost-sim --replay " + ShellWord(events.string());
+// Plain words are the ones neither cmd nor PowerShell reads anything into (PowerShell splits at a
+// comma and takes @, $, {, ( and ' as its own); letters outside ASCII are plain in both.
+bool PlainForWindows(const std::string& text) {
+    if (text.empty()) return false;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) continue;
+        if (std::string(kLettersAndDigits).find(c) == std::string::npos && std::string("_-.:\\/").find(c) == std::string::npos)
+            return false;
+    }
+    return true;
+}
+
+std::string CmdWord(const std::string& text) {
+    if (PlainForWindows(text)) return text;
+    std::string quoted = "\"";
+    size_t backslashes = 0;
+    for (const char c : text) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        if (c == '%') {
+            // Outside the quotes the runtime joins the pieces into one argument; the backslashes
+            // before it stand for themselves there, and the closing quote needs them doubled.
+            quoted.append(backslashes * 2, '\\');
+            backslashes = 0;
+            quoted += "\"^%\"";
+            continue;
+        }
+        quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(backslashes * 2, '\\');
+    return quoted + "\"";
+}
+
+}  // namespace
+
+std::string QuotedWindowsArgument(const std::string& argument) {
+    if (!argument.empty() && argument.find_first_of(" \t\n\v\"") == std::string::npos) return argument;
+    std::string quoted = "\"";
+    size_t backslashes = 0;
+    for (const char c : argument) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(backslashes * 2, '\\');
+    quoted += '"';
+    return quoted;
+}
+
+std::string ShellWord(const std::string& text, CommandShell shell) {
+    return shell == CommandShell::WindowsCmd ? CmdWord(text) : PosixWord(text);
+}
+
+std::string ReplayCommand(const std::filesystem::path& events, CommandShell shell) {
+    return "flitpost-sim --replay " + ShellWord(events.string(), shell);
 }
 
 }  // namespace sim

@@ -1,15 +1,34 @@
 #pragma once
 // The command that plays a recorded run again, as every mode prints it beside a failure: a failure
-// is only worth something if it can be got back.
+// is only worth something if it can be got back. Written for the shell a user of this platform
+// types it into: a POSIX shell on Linux, cmd.exe on Windows (whose quoted form PowerShell reads
+// the same unless the file's name holds %, $ or a backtick).
 #include <filesystem>
 #include <string>
 
 namespace sim {
 
-// A word as a POSIX shell reads it back: as it is when plain, else in single quotes.
-std::string ShellWord(const std::string& text);
+enum class CommandShell { Posix, WindowsCmd };
 
-// "flitpost-sim --replay FILE", FILE quoted for the shell.
-std::string ReplayCommand(const std::filesystem::path& events);
+#ifdef _WIN32
+inline constexpr CommandShell kThisPlatformShell = CommandShell::WindowsCmd;
+#else
+inline constexpr CommandShell kThisPlatformShell = CommandShell::Posix;
+#endif
+
+// One argument written into a Windows command line so that the C runtime's splitting of it gives
+// the argument back: quoted when it is empty or holds a blank or a quote, a quote escaped with a
+// backslash, and the backslashes before a quote or the closing quote doubled.
+std::string QuotedWindowsArgument(const std::string& argument);
+
+// A word as `shell` reads it back.
+//   Posix: as it is when plain, else in single quotes.
+//   WindowsCmd: as it is when plain (letters, digits and _ - . : \ /), else in double quotes by the
+//   C runtime's rules, where cmd leaves & | < > ^ ( ) , ; = and blanks alone; a % is written
+//   outside the quotes and escaped, "^%", as cmd would otherwise read %NAME% as a variable.
+std::string ShellWord(const std::string& text, CommandShell shell = kThisPlatformShell);
+
+// "flitpost-sim --replay FILE", FILE quoted for `shell`.
+std::string ReplayCommand(const std::filesystem::path& events, CommandShell shell = kThisPlatformShell);
 
 }  // namespace sim

@@ -41,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CheckRefusedCase{"AScenarioOption", "--check --games 5", "--games cannot be combined with --check"},
                     CheckRefusedCase{"AnOutput", "--check --events e.jsonl", "--events cannot be combined with --check"},
                     CheckRefusedCase{"TheWindow", "--check --window", "--window cannot be combined with --check"},
-                    CheckRefusedCase{"AMissingPlugin", "--check --plugin /nonexistent/Flitpost.so", "--plugin"}),
+                    CheckRefusedCase{"AMissingPlugin", "--check --plugin /nonexistent/Flitpost.so", "--plugin"},
+                    CheckRefusedCase{"AMissingRelay", "--check --relay /nonexistent/NetcodePlugin.so", "--relay"}),
     [](const testing::TestParamInfo<CheckRefusedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
