@@ -85,28 +85,28 @@ float AlongBorderAllowance(Vector2F p, Vector2F a, Vector2F b, Vector2 canvas, f
 // How far the worse end of a drawn line lies beyond what its end may honestly differ by (0: the
 // line is the expected one), with the drawn line taken whichever way round fits better.
 //   - An end the view does not cut is the host's own projection of the very point the game
-//     computes: the corners are whole numbers, exact in single precision, and the slice heights are
-//     accumulated in single precision step by step as the model accumulates them. The same bits go
-//     through the same projection, so such an end may not differ at all.
+//     computes: the corners are whole numbers, exact in single precision, so a side's end may not
+//     differ at all; a slice line's height is a running sum in float, and may lie as far as its
+//     roundings can move it (ExpectedLine::startAllowance), a ten-thousandth of a pixel or so.
 //   - An end cut to the view may lie its slack (ExpectedLine::startSlack) and a pixel further off:
 //     the rules take any crossing within a world unit of the view's surface, and the game finds it
 //     in single precision.
 //   - An end on the view's edge band, cut there by either (a float decides whether it is cut at
 //     all), may lie anywhere along the line within the band.
 float LineExcess(const ExpectedLine& expected, const host::DrawnLine& drawn, Vector2 canvas = {0, 0}) {
-    auto off = [&](Vector2F want, Vector2F got, float slack) {
+    auto off = [&](Vector2F want, Vector2F got, float slack, float allowance) {
         if (OnBorder(want, canvas, slack) && OnBorder(got, canvas, slack)) {
             const float along = std::max(0.0f, Distance(want, got) -
                                                    AlongBorderAllowance(want, expected.start, expected.stop, canvas, slack));
             return std::max(along, std::max(0.0f, OffLine(got, expected.start, expected.stop) - kEndpointTolerance));
         }
-        const float allowed = slack > 0.0f ? slack + kEndpointTolerance : 0.0f;
+        const float allowed = slack > 0.0f ? slack + kEndpointTolerance : allowance;
         return std::max(0.0f, Distance(want, got) - allowed);
     };
-    const float forward = std::max(off(expected.start, drawn.start, expected.startSlack),
-                                   off(expected.stop, drawn.end, expected.stopSlack));
-    const float backward = std::max(off(expected.start, drawn.end, expected.startSlack),
-                                    off(expected.stop, drawn.start, expected.stopSlack));
+    const float forward = std::max(off(expected.start, drawn.start, expected.startSlack, expected.startAllowance),
+                                   off(expected.stop, drawn.end, expected.stopSlack, expected.stopAllowance));
+    const float backward = std::max(off(expected.start, drawn.end, expected.startSlack, expected.startAllowance),
+                                    off(expected.stop, drawn.start, expected.stopSlack, expected.stopAllowance));
     return std::min(forward, backward);
 }
 

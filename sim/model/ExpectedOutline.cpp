@@ -72,14 +72,22 @@ struct WidthMeasure {
     double otherScale = 0.0;  // above 0: measured the other way, which the game may take
 };
 
+// How many pixels the projection of `point` (at `screen`) can move per world unit it moves:
+// f / d * sqrt(1 + t^2), f the focal length in pixels, d the point's depth, t its distance from
+// the view's centre in focal lengths.
+double PixelsPerUnitBound(const host::PinholeProjection& projection, const host::CameraPose& camera, Vector2 canvas,
+                          const Vector& point, const Vector2F& screen) {
+    const double focal = 0.5 * canvas.X / std::tan(0.5 * camera.fovDegrees * kPi / 180.0);
+    const double depth = std::fabs(projection.Depth(point));
+    const double off = std::hypot(double(screen.X) - 0.5 * canvas.X, double(screen.Y) - 0.5 * canvas.Y) / focal;
+    return depth > 0.0 ? focal / depth * std::sqrt(1.0 + off * off) : std::numeric_limits<double>::infinity();
+}
+
 double ProbeBound(const host::PinholeProjection& projection, const host::CameraPose& camera, Vector2 canvas,
                   const Point3& probe, const Vector2F& a, const Vector2F& b) {
     const double moved = std::sqrt(3.0) * (kScaleProbe * kUpAxisError + Ulp(kScaleProbe) / 2.0 +
                                            std::max({Ulp(probe.x), Ulp(probe.y), Ulp(probe.z)}));
-    const double focal = 0.5 * canvas.X / std::tan(0.5 * camera.fovDegrees * kPi / 180.0);
-    const double depth = std::fabs(projection.Depth(ToVector(probe)));
-    const double off = std::hypot(double(b.X) - 0.5 * canvas.X, double(b.Y) - 0.5 * canvas.Y) / focal;
-    const double perUnit = depth > 0.0 ? focal / depth * std::sqrt(1.0 + off * off) : std::numeric_limits<double>::infinity();
+    const double perUnit = PixelsPerUnitBound(projection, camera, canvas, ToVector(probe), b);
     const double pixels = perUnit * moved + Ulp(b.X) + Ulp(b.Y) + Ulp(a.X) + Ulp(a.Y);
     const double scale = std::hypot(double(b.X) - a.X, double(b.Y) - a.Y) / kScaleProbe;
     return pixels / kScaleProbe + 6.0 * kHalfEpsilon * scale;
@@ -157,6 +165,17 @@ std::vector<ExpectedLine> ExpectedOutline(const GoalOnWall& goal, const OutlineS
         };
         line.startSlack = slackAt(seen->start, from);
         line.stopSlack = slackAt(seen->end, to);
+        if (part == OutlinePart::Slice) {
+            // The height is a running sum in float: each of its `slice` additions rounds by at most
+            // half an ulp of the sum, which stays below the top's. A game that sums in another order
+            // lands within that; in pixels, at most J = f/d sqrt(1 + t^2) per unit at the end, and an
+            // ulp of each screen coordinate for the projection's rounding.
+            const double heightError = slice * Ulp(zTop) / 2.0;
+            line.startAllowance = static_cast<float>(heightError * PixelsPerUnitBound(projection, camera, canvas, from, line.start) +
+                                                     Ulp(line.start.X) + Ulp(line.start.Y));
+            line.stopAllowance = static_cast<float>(heightError * PixelsPerUnitBound(projection, camera, canvas, to, line.stop) +
+                                                    Ulp(line.stop.X) + Ulp(line.stop.Y));
+        }
         lines.push_back(line);
     };
     add(OutlinePart::TopSide, 0, 0.0f, {x0, y, zTop}, {x1, y, zTop});

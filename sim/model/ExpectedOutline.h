@@ -44,6 +44,11 @@ struct ExpectedLine {
     // more apart. kCutSlackUnits world units, in pixels at the cut; 0 for an end not cut.
     float startSlack = 0.0f;
     float stopSlack = 0.0f;
+    // How far an end the view does not cut may lie from where it belongs (pixels): 0 for a side,
+    // whose corners are whole numbers; for a slice line, what its height's single-precision
+    // accumulation, one rounding a step, can move it at that end (ExpectedOutline.cpp).
+    float startAllowance = 0.0f;
+    float stopAllowance = 0.0f;
     // Cut where the rules' decision lies at its threshold (ViewVolume::Clip's `fragile`): a game in
     // single precision may draw it otherwise, or not at all.
     bool fragile = false;
