@@ -98,7 +98,9 @@ float LineExcess(const ExpectedLine& expected, const host::DrawnLine& drawn, Vec
         if (OnBorder(want, canvas, slack) && OnBorder(got, canvas, slack)) {
             const float along = std::max(0.0f, Distance(want, got) -
                                                    AlongBorderAllowance(want, expected.start, expected.stop, canvas, slack));
-            return std::max(along, std::max(0.0f, OffLine(got, expected.start, expected.stop) - kEndpointTolerance));
+            const float off = std::max(along, std::max(0.0f, OffLine(got, expected.start, expected.stop) - kEndpointTolerance));
+            // And the pixel of the two projections' rounding, as for any cut end.
+            return std::max(0.0f, off - kEndpointTolerance);
         }
         const float allowed = slack > 0.0f ? slack + kEndpointTolerance : allowance;
         return std::max(0.0f, Distance(want, got) - allowed);
@@ -165,10 +167,20 @@ struct Judgement {
         }
     }
 
-    // A free drawn line on top of a matched one is the same line drawn again.
+    // A sliver along the view's edge where the rules' cut is ill-conditioned (see HugsBorder), when
+    // the goal may show at all: a game may draw it or not.
+    bool EdgeSliver(size_t d) const {
+        ExpectedLine sliver;
+        sliver.start = drawn[d].start;
+        sliver.stop = drawn[d].end;
+        return demand.whyNothing.empty() && HugsBorder(sliver, demand.canvas);
+    }
+
+    // A free drawn line on top of a matched one is the same line drawn again; a sliver at the view's
+    // edge is not (at a corner of the view it lies on the end of every line that reaches there).
     void FindRepeats() {
         for (size_t d = 0; d < drawn.size(); ++d) {
-            if (drawnUsed[d]) continue;
+            if (drawnUsed[d] || EdgeSliver(d)) continue;
             for (size_t e = 0; e < demand.lines.size(); ++e) {
                 if (matchOf[e] < 0 || LineExcess(demand.lines[e], drawn[d], demand.canvas) > 0.0f) continue;
                 const ExpectedLine& line = demand.lines[e];
@@ -298,13 +310,7 @@ struct Judgement {
     void ReportExtra() {
         std::vector<size_t> left;
         for (size_t d = 0; d < drawn.size(); ++d) {
-            if (drawnUsed[d]) continue;
-            // A sliver along the view's edge where the rules' cut is ill-conditioned (see
-            // HugsBorder), when the goal may show at all.
-            ExpectedLine sliver;
-            sliver.start = drawn[d].start;
-            sliver.stop = drawn[d].end;
-            if (demand.whyNothing.empty() && HugsBorder(sliver, demand.canvas)) continue;
+            if (drawnUsed[d] || EdgeSliver(d)) continue;
             left.push_back(d);
         }
         if (left.empty()) return;

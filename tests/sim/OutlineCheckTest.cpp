@@ -213,4 +213,41 @@ INSTANTIATE_TEST_SUITE_P(
                    "game 2 draws the orange goal (+Y) without its slice line 9 of 9"}}),
     [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
+// A goal's corner just inside the view's right edge, as a camera in the field saw it: its top side
+// and its high-X side reach the edge, its bottom side only as a sliver a hundredth of a pixel long,
+// which the rules may cut away or keep. The sliver lies on the end of the high-X side, and is not
+// that side drawn twice.
+TEST(OutlineCornerTest, ASliverAtTheViewsEdgeIsNoRepeat) {
+    sim::WallDemand demand;
+    demand.wallEnd = 1;
+    demand.canvas = {1280, 720};
+    auto expect = [&](sim::OutlinePart part, Vector2F start, Vector2F stop, float startSlack, float stopSlack) {
+        sim::ExpectedLine line;
+        line.part = part;
+        line.start = start;
+        line.stop = stop;
+        line.startSlack = startSlack;
+        line.stopSlack = stopSlack;
+        line.width = 4.0f;
+        demand.lines.push_back(line);
+    };
+    expect(sim::OutlinePart::TopSide, {1280.0f, 358.961f}, {1279.04f, 358.999f}, 0.205f, 0.0f);
+    expect(sim::OutlinePart::HighXSide, {1279.04f, 358.999f}, {1280.0f, 376.48f}, 0.0f, 0.206f);
+    auto draw = [](Vector2F start, Vector2F end) {
+        host::DrawnLine line;
+        line.start = start;
+        line.end = end;
+        line.width = 4.0f;
+        line.widthGiven = true;
+        return line;
+    };
+    std::vector<host::DrawnLine> drawn{draw({1280.01f, 358.96f}, {1279.04f, 358.999f}),
+                                       draw({1279.04f, 358.999f}, {1280.01f, 376.656f}),
+                                       draw({1280.01f, 376.56f}, {1280.0f, 376.56f})};
+    EXPECT_EQ(sim::JudgeOutlineFrame("game 1", demand, drawn), std::vector<std::string>{});
+    // The same sliver in the middle of the view is a line of its own.
+    drawn.back() = draw({640.01f, 376.56f}, {640.0f, 376.56f});
+    EXPECT_EQ(sim::JudgeOutlineFrame("game 1", demand, drawn).size(), 1u);
+}
+
 }  // namespace
