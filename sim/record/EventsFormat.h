@@ -5,7 +5,9 @@
 namespace sim {
 
 // 2: the header holds the plan played (RunPlan, PlanJson.h).
-inline constexpr int kEventsFormat = 2;
+// 3: a peer's malformed messages carry control characters around numbers, and a run may end with a
+//    hang record (--run-timeout): a file of format 2 with malformed messages no longer replays.
+inline constexpr int kEventsFormat = 3;
 
 // Files of the first format were written before the format had a number of its own: their header
 // names only the version of the program that wrote them, and this is the one version that wrote it.
