@@ -1,8 +1,9 @@
 #pragma once
 // Checks every goal spot on the wire against the rules (SpotRules): a spot out of range or not a
 // whole number written plainly, or drawn by a game other than the match host's, breaks the run at
-// once (kind spot_range); over a run of kSpotsForUniformity spots or more, spots that are not
-// uniform break it at the end (kind spot_spread).
+// once (kind spot_range); over a run of kSpotsForUniformity spots or more, spots not spread as the
+// rules draw them (uniform, and each draw apart from the others: SpotRules.h) break it at the end
+// (kind spot_spread).
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,13 +23,17 @@ public:
     void OnFinish(SimulatedMatch& match) override;
     void AddMetrics(CheckMetrics& metrics) const override;
 
-    int Spots() const { return static_cast<int>(xs_.size()); }
+    int Spots() const { return static_cast<int>(spots_.size()); }
     // Nothing before kSpotsForUniformity spots.
     std::optional<UniformityResult> Uniformity() const;
 
 private:
-    std::vector<int> xs_;
-    std::vector<int> zs_;
+    struct SentSpot {
+        bool blue;
+        int x;
+        int z;
+    };
+    std::vector<SentSpot> spots_;  // in the order sent
 };
 
 }  // namespace sim

@@ -1,4 +1,4 @@
-// The spread of goal spots: the chi-square test of a run's spots.
+// The spread of goal spots: the chi-square tests of a run's spots, one coordinate and pairs.
 #include "model/SpotRules.h"
 
 #include <cmath>
@@ -53,21 +53,50 @@ double ChiSquareTail(double value, int degrees) {
     return x < a + 1.0 ? 1.0 - LowerGammaSeries(a, x) : UpperGammaFraction(a, x);
 }
 
+namespace {
+
+std::int64_t RangeSize(SpotRange range) { return std::int64_t{range.highest} - range.lowest + 1; }
+
+size_t BinOf(int value, SpotRange range, int bins) {
+    return static_cast<size_t>((std::int64_t{value} - range.lowest) * bins / RangeSize(range));
+}
+
+// The share of the range's whole numbers v with (v - lowest) * bins / size == bin.
+double BinShare(int bin, SpotRange range, int bins) {
+    const std::int64_t size = RangeSize(range);
+    const std::int64_t first = (bin * size + bins - 1) / bins;
+    const std::int64_t next = ((bin + 1) * size + bins - 1) / bins;
+    return static_cast<double>(next - first) / static_cast<double>(size);
+}
+
+}  // namespace
+
 double UniformChiSquare(const std::vector<int>& values, int lowest, int highest, int bins) {
-    const std::int64_t range = std::int64_t{highest} - lowest + 1;
+    const SpotRange range{lowest, highest};
     std::vector<double> observed(static_cast<size_t>(bins), 0.0);
-    for (int value : values)
-        ++observed[static_cast<size_t>((std::int64_t{value} - lowest) * bins / range)];
+    for (int value : values) ++observed[BinOf(value, range, bins)];
     double statistic = 0.0;
     for (int bin = 0; bin < bins; ++bin) {
-        // Whole numbers v with (v - lowest) * bins / range == bin.
-        const std::int64_t first = (bin * range + bins - 1) / bins;
-        const std::int64_t next = ((bin + 1) * range + bins - 1) / bins;
-        const double expected = static_cast<double>(values.size()) * static_cast<double>(next - first) /
-                                static_cast<double>(range);
+        const double expected = static_cast<double>(values.size()) * BinShare(bin, range, bins);
         const double difference = observed[static_cast<size_t>(bin)] - expected;
         statistic += difference * difference / expected;
     }
+    return statistic;
+}
+
+double UniformPairChiSquare(const std::vector<std::pair<int, int>>& pairs, SpotRange first, SpotRange second,
+                            int bins) {
+    const size_t side = static_cast<size_t>(bins);
+    std::vector<double> observed(side * side, 0.0);
+    for (const auto& [a, b] : pairs) ++observed[BinOf(a, first, bins) * side + BinOf(b, second, bins)];
+    double statistic = 0.0;
+    for (int row = 0; row < bins; ++row)
+        for (int column = 0; column < bins; ++column) {
+            const double expected = static_cast<double>(pairs.size()) * BinShare(row, first, bins) *
+                                    BinShare(column, second, bins);
+            const double difference = observed[static_cast<size_t>(row) * side + static_cast<size_t>(column)] - expected;
+            statistic += difference * difference / expected;
+        }
     return statistic;
 }
 

@@ -172,11 +172,13 @@ std::string SummaryLine(const Totals& totals) {
                  {"interrupted", totals.interrupted},
                  {"relay", Relay(totals.relay)},
                  {"simulated_seconds", totals.simulatedSeconds}};
-    if (totals.spotUniformity)
+    if (totals.spotUniformity) {
+        json tests = json::object();
+        for (const SpreadTest& test : totals.spotUniformity->tests) tests[test.name] = test.p;
         summary["spot_uniformity"] = {{"spots", totals.spotUniformity->spots},
-                                      {"p_x", totals.spotUniformity->pX},
-                                      {"p_z", totals.spotUniformity->pZ},
+                                      {"tests", std::move(tests)},
                                       {"significance", kUniformitySignificance}};
+    }
     return Line(summary);
 }
 

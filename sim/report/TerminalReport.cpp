@@ -201,10 +201,16 @@ void TerminalReport::OnFinish(SimulatedMatch&, const Totals& totals) {
     std::fprintf(out_, "  %-40s %d\n", "points probed in every game's goals", totals.probes);
     std::fprintf(out_, "  %-40s %d\n", "frames whose outlines were judged", totals.framesJudged);
     std::fprintf(out_, "  %-40s %d\n", "goal spots checked on the wire", totals.spotsChecked);
-    if (totals.spotUniformity)
-        std::fprintf(out_, "  spot uniformity over %d spots: chi-square tail X %.3f, Z %.3f (fails below %g)\n",
-                     totals.spotUniformity->spots, totals.spotUniformity->pX, totals.spotUniformity->pZ,
-                     kUniformitySignificance);
+    if (totals.spotUniformity) {
+        std::string tails;
+        for (const SpreadTest& test : totals.spotUniformity->tests) {
+            char tail[24];
+            std::snprintf(tail, sizeof tail, " %.3f", test.p);
+            tails += (tails.empty() ? "" : ", ") + test.name + tail;
+        }
+        std::fprintf(out_, "  spread of %d spots: chi-square tail %s (each fails below %.2g)\n",
+                     totals.spotUniformity->spots, tails.c_str(), kUniformitySignificance);
+    }
     if (options_.forgeSenders)
         std::fprintf(out_, "  %-40s %d\n", "messages forged from refused senders", totals.forgedMessages);
     std::fprintf(out_, "  simulated %s in %s of wall time\n", Seconds(totals.simulatedSeconds).c_str(),

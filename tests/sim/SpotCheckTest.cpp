@@ -3,6 +3,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "checks/SpotCheck.h"
@@ -59,7 +60,7 @@ TEST(ChiSquareTailTest, MatchesTabulatedCriticalValues) {
     EXPECT_EQ(sim::ChiSquareTail(0.0, 9), 1.0);
 }
 
-// Spots as a correct match host draws them, from a seeded engine.
+// Kickoffs as a correct match host sends them, from a seeded engine: a blue spot, then an orange.
 sim::SpotCheck UniformSpots(int count, std::uint32_t seed) {
     std::mt19937 engine(seed);
     std::uniform_int_distribution<int> x(sim::kSpotLowestX, sim::kSpotHighestX);
@@ -68,9 +69,17 @@ sim::SpotCheck UniformSpots(int count, std::uint32_t seed) {
     for (int i = 0; i < count; ++i) {
         const int spotX = x(engine);
         const int spotZ = z(engine);
-        EXPECT_FALSE(check.OnSent("bgoalx" + std::to_string(spotX) + "z" + std::to_string(spotZ), 0));
+        EXPECT_FALSE(check.OnSent((i % 2 == 0 ? "bgoalx" : "ogoalx") + std::to_string(spotX) + "z" +
+                                      std::to_string(spotZ),
+                                  0));
     }
     return check;
+}
+
+std::string TestNames(const sim::UniformityResult& result) {
+    std::string names;
+    for (const sim::SpreadTest& test : result.tests) names += test.name + " " + std::to_string(test.p) + "; ";
+    return names;
 }
 
 TEST(SpotUniformityTest, IsReportedOnlyOverEnoughSpots) {
@@ -78,13 +87,99 @@ TEST(SpotUniformityTest, IsReportedOnlyOverEnoughSpots) {
     EXPECT_TRUE(UniformSpots(sim::kSpotsForUniformity, 1).Uniformity());
 }
 
+TEST(SpotUniformityTest, PairTestsRunOnceTheyHaveEnoughPairs) {
+    // 300 spots: 150 kickoffs, so 150 blue-orange pairs but only 75 pairs of kickoffs.
+    const auto few = UniformSpots(sim::kSpotsForUniformity, 1).Uniformity();
+    ASSERT_TRUE(few);
+    EXPECT_EQ(few->tests.size(), 5u) << TestNames(*few);
+    // 500 spots: 250 kickoffs, 125 pairs of kickoffs.
+    const auto enough = UniformSpots(4 * sim::kPairsForJoint, 1).Uniformity();
+    ASSERT_TRUE(enough);
+    EXPECT_EQ(enough->tests.size(), static_cast<size_t>(sim::kSpreadTests)) << TestNames(*enough);
+}
+
 TEST(SpotUniformityTest, HoldsForUniformSpotsOverManySeeds) {
     for (std::uint32_t seed = 1; seed <= 50; ++seed) {
-        const auto result = UniformSpots(400, seed).Uniformity();
+        const auto result = UniformSpots(600, seed).Uniformity();
         ASSERT_TRUE(result);
-        EXPECT_TRUE(result->held()) << "seed " << seed << ": " << result->pX << ", " << result->pZ;
+        EXPECT_TRUE(result->held()) << "seed " << seed << ": " << TestNames(*result);
     }
 }
+
+// A pair's chi-square against two uniform laws, by hand: 2 bins of 0..1 each, four pairs all in
+// one cell, expected one a cell: (4-1)^2/1 + 3 * (0-1)^2/1 = 12.
+TEST(SpotUniformityTest, PairStatisticByHand) {
+    const std::vector<std::pair<int, int>> pairs(4, {0, 1});
+    EXPECT_DOUBLE_EQ(sim::UniformPairChiSquare(pairs, {0, 1}, {0, 1}, 2), 12.0);
+    const std::vector<std::pair<int, int>> spread{{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+    EXPECT_DOUBLE_EQ(sim::UniformPairChiSquare(spread, {0, 1}, {0, 1}, 2), 0.0);
+}
+
+// Match hosts whose every coordinate is uniform on its own but whose draws hang together: only a
+// test of pairs sees them. `spot` gives kickoff k's blue or orange spot from fresh uniform values.
+struct TiedSpotsCase {
+    const char* name;
+    std::pair<int, int> (*spot)(int kickoff, bool blue, std::pair<int, int> fresh, std::pair<int, int> lastBlue,
+                                std::pair<int, int> lastOrange);
+    const char* failedTest;
+};
+void PrintTo(const TiedSpotsCase& c, std::ostream* os) { *os << c.name; }
+
+class TiedSpotsTest : public testing::TestWithParam<TiedSpotsCase> {};
+
+TEST_P(TiedSpotsTest, FailThePairTests) {
+    const TiedSpotsCase& c = GetParam();
+    std::mt19937 engine(11);
+    std::uniform_int_distribution<int> x(sim::kSpotLowestX, sim::kSpotHighestX);
+    std::uniform_int_distribution<int> z(sim::kSpotLowestZ, sim::kSpotHighestZ);
+    sim::SpotCheck check;
+    std::pair<int, int> lastBlue{0, 1000}, lastOrange{0, 1000};
+    for (int kickoff = 0; kickoff < 400; ++kickoff)
+        for (bool blue : {true, false}) {
+            const std::pair<int, int> fresh{x(engine), z(engine)};
+            const auto [spotX, spotZ] = c.spot(kickoff, blue, fresh, lastBlue, lastOrange);
+            (blue ? lastBlue : lastOrange) = {spotX, spotZ};
+            ASSERT_FALSE(check.OnSent((blue ? "bgoalx" : "ogoalx") + std::to_string(spotX) + "z" + std::to_string(spotZ), 0));
+        }
+    const auto result = check.Uniformity();
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->held()) << TestNames(*result);
+    for (const sim::SpreadTest& test : result->tests) {
+        if (test.name == "X" || test.name == "Z")
+            EXPECT_GE(test.p, sim::kUniformitySignificance) << "each coordinate alone stays uniform: " << test.name;
+        if (test.name == c.failedTest) EXPECT_LT(test.p, 1e-9) << test.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TiedSpotsTest,
+    testing::Values(
+        TiedSpotsCase{"BothEndsAtOneSpot",
+                      [](int, bool blue, std::pair<int, int> fresh, std::pair<int, int> lastBlue, std::pair<int, int>) {
+                          return blue ? fresh : lastBlue;
+                      },
+                      "blue X with orange X"},
+        TiedSpotsCase{"OrangeMirrorsBlue",
+                      [](int, bool blue, std::pair<int, int> fresh, std::pair<int, int> lastBlue, std::pair<int, int>) {
+                          return blue ? fresh : std::pair<int, int>{-lastBlue.first, fresh.second};
+                      },
+                      "blue X with orange X"},
+        TiedSpotsCase{"HeightFollowsX",
+                      [](int, bool, std::pair<int, int> fresh, std::pair<int, int>, std::pair<int, int>) {
+                          const int x = fresh.first;
+                          return std::pair<int, int>{x, sim::kSpotLowestZ + (x - sim::kSpotLowestX) *
+                                                                              (sim::kSpotHighestZ - sim::kSpotLowestZ) /
+                                                                              (sim::kSpotHighestX - sim::kSpotLowestX)};
+                      },
+                      "X with Z"},
+        TiedSpotsCase{"EveryOtherKickoffRepeatsItsSpots",
+                      [](int kickoff, bool blue, std::pair<int, int> fresh, std::pair<int, int> lastBlue,
+                         std::pair<int, int> lastOrange) {
+                          if (kickoff % 2 == 0) return fresh;
+                          return blue ? lastBlue : lastOrange;
+                      },
+                      "blue X with the next kickoff's"}),
+    [](const testing::TestParamInfo<TiedSpotsCase>& info) { return std::string(info.param.name); });
 
 struct SkewedSpotsCase {
     const char* name;
@@ -105,7 +200,7 @@ TEST_P(SkewedSpotsTest, FailTheUniformityTest) {
         check.OnSent("ogoalx" + std::to_string(x(engine)) + "z" + std::to_string(z(engine)), 0);
     const auto result = check.Uniformity();
     ASSERT_TRUE(result);
-    EXPECT_FALSE(result->held()) << result->pX << ", " << result->pZ;
+    EXPECT_FALSE(result->held()) << TestNames(*result);
 }
 
 INSTANTIATE_TEST_SUITE_P(
