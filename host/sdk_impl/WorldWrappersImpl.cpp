@@ -147,7 +147,8 @@ bool GameWrapper::IsInReplay() const {
 
 ServerWrapper GameWrapper::GetOnlineGame() const {
     const host::World* world = FindWorld(host_);
-    return ServerWrapper(world != nullptr && world->IsOnlineClient() ? world->MatchHandle() : 0);
+    const bool given = world != nullptr && world->IsOnlineClient() && !world->OnlineGameUnavailable();
+    return ServerWrapper(given ? world->MatchHandle() : 0);
 }
 
 ServerWrapper GameWrapper::GetGameEventAsServer() const {

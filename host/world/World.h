@@ -5,7 +5,9 @@
 // States: no match; a local match this game runs itself (StartLocalMatch: GetGameEventAsServer
 // gives it, IsInOnlineGame is false); an online match where this game is a client (JoinOnlineMatch:
 // IsInOnlineGame is true, GetOnlineGame gives this game's view); and, on top of either, a replay being
-// shown (SetInReplay). Every game of a simulated match has its own World, so every game has its own
+// shown (SetInReplay). A client's online game can also be out of reach for a while, as between two
+// matches or while one loads (SetOnlineGameUnavailable: IsInOnlineGame stays true, GetOnlineGame gives
+// a null wrapper). Every game of a simulated match has its own World, so every game has its own
 // handles for the same match, ball and players; players share a stable player id across games.
 //
 // Only the game that runs the match moves the ball and counts goals. A client's ball is a view: it
@@ -49,12 +51,14 @@ public:
     void JoinOnlineMatch();
     void EndMatch();
     void SetInReplay(bool inReplay) { inReplay_ = inReplay; }
+    void SetOnlineGameUnavailable(bool unavailable) { onlineGameUnavailable_ = unavailable; }
 
     bool HasMatch() const { return match_ != nullptr; }
     // Kept as flags: plugins ask on every call of theirs.
     bool RunsMatch() const { return runsMatch_; }  // a local match: this game is the authority
     bool IsOnlineClient() const { return onlineClient_; }  // GameWrapper::IsInOnlineGame
     bool InReplay() const { return inReplay_; }
+    bool OnlineGameUnavailable() const { return onlineGameUnavailable_; }
 
     // ---- Match objects (ignored without a match) -------------------------------------------------
     // Creates the playlist object when there is none.
@@ -139,6 +143,7 @@ private:
     bool runsMatch_ = false;
     bool onlineClient_ = false;
     bool inReplay_ = false;
+    bool onlineGameUnavailable_ = false;
     bool awaitingKickoff_ = false;
     double now_ = 0.0;
     std::uint64_t steps_ = 0;

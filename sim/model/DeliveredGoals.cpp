@@ -53,6 +53,7 @@ bool DeliveredGoals::Acts(int index) const {
     const host::World& world = host->world();
     if (world.InReplay() || !world.HasMatch()) return false;
     if (!world.IsOnlineClient()) return true;
+    if (world.OnlineGameUnavailable()) return false;
     const host::Playlist* playlist = world.match()->playlist();
     return playlist != nullptr && playlist->id == 24;
 }

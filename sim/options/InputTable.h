@@ -67,7 +67,10 @@ inline constexpr std::array<InputRow, 25> kInputRows{{
      "every goal: each game shows its replay, probed at every point of both ends and seen facing both walls",
      nullptr, 1.0, "probe, outline"},
     {"match-missing", InputSource::Host, "a match context the host cannot give",
-     "no match at all; an online game or a playlist the host cannot give", "", nullptr, 0.0, ""},
+     "an online game the host cannot give; an online game without a playlist; no match at all",
+     "after every kickoff, each online client: no online game (odd kickoffs), no playlist (even), "
+     "probed at every point of both ends and seen facing both walls; no match at all is not played",
+     nullptr, 1.0, "probe, outline"},
     {"camera", InputSource::Host, "the camera's place, rotation and field of view, and the canvas",
      "facing a back wall whole; close to it (the near plane cuts the goal); a goal at the view's edge "
      "or corner; anywhere in the field; behind the ball; the far end",

@@ -30,8 +30,10 @@ bool PlainForWindows(const std::string& text) {
     return true;
 }
 
-std::string CmdWord(const std::string& text) {
-    if (PlainForWindows(text)) return text;
+// `text` in double quotes, split back whole by the C runtime's rules: a backslash is doubled only
+// before a quote (its own, or the closing one). For cmd (`forCmd`) a `%` stands outside the quotes,
+// escaped as `^%`: cmd expands variables inside quotes too; the runtime joins the pieces again.
+std::string DoubleQuoted(const std::string& text, bool forCmd) {
     std::string quoted = "\"";
     size_t backslashes = 0;
     for (const char c : text) {
@@ -39,9 +41,9 @@ std::string CmdWord(const std::string& text) {
             ++backslashes;
             continue;
         }
-        if (c == '%') {
-            // Outside the quotes the runtime joins the pieces into one argument; the backslashes
-            // before it stand for themselves there, and the closing quote needs them doubled.
+        if (forCmd && c == '%') {
+            // Outside the quotes the backslashes before it stand for themselves, and the closing
+            // quote needs them doubled.
             quoted.append(backslashes * 2, '\\');
             backslashes = 0;
             quoted += "\"^%\"";
@@ -55,24 +57,13 @@ std::string CmdWord(const std::string& text) {
     return quoted + "\"";
 }
 
+std::string CmdWord(const std::string& text) { return PlainForWindows(text) ? text : DoubleQuoted(text, true); }
+
 }  // namespace
 
 std::string QuotedWindowsArgument(const std::string& argument) {
     if (!argument.empty() && argument.find_first_of(" \t\n\v\"") == std::string::npos) return argument;
-    std::string quoted = "\"";
-    size_t backslashes = 0;
-    for (const char c : argument) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
-        backslashes = 0;
-        quoted += c;
-    }
-    quoted.append(backslashes * 2, '\\');
-    quoted += '"';
-    return quoted;
+    return DoubleQuoted(argument, false);
 }
 
 std::string ShellWord(const std::string& text, CommandShell shell) {

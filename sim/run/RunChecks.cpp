@@ -4,6 +4,7 @@
 #include "checks/ForgedSenderCheck.h"
 #include "checks/GoalReplayCheck.h"
 #include "checks/MalformedMessageCheck.h"
+#include "checks/MatchGapCheck.h"
 #include "checks/OutlineCheck.h"
 #include "checks/ProbeCheck.h"
 #include "checks/RelaySearchCheck.h"
@@ -22,7 +23,7 @@ std::unique_ptr<Check> Make(const CheckFeeds&) {
 
 }  // namespace
 
-const std::array<RunCheck, 10> kRunChecks{{
+const std::array<RunCheck, 11> kRunChecks{{
     {"forged senders", CheckNeeds::Forgeries, [](const CheckFeeds& feeds) -> std::unique_ptr<Check> {
          return std::make_unique<ForgedSenderCheck>(*feeds.forgery);
      }},
@@ -37,6 +38,7 @@ const std::array<RunCheck, 10> kRunChecks{{
     {"ball rule", CheckNeeds::Nothing, Make<BallRuleCheck>},
     {"outlines", CheckNeeds::Nothing, Make<OutlineCheck>},
     {"goal replays", CheckNeeds::Nothing, Make<GoalReplayCheck>},
+    {"match gaps", CheckNeeds::Nothing, Make<MatchGapCheck>},
 }};
 
 }  // namespace sim

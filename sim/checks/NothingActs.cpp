@@ -1,0 +1,37 @@
+// A game that must do nothing: its probes at both ends and its frames facing both walls.
+#include "checks/NothingActs.h"
+
+#include "checks/GoalProbes.h"
+#include "checks/OutlineJudge.h"
+#include "match/SimulatedMatch.h"
+
+namespace sim {
+
+std::vector<Check::Finding> JudgeNothingActs(SimulatedMatch& match, int game, const std::string& context,
+                                             const std::string& whyNothing) {
+    std::vector<Check::Finding> found;
+    host::Host& host = match.game(game);
+    const std::string name = "game " + std::to_string(game + 1);
+    const ProbeResult probed = ProbeWhereNothingActs(host, match.delivered().Held(game), context);
+    if (!probed.wrong.empty()) {
+        std::string what = name + ": " + probed.wrong.front();
+        if (probed.wrong.size() > 1)
+            what += " (and at " + std::to_string(probed.wrong.size() - 1) + " more of its probes)";
+        found.push_back({Violation::Kind::Probe, std::move(what)});
+    }
+    const GameWallFrames walls = RenderWalls(host);
+    if (!walls.readable) return found;
+    for (int end : {-1, 1}) {
+        const host::FrameRecord& frame = walls.Facing(end);
+        WallDemand nothing;
+        nothing.wallEnd = end;
+        nothing.canvas = frame.size;
+        nothing.settings = walls.settings;
+        nothing.whyNothing = whyNothing;
+        for (std::string& wrong : JudgeOutlineFrame(name, nothing, frame.lines))
+            found.push_back({Violation::Kind::Outline, std::move(wrong)});
+    }
+    return found;
+}
+
+}  // namespace sim
