@@ -158,13 +158,18 @@ std::vector<ExpectedLine> ExpectedOutline(const GoalOnWall& goal, const OutlineS
         if (!seen) return;
         line.start = projection.Project(ToVector(seen->start));
         line.stop = projection.Project(ToVector(seen->end));
-        const auto slackAt = [&](const Point3& cut, const Vector& original) {
+        // A point a world unit beyond a plane of the view projects at most J = f/d sqrt(1 + t^2)
+        // pixels beyond that plane's edge (its nearest point on the plane is a unit away and projects
+        // onto the edge), the most a unit can move a projection there: toward the view's corners J
+        // grows to half again the scale across the view's middle.
+        const auto slackAt = [&](const Point3& cut, const Vector& original, const Vector2F& screen) {
             const Vector at = ToVector(cut);
             const bool wasCut = at.X != original.X || at.Y != original.Y || at.Z != original.Z;
-            return wasCut ? kCutSlackUnits * ScreenScaleAt(projection, volume, at) : 0.0f;
+            return wasCut ? static_cast<float>(kCutSlackUnits * PixelsPerUnitBound(projection, camera, canvas, at, screen))
+                          : 0.0f;
         };
-        line.startSlack = slackAt(seen->start, from);
-        line.stopSlack = slackAt(seen->end, to);
+        line.startSlack = slackAt(seen->start, from, line.start);
+        line.stopSlack = slackAt(seen->end, to, line.stop);
         if (part == OutlinePart::Slice) {
             // The height is a running sum in float: each of its `slice` additions rounds by at most
             // half an ulp of the sum, which stays below the top's. A game that sums in another order

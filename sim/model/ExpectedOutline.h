@@ -41,7 +41,8 @@ struct ExpectedLine {
     // How much further than the usual pixel an end cut to the view may lie: the rules take a
     // crossing point within one world unit of the view's surface, and the game finds it in single
     // precision, so near the camera (where a unit is many pixels) two games may cut a pixel or
-    // more apart. kCutSlackUnits world units, in pixels at the cut; 0 for an end not cut.
+    // more apart. kCutSlackUnits world units at the most pixels a unit can move the cut's
+    // projection (f/d sqrt(1 + t^2)); 0 for an end not cut.
     float startSlack = 0.0f;
     float stopSlack = 0.0f;
     // How far an end the view does not cut may lie from where it belongs (pixels): 0 for a side,
