@@ -145,9 +145,12 @@ TEST_P(TiedSpotsTest, FailThePairTests) {
     ASSERT_TRUE(result);
     EXPECT_FALSE(result->held()) << TestNames(*result);
     for (const sim::SpreadTest& test : result->tests) {
-        if (test.name == "X" || test.name == "Z")
+        if (test.name == "X" || test.name == "Z") {
             EXPECT_GE(test.p, sim::kUniformitySignificance) << "each coordinate alone stays uniform: " << test.name;
-        if (test.name == c.failedTest) EXPECT_LT(test.p, 1e-9) << test.name;
+        }
+        if (test.name == c.failedTest) {
+            EXPECT_LT(test.p, 1e-9) << test.name;
+        }
     }
 }
 
