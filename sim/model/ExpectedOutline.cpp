@@ -46,8 +46,7 @@ float ScreenScaleAt(const host::PinholeProjection& projection, const ViewVolume&
 // projection, computed in double and rounded once, as here; the point is the same float point.
 // What differs is the probe point 100 units along the camera's up axis:
 //   - the game's up axis comes from its own float rotation of the Rotator: each component within
-//     kUpAxisError of the exact one (about ten roundings of 2^-24 each in the angle, its sine and
-//     cosine and the quaternion's products, taken eight times over);
+//     kUpAxisError of the exact one (ViewVolume.h);
 //   - it multiplies by 100 (half an ulp of 100) and adds the point in float (half an ulp of each
 //     coordinate); here the exact sum is rounded once (another half ulp): so each coordinate of the
 //     probe point may differ by 100 kUpAxisError + ulp(100)/2 + ulp(coordinate);
@@ -58,7 +57,7 @@ float ScreenScaleAt(const host::PinholeProjection& projection, const ViewVolume&
 //     roundings of the result, and one more when it multiplies by the line width; here one.
 // Far off the view's axis (t large, as for the unclipped end of a line that passes beside the
 // camera) J is many times the scale itself, which is why no fixed share of the width can hold.
-constexpr double kUpAxisError = 1.0 / (1 << 19);
+constexpr double kUpAxisError = kAxisComponentError;
 constexpr double kHalfEpsilon = 1.0 / (1 << 24);
 
 double Ulp(double value) {
@@ -154,22 +153,24 @@ std::vector<ExpectedLine> ExpectedOutline(const GoalOnWall& goal, const OutlineS
         line.widthTolerance = static_cast<float>(measured.bound * settings.lineWidth + Ulp(line.width));
         line.otherWidth = static_cast<float>(measured.otherScale * settings.lineWidth);
         line.color = settings.color;
-        const std::optional<WorldSegment> seen = volume.Clip({ToPoint(from), ToPoint(to)}, line.fragile);
+        ClipDetail clipped;
+        const std::optional<WorldSegment> seen = volume.Clip({ToPoint(from), ToPoint(to)}, clipped);
+        line.fragile = clipped.fragile;
         if (!seen) return;
         line.start = projection.Project(ToVector(seen->start));
         line.stop = projection.Project(ToVector(seen->end));
         // A point a world unit beyond a plane of the view projects at most J = f/d sqrt(1 + t^2)
         // pixels beyond that plane's edge (its nearest point on the plane is a unit away and projects
         // onto the edge), the most a unit can move a projection there: toward the view's corners J
-        // grows to half again the scale across the view's middle.
-        const auto slackAt = [&](const Point3& cut, const Vector& original, const Vector2F& screen) {
-            const Vector at = ToVector(cut);
-            const bool wasCut = at.X != original.X || at.Y != original.Y || at.Z != original.Z;
-            return wasCut ? static_cast<float>(kCutSlackUnits * PixelsPerUnitBound(projection, camera, canvas, at, screen))
-                          : 0.0f;
+        // grows to half again the scale across the view's middle. The game's own crossing may lie
+        // further along the line where its plane is ill-conditioned (CutEnd::shift).
+        const auto slackAt = [&](const Point3& cut, const CutEnd& from, const Vector2F& screen) {
+            if (from.plane < 0) return 0.0f;
+            const double units = std::max(static_cast<double>(kCutSlackUnits), 1.0 + from.shift);
+            return static_cast<float>(units * PixelsPerUnitBound(projection, camera, canvas, ToVector(cut), screen));
         };
-        line.startSlack = slackAt(seen->start, from, line.start);
-        line.stopSlack = slackAt(seen->end, to, line.stop);
+        line.startSlack = slackAt(seen->start, clipped.start, line.start);
+        line.stopSlack = slackAt(seen->end, clipped.end, line.stop);
         if (part == OutlinePart::Slice) {
             // The height is a running sum in float: each of its `slice` additions rounds by at most
             // half an ulp of the sum, which stays below the top's. A game that sums in another order
