@@ -257,7 +257,7 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
     app.add_option("--max-seconds", options.maxSeconds,
                    "With --swarm or --shrink: start no run after this many seconds (0: no bound)")
         ->check(FiniteNumber(0.0, 1e9))->capture_default_str();
-    app.add_flag("--keep-going", options.keepGoing, "With --swarm: play every run, past the first that breaks");
+    app.add_flag("--keep-going", options.keepGoing, "With --swarm: play every run, past the first that breaks, and keep every finding's events file in --failures");
     std::string shard;
     app.add_option("--shard", shard,
                    "With --swarm: play only the runs numbered K modulo N of the master seed's --runs (K from 0 to "

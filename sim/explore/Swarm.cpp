@@ -226,7 +226,7 @@ int Search::Play() {
 int Search::Report() {
     const double seconds = std::chrono::duration<double>(Clock::now() - began_).count();
     std::vector<JUnitCase> cases;
-    int firstFound = -1;
+    std::vector<int> caseRuns;  // the run of each case
     int firstFailed = -1;
     int played = 0;
     int found = 0;
@@ -238,10 +238,10 @@ int Search::Report() {
         ++played;
         const bool finding = result.state == RunState::Broken || result.state == RunState::Crashed;
         found += finding ? 1 : 0;
-        if (finding && firstFound < 0) firstFound = index;
         if (result.state == RunState::Failed && firstFailed < 0) firstFailed = index;
         const SwarmRun run = DrawSwarmRun(settings_.masterSeed, index);
         JUnitCase c;
+        caseRuns.push_back(index);
         c.name = "run " + std::to_string(index) + " (seed " + std::to_string(run.seed) + ")";
         c.classname = "swarm";
         c.seconds = result.seconds;
@@ -250,24 +250,27 @@ int Search::Report() {
         c.failure = result.why;
         cases.push_back(c);
     }
-    if (firstFound >= 0) {
-        const RunResult& result = results_[static_cast<size_t>(firstFound)];
-        const SwarmRun run = DrawSwarmRun(settings_.masterSeed, firstFound);
+    // Every finding reported keeps its file and gets its command: past the first only a search that
+    // keeps going has any.
+    for (size_t i = 0; i < cases.size(); ++i) {
+        JUnitCase& c = cases[i];
+        const int index = caseRuns[i];
+        const RunResult& result = results_[static_cast<size_t>(index)];
+        if (result.state != RunState::Broken && result.state != RunState::Crashed) continue;
+        const SwarmRun run = DrawSwarmRun(settings_.masterSeed, index);
         const char* what = result.state == RunState::Crashed ? "CRASHED" : result.hung ? "HUNG" : "BROKE";
-        std::fprintf(out_, "Run %d (seed %u) %s: %s\n  plays %s\n", firstFound, run.seed, what, result.why.c_str(),
+        std::fprintf(out_, "Run %d (seed %u) %s: %s\n  plays %s\n", index, run.seed, what, result.why.c_str(),
                      FeatureLine(run).c_str());
         // A crashed run left no whole record: it is played again from its plan.
         std::string again;
         if (result.state == RunState::Crashed) {
-            again = "play again with: flitpost-sim --plan " + ShellWord(Keep(firstFound, ".plan.json").string());
+            again = "play again with: flitpost-sim --plan " + ShellWord(Keep(index, ".plan.json").string());
             if (settings_.plugin) again += " --plugin " + ShellWord(settings_.plugin->string());
         } else {
-            again = "replay with: " + ReplayCommand(Keep(firstFound, ".jsonl"));
+            again = "replay with: " + ReplayCommand(Keep(index, ".jsonl"));
         }
         std::fprintf(out_, "  %s\n", again.c_str());
-        const std::string name = "run " + std::to_string(firstFound) + " ";
-        for (JUnitCase& c : cases)
-            if (c.name.rfind(name, 0) == 0) c.details = "plays " + FeatureLine(run) + "\n" + again + "\n";
+        c.details = "plays " + FeatureLine(run) + "\n" + again + "\n";
     }
     if (settings_.junit) {
         OutputFile junit(*settings_.junit);

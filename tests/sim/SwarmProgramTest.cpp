@@ -100,6 +100,14 @@ TEST(SwarmProgramTest, OneMasterSeedGivesTheSameRunsWithOneJobTwoJobsAndTwoShard
     EXPECT_NE(second.output.find("from TEST_SHARD_INDEX and TEST_TOTAL_SHARDS"), std::string::npos) << second.output;
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "shard-status")) << "Bazel is told the search shards";
     EXPECT_NE(one.output.find("runs a second"), std::string::npos) << one.output;
+    // Keeping going, every finding keeps its events file and says how to replay it, not only the first.
+    const std::string report = ReadFile(folder.path() / "one.xml");
+    for (const char* run : {"6", "9"}) {
+        const std::string kept = std::string("flitpost-swarm-8-run-") + run + ".jsonl";
+        EXPECT_TRUE(std::filesystem::exists(folder.path() / "kept" / kept)) << kept;
+        EXPECT_NE(report.find(kept), std::string::npos) << "the report replays run " << run << ":\n" << report;
+        EXPECT_NE(one.output.find(std::string("Run ") + run + " (seed"), std::string::npos) << one.output;
+    }
 
     // Stopping at the first failing run: the same run, by number, whoever plays it.
     const std::regex firstFound("Run ([0-9]+) \\(seed [0-9]+\\) BROKE");
