@@ -226,7 +226,7 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
     app.add_flag("!--no-progress", options.progress, "No progress on standard error");
     PathOption(app, "--workdir", options.workDir,
                    "Folder for the games' host folders; it must be new or empty (default: a fresh "
-                   "temporary folder, removed at the end)");
+                   "temporary folder, removed at the end: in TMPDIR when set, else in memory in /dev/shm on Linux)");
     app.add_flag("--keep-workdir", options.keepWorkDir, "Keep the host folders after the run");
     PathOption(app, "--plugin", options.pluginFile,
                    "The Flitpost plugin library every game installs, to judge a plugin built elsewhere "
