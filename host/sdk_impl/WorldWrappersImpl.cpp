@@ -137,7 +137,7 @@ PriWrapper CarWrapper::GetPRI() const {
 
 bool GameWrapper::IsInOnlineGame() const {
     const host::World* world = FindWorld(host_);
-    return world != nullptr && world->IsOnlineClient();
+    return world != nullptr && world->IsOnlineClient() && !world->InMenus();
 }
 
 bool GameWrapper::IsInReplay() const {
@@ -147,13 +147,14 @@ bool GameWrapper::IsInReplay() const {
 
 ServerWrapper GameWrapper::GetOnlineGame() const {
     const host::World* world = FindWorld(host_);
-    const bool given = world != nullptr && world->IsOnlineClient() && !world->OnlineGameUnavailable();
+    const bool given =
+        world != nullptr && world->IsOnlineClient() && !world->OnlineGameUnavailable() && !world->InMenus();
     return ServerWrapper(given ? world->MatchHandle() : 0);
 }
 
 ServerWrapper GameWrapper::GetGameEventAsServer() const {
     const host::World* world = FindWorld(host_);
-    return ServerWrapper(world != nullptr && world->RunsMatch() ? world->MatchHandle() : 0);
+    return ServerWrapper(world != nullptr && world->RunsMatch() && !world->InMenus() ? world->MatchHandle() : 0);
 }
 
 PriWrapper GameWrapper::GetLocalPlayerPri() const {

@@ -7,7 +7,9 @@
 // IsInOnlineGame is true, GetOnlineGame gives this game's view); and, on top of either, a replay being
 // shown (SetInReplay). A client's online game can also be out of reach for a while, as between two
 // matches or while one loads (SetOnlineGameUnavailable: IsInOnlineGame stays true, GetOnlineGame gives
-// a null wrapper). Every game of a simulated match has its own World, so every game has its own
+// a null wrapper). A player can also be in the menus, out of every match for a while (SetInMenus:
+// IsInOnlineGame is false, GetOnlineGame and GetGameEventAsServer give null wrappers), while the
+// match's objects stay for its return. Every game of a simulated match has its own World, so every game has its own
 // handles for the same match, ball and players; players share a stable player id across games.
 //
 // Only the game that runs the match moves the ball and counts goals. A client's ball is a view: it
@@ -52,6 +54,7 @@ public:
     void EndMatch();
     void SetInReplay(bool inReplay) { inReplay_ = inReplay; }
     void SetOnlineGameUnavailable(bool unavailable) { onlineGameUnavailable_ = unavailable; }
+    void SetInMenus(bool inMenus) { inMenus_ = inMenus; }
 
     bool HasMatch() const { return match_ != nullptr; }
     // Kept as flags: plugins ask on every call of theirs.
@@ -59,6 +62,7 @@ public:
     bool IsOnlineClient() const { return onlineClient_; }  // GameWrapper::IsInOnlineGame
     bool InReplay() const { return inReplay_; }
     bool OnlineGameUnavailable() const { return onlineGameUnavailable_; }
+    bool InMenus() const { return inMenus_; }
 
     // ---- Match objects (ignored without a match) -------------------------------------------------
     // Creates the playlist object when there is none.
@@ -144,6 +148,7 @@ private:
     bool onlineClient_ = false;
     bool inReplay_ = false;
     bool onlineGameUnavailable_ = false;
+    bool inMenus_ = false;
     bool awaitingKickoff_ = false;
     double now_ = 0.0;
     std::uint64_t steps_ = 0;

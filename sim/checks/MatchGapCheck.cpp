@@ -9,6 +9,13 @@
 
 namespace sim {
 
+namespace {
+
+// No online game, no playlist, no match at all: one a kickoff, in that order.
+constexpr int kGapKinds = 3;
+
+}  // namespace
+
 void MatchGapCheck::OnKickoffEnd(SimulatedMatch& match, const KickoffEnd& end) {
     std::vector<int> clients;
     for (int game = 0; game < match.GameCount(); ++game) {
@@ -16,13 +23,18 @@ void MatchGapCheck::OnKickoffEnd(SimulatedMatch& match, const KickoffEnd& end) {
         if (world.IsOnlineClient() && world.HasMatch() && !world.InReplay()) clients.push_back(game);
     }
     if (clients.empty() || end.kickoff < 1) return;
-    const int game = clients[static_cast<size_t>((end.kickoff - 1) / 2) % clients.size()];
+    const int game = clients[static_cast<size_t>((end.kickoff - 1) / kGapKinds) % clients.size()];
     host::World& world = match.game(game).world();
     std::vector<Finding> found;
-    if (end.kickoff % 2 == 1) {
+    const int kind = (end.kickoff - 1) % kGapKinds;
+    if (kind == 0) {
         world.SetOnlineGameUnavailable(true);
         found = JudgeNothingActs(match, game, "while the host gives no online game", "the host gives no online game");
         world.SetOnlineGameUnavailable(false);
+    } else if (kind == 2) {
+        world.SetInMenus(true);
+        found = JudgeNothingActs(match, game, "while its player is in the menus", "its player is in the menus, in no match");
+        world.SetInMenus(false);
     } else {
         const host::Playlist* playlist = world.match()->playlist();
         if (playlist == nullptr) return;

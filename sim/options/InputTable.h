@@ -68,8 +68,9 @@ inline constexpr std::array<InputRow, 25> kInputRows{{
      nullptr, 1.0, "probe, outline"},
     {"match-missing", InputSource::Host, "a match context the host cannot give",
      "an online game the host cannot give; an online game without a playlist; no match at all",
-     "after every kickoff, one online client in turn: no online game (odd kickoffs), no playlist "
-     "(even), probed at every point of both ends and seen facing both walls; no match at all is not played",
+     "after every kickoff, one online client in turn: no online game (kickoffs 1, 4, 7...), no playlist "
+     "(2, 5, 8...), no match at all, its player in the menus (3, 6, 9...), probed at every point of both "
+     "ends and seen facing both walls",
      nullptr, 1.0, "probe, outline"},
     {"camera", InputSource::Host, "the camera's place, rotation and field of view, and the canvas",
      "facing a back wall whole; close to it (the near plane cuts the goal); a goal at the view's edge "

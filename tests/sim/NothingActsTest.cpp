@@ -1,7 +1,8 @@
 // Moments when the plugin has no match to act on: the goal's replay that every game shows after a
 // kickoff that ended in a goal, and a client's match context its host cannot give (no online game,
-// no playlist). A plugin that does not ask whether a replay is shown, or that takes a missing
-// playlist for its own, sends the ball back, counts goals and draws outlines there.
+// no playlist, no match at all while its player is in the menus). A plugin that does not ask whether
+// a replay is shown, that takes a missing playlist for its own, or that keeps acting on the last
+// match it saw, sends the ball back, counts goals and draws outlines there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,12 +24,12 @@ class NothingActsRunTest : public testing::TestWithParam<NothingActsCase> {};
 
 TEST_P(NothingActsRunTest, NothingActsOrIsDrawnWithoutAMatchToActOn) {
     const NothingActsCase& c = GetParam();
-    sim::SimOptions options = SmallRun(2);
+    sim::SimOptions options = SmallRun(3);
     options.games = 2;
     SimRun run(options, {c.plugin, NETCODE_MODULE_PATH});
     run.Run(sim::DrawPlan(options));
     // The default shots score through the relocated goal in every kickoff: each ends in a replay;
-    // kickoff 1 then takes game 2's online game away, kickoff 2 its playlist.
+    // kickoff 1 then takes game 2's online game away, kickoff 2 its playlist, kickoff 3 its match.
     const auto& violations = run.recorder.violations;
     const auto during = [&c](const sim::Violation& v, sim::Violation::Kind kind) {
         return v.kind == kind && v.what.find(c.when) != std::string::npos;
@@ -56,7 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(NothingActsCase{"AsBuilt", FLITPOST_MODULE_PATH, nullptr},
                     NothingActsCase{"ActsDuringReplays", PLANTED_ACTS_IN_REPLAY_PATH, "the goal's replay"},
                     NothingActsCase{"TakesAMissingPlaylistForItsOwn", PLANTED_TAKES_MISSING_PLAYLIST_PATH,
-                                    "the host gives no playlist"}),
+                                    "the host gives no playlist"},
+                    NothingActsCase{"KeepsTheLastMatchItSaw", PLANTED_KEEPS_LAST_MATCH_PATH,
+                                    "in the menus"}),
     [](const testing::TestParamInfo<NothingActsCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
