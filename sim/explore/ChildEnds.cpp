@@ -14,7 +14,18 @@ std::string DescribeEnd(const ChildEnd& end) {
         std::snprintf(status, sizeof status, "0x%08X", static_cast<unsigned>(end.crashStatus));
         return std::string("crashed with status ") + status;
     }
+    if (StoppingSignal(end) != 0)
+        return "stopped by signal " + std::to_string(StoppingSignal(end)) + " (exited with status " +
+               std::to_string(end.exitCode) + ")";
     return "exited with status " + std::to_string(end.exitCode);
+}
+
+int StoppingSignal(const ChildEnd& end) {
+    if (end.signal != 0) return end.signal;
+    // The program exits 128 + N only for a signal it caught (options/ExitStatus.h); signal numbers
+    // run to 64 at most.
+    if (end.exitCode > kExitSignalBase && end.exitCode <= kExitSignalBase + 64) return end.exitCode - kExitSignalBase;
+    return 0;
 }
 
 }  // namespace sim

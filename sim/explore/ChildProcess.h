@@ -26,9 +26,14 @@ struct ChildEnd {
     bool notStarted = false;        // Windows: the system ended it before it began, when restarted too
 };
 
-// How a child ended, for a message: "exited with status 3", "ended by signal 11", "crashed with
-// status 0xC0000005", "could not be started by the system, twice".
+// How a child ended, for a message: "exited with status 3", "ended by signal 11", "stopped by
+// signal 15 (exited with status 143)", "crashed with status 0xC0000005", "could not be started by
+// the system, twice".
 std::string DescribeEnd(const ChildEnd& end);
+
+// The signal that ended a child: one it did not catch, or one it caught and, as this program does,
+// exited 128 + its number for after cleaning up; 0 for neither.
+int StoppingSignal(const ChildEnd& end);
 
 // Starts `program` with `arguments`, its standard output and error into `output`. Returns its id.
 int StartChild(const std::filesystem::path& program, const std::vector<std::string>& arguments,

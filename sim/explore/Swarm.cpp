@@ -69,6 +69,9 @@ private:
     double RunsASecond(int runs) const;
     // Keeps a failing run's file where the user finds it; returns its path.
     std::filesystem::path Keep(int index, const std::string& suffix);
+    // The run's log, kept beside its other files: the work folder goes at the end of the search.
+    // Its path, or the work folder's with why it could not be kept.
+    std::string KeptLog(int index);
     int Report();
 
     const SwarmSettings& settings_;
@@ -104,6 +107,12 @@ void Search::Ended(const ChildEnd& end) {
     if (found == running_.end()) return;
     const int index = found->second.index;
     const bool killed = found->second.deadline.Killed();
+    // A run that a stop signal ended along with the search is not played: the search reports
+    // what it found before it was stopped.
+    if (!killed && StoppingSignal(end) != 0 && stopSignal_() != 0) {
+        running_.erase(found);
+        return;
+    }
     RunResult& result = results_[static_cast<size_t>(index)];
     result.seconds = std::chrono::duration<double>(Clock::now() - found->second.began).count();
     running_.erase(found);
@@ -122,17 +131,17 @@ void Search::Ended(const ChildEnd& end) {
         const std::optional<Violation> first = ReadRunGist(EventsOf(index)).firstViolation;
         result.why = first ? ViolationText(*first) : "a check broke";
         result.hung = first && first->kind == Violation::Kind::Hang;
-    } else if (killed || end.signal != 0 || end.crashStatus != 0) {
+    } else if (killed || StoppingSignal(end) != 0 || end.crashStatus != 0) {
         // A plugin that crashes its process, or hangs where even the run's own watch cannot stop it,
-        // is a finding as much as a broken check; so is a run someone killed: it is played again
-        // from its plan.
+        // is a finding as much as a broken check; so is a run someone stopped or killed: it is
+        // played again from its plan.
         result.state = RunState::Crashed;
         result.why = killed ? "outlived its time limit by far and was killed (" + DescribeEnd(end) + ")" : DescribeEnd(end);
-        result.why += " (see " + FileOf(index, ".log").string() + ")";
+        result.why += " (see " + KeptLog(index) + ")";
     } else {
         // A run that could not be played is no verdict on the plugin: the search stops.
         result.state = RunState::Failed;
-        result.why = DescribeEnd(end) + " (see " + FileOf(index, ".log").string() + ")";
+        result.why = DescribeEnd(end) + " (see " + KeptLog(index) + ")";
         limit_ = std::min(limit_, index);
         return;
     }
@@ -175,6 +184,14 @@ std::filesystem::path Search::Keep(int index, const std::string& suffix) {
     file.Write(text);
     file.Commit();
     return kept;
+}
+
+std::string Search::KeptLog(int index) {
+    try {
+        return Keep(index, ".log").string();
+    } catch (const std::exception& error) {
+        return FileOf(index, ".log").string() + ", not kept: " + error.what();
+    }
 }
 
 int Search::Play() {

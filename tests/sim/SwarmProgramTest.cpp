@@ -268,6 +268,8 @@ TEST(SwarmProgramTest, ARunKilledMidRunIsReportedAndTheSearchGoesOn) {
               std::string::npos)
         << output;
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "kept" / ("flitpost-swarm-3-run-" + found[1].str() + ".plan.json")));
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "kept" / ("flitpost-swarm-3-run-" + found[1].str() + ".log")))
+        << "its log outlives the search's work folder";
     const std::string report = ReadFile(folder.path() / "r.xml");
     EXPECT_NE(report.find("tests=\"3\""), std::string::npos) << "every run played:\n" << report;
 }
