@@ -7,6 +7,7 @@
 #include <unistd.h>
 #endif
 
+#include <cstdint>
 #include <cstdlib>
 
 #include <string>
@@ -21,7 +22,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Where a temporary work folder goes: TMPDIR when the user set it; otherwise the memory-backed
-// /dev/shm when there is one to write in, then the system's temporary folder. Every game makes its
+// /dev/shm when there is one to write in with room to spare (a container's may hold only 64 MB, and
+// a game's host folder takes about 1 MB), then the system's temporary folder. Every game makes its
 // host folder, copies the plugin libraries in, loads them and deletes it all again; on a disk's
 // journalled file system that file work costs a search about a third of its time (measured: 20
 // runs a second in /tmp on ext4, 30 in /dev/shm, one job).
@@ -30,7 +32,10 @@ fs::path TemporaryRoot() {
     if (chosen != nullptr && *chosen != '\0') return fs::temp_directory_path();
     std::error_code error;
     const fs::path memory = "/dev/shm";
-    if (fs::is_directory(memory, error) && ::access(memory.c_str(), W_OK | X_OK) == 0) return memory;
+    const std::uintmax_t kRoomToSpare = std::uintmax_t{1} << 30;
+    if (fs::is_directory(memory, error) && ::access(memory.c_str(), W_OK | X_OK) == 0 &&
+        fs::space(memory, error).available >= kRoomToSpare && !error)
+        return memory;
     return fs::temp_directory_path();
 }
 
