@@ -122,7 +122,7 @@ bool SameColor(const LinearColor& a, const LinearColor& b) {
 // the other way, that width too. A line width one unit off moves a width by at least a twelfth.
 bool SameWidth(float drawn, const ExpectedLine& expected) {
     if (std::fabs(drawn - expected.width) <= expected.widthTolerance) return true;
-    return expected.otherWidth > 0.0f && std::fabs(drawn - expected.otherWidth) <= expected.widthTolerance;
+    return expected.otherWidth != 0.0f && std::fabs(drawn - expected.otherWidth) <= expected.widthTolerance;
 }
 
 struct Judgement {

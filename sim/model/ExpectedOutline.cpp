@@ -150,7 +150,9 @@ std::vector<ExpectedLine> ExpectedOutline(const GoalOnWall& goal, const OutlineS
         // Sized at the line's own first end, before any cut.
         line.width = ScreenScaleAt(projection, volume, from) * static_cast<float>(settings.lineWidth);
         const WidthMeasure measured = MeasureWidthScale(projection, volume, camera, canvas, from);
-        line.widthTolerance = static_cast<float>(measured.bound * settings.lineWidth + Ulp(line.width));
+        // The variable takes any whole number: a width of 0 or below is asked for as it stands, and
+        // the error scales with its size.
+        line.widthTolerance = static_cast<float>(measured.bound * std::abs(settings.lineWidth) + Ulp(line.width));
         line.otherWidth = static_cast<float>(measured.otherScale * settings.lineWidth);
         line.color = settings.color;
         ClipDetail clipped;

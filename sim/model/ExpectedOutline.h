@@ -57,7 +57,7 @@ struct ExpectedLine {
     // How far the width a game computes in single precision may lie from `width` (pixels), from
     // the error analysis of its measurement (ExpectedOutline.cpp; docs/checks.md, "Widths").
     float widthTolerance = 0.0f;
-    // Above 0: the width measured the other way (down instead of up, or up instead of down), which
+    // Not 0: the width measured the other way (down instead of up, or up instead of down), which
     // a game may take where the choice between them lies within its single-precision error.
     float otherWidth = 0.0f;
     LinearColor color;

@@ -26,8 +26,9 @@ inline constexpr std::array<ChangeKind, 9> kChangeKinds{{
     {"flit_post_blue", ChangeWay::Console, ChangeValue::Switch},
     {"flit_post_orange", ChangeWay::Console, ChangeValue::Switch},
     {"flit_post_render", ChangeWay::Console, ChangeValue::Switch},
-    {"flit_post_num_slices", ChangeWay::Console, ChangeValue::Number, 1, 24},
-    {"flit_post_line_width", ChangeWay::Console, ChangeValue::Number, 1, 12},
+    // The numbers take any whole number a player types: 0 and below play too.
+    {"flit_post_num_slices", ChangeWay::Console, ChangeValue::Number, -2, 24},
+    {"flit_post_line_width", ChangeWay::Console, ChangeValue::Number, -2, 12},
     {"flit_post_line_color", ChangeWay::Console, ChangeValue::Colour},
     {"flit_post_blue", ChangeWay::Page, ChangeValue::Switch, 0, 0, "Move orange's goal"},
     {"flit_post_orange", ChangeWay::Page, ChangeValue::Switch, 0, 0, "Move blue's goal"},

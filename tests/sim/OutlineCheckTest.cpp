@@ -72,7 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
     Console, OutlineSettingsTest,
     testing::Values(SettingsCase{"FourSlices", "flit_post_num_slices 4", "flit_post_num_slices 10"},
                     SettingsCase{"NoSlices", "flit_post_num_slices 0", "flit_post_num_slices 10"},
+                    SettingsCase{"NegativeSlices", "flit_post_num_slices -3", "flit_post_num_slices 10"},
                     SettingsCase{"WiderLines", "flit_post_line_width 9", "flit_post_line_width 4"},
+                    // The variables take any whole number a player types: a width of 0 or below
+                    // is drawn as asked, and held to it as closely as a positive one.
+                    SettingsCase{"NoWidth", "flit_post_line_width 0", "flit_post_line_width 4"},
+                    SettingsCase{"NegativeWidth", "flit_post_line_width -2", "flit_post_line_width 4"},
                     SettingsCase{"OtherColour", "flit_post_line_color #20A0FF80", "flit_post_line_color #FFD400FF"},
                     SettingsCase{"OverlayOff", "flit_post_render 0", "flit_post_render 1"},
                     SettingsCase{"OtherBackWall", "flit_post_back 5100", "flit_post_back 5015"}),
