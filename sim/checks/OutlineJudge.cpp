@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "host/CVarRegistry.h"
 #include "match/WallView.h"
@@ -112,6 +115,14 @@ float LineExcess(const ExpectedLine& expected, const host::DrawnLine& drawn, Vec
     return std::min(forward, backward);
 }
 
+// How far apart a drawn line's ends lie from an expected line's, taken whichever way round fits
+// better: the tie-break between drawn lines that are each within their allowance.
+float EndsApart(const ExpectedLine& expected, const host::DrawnLine& drawn) {
+    const float forward = Distance(expected.start, drawn.start) + Distance(expected.stop, drawn.end);
+    const float backward = Distance(expected.start, drawn.end) + Distance(expected.stop, drawn.start);
+    return std::min(forward, backward);
+}
+
 bool SameColor(const LinearColor& a, const LinearColor& b) {
     return std::fabs(a.R - b.R) <= kColorTolerance && std::fabs(a.G - b.G) <= kColorTolerance &&
            std::fabs(a.B - b.B) <= kColorTolerance && std::fabs(a.A - b.A) <= kColorTolerance;
@@ -137,15 +148,44 @@ struct Judgement {
         return PartName(line.part, line.slice, SliceLineCount(demand.settings.numSlices));
     }
 
-    // Pass 1: each expected line takes the first free drawn line where it belongs.
+    // Pass 1: expected and drawn lines paired one to one where each belongs, as many pairs as can
+    // be, each expected line taking the nearest drawn line it can keep. Not simply the first that
+    // fits: at a corner of the view a sliver of another line lies within the edge band's allowance
+    // of a line cut there too, and taking it would leave the line itself unmatched and judge the
+    // sliver's width against it.
     void MatchWithinAPixel() {
-        for (size_t e = 0; e < demand.lines.size(); ++e)
+        std::vector<std::vector<int>> candidates(demand.lines.size());
+        for (size_t e = 0; e < demand.lines.size(); ++e) {
+            std::vector<std::pair<float, int>> fits;
             for (size_t d = 0; d < drawn.size(); ++d)
-                if (!drawnUsed[d] && LineExcess(demand.lines[e], drawn[d], demand.canvas) <= 0.0f) {
-                    matchOf[e] = static_cast<int>(d);
-                    drawnUsed[d] = true;
-                    break;
+                if (LineExcess(demand.lines[e], drawn[d], demand.canvas) <= 0.0f)
+                    fits.emplace_back(EndsApart(demand.lines[e], drawn[d]), static_cast<int>(d));
+            std::stable_sort(fits.begin(), fits.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (const auto& fit : fits) candidates[e].push_back(fit.second);
+        }
+        // Augmenting paths (Kuhn): a drawn line already taken passes to its taker's next choice
+        // when that frees it for this one.
+        std::vector<int> takenBy(drawn.size(), -1);
+        std::vector<bool> tried;
+        std::function<bool(size_t)> take = [&](size_t e) {
+            for (int d : candidates[e]) {
+                if (tried[static_cast<size_t>(d)]) continue;
+                tried[static_cast<size_t>(d)] = true;
+                const int holder = takenBy[static_cast<size_t>(d)];
+                if (holder < 0 || take(static_cast<size_t>(holder))) {
+                    takenBy[static_cast<size_t>(d)] = static_cast<int>(e);
+                    matchOf[e] = d;
+                    return true;
                 }
+            }
+            return false;
+        };
+        for (size_t e = 0; e < demand.lines.size(); ++e) {
+            tried.assign(drawn.size(), false);
+            take(e);
+        }
+        for (size_t d = 0; d < drawn.size(); ++d) drawnUsed[d] = takenBy[d] >= 0;
         // A line cut at the rules' threshold may be cut elsewhere along itself: a free drawn line on
         // it (both ends within a pixel of it) that shares one end with it is that line.
         for (size_t e = 0; e < demand.lines.size(); ++e) {

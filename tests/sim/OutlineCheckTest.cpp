@@ -256,3 +256,38 @@ TEST(OutlineCornerTest, ASliverAtTheViewsEdgeIsNoRepeat) {
 }
 
 }  // namespace
+
+// A slice line cut at the view's bottom edge near its corner, and a sliver of a side drawn in that
+// corner first, at a little more width (its first end lies elsewhere). Both lie within the edge
+// band's allowance of the slice line; the slice line is the one drawn where it belongs, and the
+// sliver is one a game may draw or not. (As a 2,000-run search, master seed 1618033, run 211 saw it,
+// slice line 4 of 9 "2.47 px wide where ... asks for 2.44 px".)
+TEST(OutlineCornerTest, ALineTakesItsOwnDrawingNotACornerSliverBesideIt) {
+    sim::WallDemand demand;
+    demand.wallEnd = -1;
+    demand.canvas = {1920, 1080};
+    demand.settings.numSlices = 10;
+    sim::ExpectedLine slice;
+    slice.end = -1;
+    slice.part = sim::OutlinePart::Slice;
+    slice.slice = 4;
+    slice.start = {1888.844f, 1080.0f};
+    slice.stop = {1920.0f, 1078.941f};
+    slice.startSlack = 1.59f;
+    slice.stopSlack = 5.761f;
+    slice.fragile = true;
+    slice.width = 2.44344f;
+    slice.widthTolerance = 0.00005f;
+    demand.lines.push_back(slice);
+    auto draw = [](Vector2F start, Vector2F end, float width) {
+        host::DrawnLine line;
+        line.start = start;
+        line.end = end;
+        line.width = width;
+        line.widthGiven = true;
+        return line;
+    };
+    const std::vector<host::DrawnLine> drawn{draw({1920.148f, 1080.001f}, {1920.025f, 1080.554f}, 2.46714f),
+                                             draw({1888.82f, 1080.001f}, {1920.025f, 1078.94f}, 2.44344f)};
+    EXPECT_EQ(sim::JudgeOutlineFrame("game 4", demand, drawn), std::vector<std::string>{});
+}
