@@ -75,22 +75,22 @@ int Jobs(const sim::SimOptions& options) {
 
 bool ShowsProgress(const sim::SimOptions& options) { return options.progress && !options.quiet && sim::IsTerminal(stderr); }
 
-int Program(int argc, char** argv);
+int Program(sim::OptionParser& parser, int argc, char** argv);
 
 // What a run a search starts plays in its copy of this process (StartRun): the program itself, on
 // the command line the run would otherwise be started with.
-sim::PlayInChild InChild(const char* argv0) {
-    return [argv0](const std::vector<std::string>& arguments) {
+sim::PlayInChild InChild(sim::OptionParser& parser, const char* argv0) {
+    return [&parser, argv0](const std::vector<std::string>& arguments) {
         std::vector<std::string> words{argv0};
         words.insert(words.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
         for (std::string& word : words) argv.push_back(word.data());
         argv.push_back(nullptr);
-        return Program(static_cast<int>(words.size()), argv.data());
+        return Program(parser, static_cast<int>(words.size()), argv.data());
     };
 }
 
-int Play(sim::SimOptions options, const char* argv0) {
+int Play(sim::OptionParser& parser, sim::SimOptions options, const char* argv0) {
 #if !FLITPOST_HAS_PICTURES
     if (options.picturesDir) return Fail("--pictures: this build has no pictures (they need EGL)");
 #endif
@@ -158,7 +158,7 @@ int Play(sim::SimOptions options, const char* argv0) {
         shrink.jobs = Jobs(options);
         shrink.maxSeconds = options.maxSeconds;
         shrink.program = sim::ThisProgram(argv0);
-        shrink.play = InChild(argv0);
+        shrink.play = InChild(parser, argv0);
         shrink.runTimeout = options.runTimeout;
         shrink.plugin = options.pluginFile;
         shrink.relay = options.relayFile;
@@ -178,7 +178,7 @@ int Play(sim::SimOptions options, const char* argv0) {
         swarm.maxSeconds = options.maxSeconds;
         swarm.keepGoing = options.keepGoing;
         swarm.program = sim::ThisProgram(argv0);
-        swarm.play = InChild(argv0);
+        swarm.play = InChild(parser, argv0);
         swarm.runTimeout = options.runTimeout;
         swarm.shardIndex = options.shardIndex;
         swarm.shardCount = options.shardCount;
@@ -310,15 +310,15 @@ int Play(sim::SimOptions options, const char* argv0) {
     return sim::ExitStatusOf(verdict);
 }
 
-int Program(int argc, char** argv) {
+int Program(sim::OptionParser& parser, int argc, char** argv) {
     sim::SimOptions options;
-    if (const auto exitCode = sim::ParseOptions(argc, argv, options)) return *exitCode;
+    if (const auto exitCode = parser.Parse(argc, argv, options)) return *exitCode;
     if (options.window && !sim::WindowBuiltIn()) return sim::HandOverToWindowProgram(argv);
     sim::CatchStopSignals();
 
     int status = sim::kExitUsageOrIo;
     try {
-        status = Play(options, argv[0]);
+        status = Play(parser, options, argv[0]);
     } catch (const std::exception& error) {
         // A stop signal that broke off an open or a write is the reason, not the failure it caused.
         status = sim::StopSignal() != 0 ? sim::kExitSignalBase + sim::StopSignal() : Fail(error.what());
@@ -335,5 +335,7 @@ int main(int argc, char** argv) {
     std::vector<char*> utf8Argv;
     for (std::string& argument : arguments) utf8Argv.push_back(argument.data());
     utf8Argv.push_back(nullptr);
-    return Program(static_cast<int>(arguments.size()), utf8Argv.data());
+    // Built once: a search's runs read their command lines with it, in copies of this process.
+    sim::OptionParser parser;
+    return Program(parser, static_cast<int>(arguments.size()), utf8Argv.data());
 }

@@ -87,7 +87,9 @@ void RecordValues(const CLI::App& app, SimOptions& options) {
 
 }  // namespace
 
-std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
+// CLI11's App with every option bound to `options`, the other fields holding what is read into
+// text first. It is built once: building it is most of what reading a command line costs.
+struct OptionParser::Parts {
     CLI::App app{
         "flitpost-sim plays matches in the stand-in host with the Flitpost plugin and the relay\n"
         "plugin loaded as a player's host loads them, and reports what happened: the goals each\n"
@@ -97,6 +99,21 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
         "match host's ball by the goal rule against them and, when outlines are drawn, compares\n"
         "each game's outlines with them.",
         "flitpost-sim"};
+    SimOptions options;
+    std::string playKickoffs;
+    std::string relayAfter;
+    std::string shard;
+    CLI::Option* plan = nullptr;
+    CLI::Option* replay = nullptr;
+    // Each option's default as shown before any command line was read: a fault profile changes the
+    // shown defaults of the options it sets, for the command line that names it only.
+    std::vector<std::pair<CLI::Option*, std::string>> shownDefaults;
+
+    Parts();
+    std::optional<int> Parse(int argc, char** argv);
+};
+
+OptionParser::Parts::Parts() {
     app.footer(
         "Outputs (--events, --pictures, --workdir) are checked before the first kickoff: an empty\n"
         "name, a missing or unwritable folder, a read-only file (refused as a shell redirect refuses\n"
@@ -123,7 +140,6 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
     app.add_option("--shots", options.shotsPerKickoff,
                    "Shots per kickoff; a goal ends the kickoff early")
         ->check(WholeNumber(0, 1000))->capture_default_str();
-    std::string playKickoffs;
     app.add_option("--play-kickoffs", playKickoffs,
                    "Play only these kickoffs of the run, by number (for example 3,7): each plays as it "
                    "does in the whole run (its shots, views and changes); what --shrink cuts a run to");
@@ -190,7 +206,6 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
                    "them, bad team letters, missing or too large numbers, no z, unknown kinds); each game "
                    "must read them as the rules say and log the rules' error lines")
         ->capture_default_str();
-    std::string relayAfter;
     app.add_option("--relay-after", relayAfter,
                    "The relay plugin is missing at the start of the match and its package appears after "
                    "this many simulated seconds, or never; checks the plugin's relay search from the "
@@ -258,7 +273,6 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
                    "With --swarm or --shrink: start no run after this many seconds (0: no bound)")
         ->check(FiniteNumber(0.0, 1e9))->capture_default_str();
     app.add_flag("--keep-going", options.keepGoing, "With --swarm: play every run, past the first that breaks, and keep every finding's events file in --failures");
-    std::string shard;
     app.add_option("--shard", shard,
                    "With --swarm: play only the runs numbered K modulo N of the master seed's --runs (K from 0 to "
                    "N - 1, as Bazel and GoogleTest count), so that N machines play one search together; default: "
@@ -278,17 +292,27 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
     PathOption(app, "--junit", options.junitFile,
                    "With --check or --swarm: a JUnit XML report, a test case per scenario or run");
 
-    CLI::Option* plan = PathOption(
+    plan = PathOption(
         app, "--plan", options.planFile,
         "Play the plan this file holds (its match's setup, seed, and each kickoff with its shots, views and "
         "change), as --swarm and --shrink hand each run they play to a process of its own")
         ->check(ExistingFile());
-    CLI::Option* replay = PathOption(
+    replay = PathOption(
         app, "--replay", options.replayFile,
         "Play again the run this events file recorded, with its options and seed, handing every game "
         "the messages it was handed; each record is compared with the recorded one as it is made and "
         "the first difference stops the run (exit 1). Takes " + TakenByReplayList() + " only");
+    for (CLI::Option* option : app.get_options()) shownDefaults.emplace_back(option, option->get_default_str());
+}
 
+std::optional<int> OptionParser::Parts::Parse(int argc, char** argv) {
+    // Every command line starts from the defaults, whatever the one before it set.
+    options = SimOptions{};
+    playKickoffs.clear();
+    relayAfter.clear();
+    shard.clear();
+    for (const auto& [option, shown] : shownDefaults) option->default_str(shown);
+    app.clear();
     // --help wins over anything else on the line, whatever is wrong with it.
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -397,6 +421,20 @@ std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
     ApplyProfile(app, options);
     RecordValues(app, options);
     return std::nullopt;
+}
+
+OptionParser::OptionParser() : parts_(std::make_unique<Parts>()) {}
+
+OptionParser::~OptionParser() = default;
+
+std::optional<int> OptionParser::Parse(int argc, char** argv, SimOptions& options) {
+    const std::optional<int> stop = parts_->Parse(argc, argv);
+    options = parts_->options;
+    return stop;
+}
+
+std::optional<int> ParseOptions(int argc, char** argv, SimOptions& options) {
+    return OptionParser().Parse(argc, argv, options);
 }
 
 }  // namespace sim

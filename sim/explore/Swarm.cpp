@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "explore/ChildProcess.h"
+#include "explore/RunPlayers.h"
 #include "explore/RunSupervision.h"
 #include "explore/SwarmDraw.h"
 #include "options/ExitStatus.h"
@@ -44,7 +45,11 @@ struct Running {
 class Search {
 public:
     Search(const SwarmSettings& settings, const std::function<int()>& stopSignal, std::FILE* out)
-        : settings_(settings), stopSignal_(stopSignal), out_(out), results_(static_cast<size_t>(settings.runs)) {}
+        : settings_(settings),
+          stopSignal_(stopSignal),
+          out_(out),
+          results_(static_cast<size_t>(settings.runs)),
+          players_(settings.program, settings.play) {}
 
     int Play();
 
@@ -78,7 +83,8 @@ private:
     const std::function<int()>& stopSignal_;
     std::FILE* out_;
     std::vector<RunResult> results_;
-    std::map<int, Running> running_;  // by child id
+    RunPlayers players_;
+    std::map<int, Running> running_;  // by run id
     int limit_ = 0;   // no run from here on starts
     int next_ = 0;
     int played_ = 0;
@@ -97,7 +103,7 @@ void Search::Start(int index) {
     if (settings_.plugin) arguments.insert(arguments.end(), {"--plugin", settings_.plugin->string()});
     if (settings_.relay) arguments.insert(arguments.end(), {"--relay", settings_.relay->string()});
     if (settings_.runTimeout > 0) arguments.insert(arguments.end(), {"--run-timeout", SecondsArgument(settings_.runTimeout)});
-    const int id = StartRun(settings_.program, arguments, FileOf(index, ".log"), settings_.play);
+    const int id = players_.Start(arguments, FileOf(index, ".log"));
     const double limit = settings_.runTimeout > 0 ? settings_.runTimeout : DefaultRunTimeout(run.plan);
     running_.emplace(id, Running{index, Clock::now(), RunDeadline(limit)});
 }
@@ -151,7 +157,7 @@ void Search::Ended(const ChildEnd& end) {
 
 void Search::KillOverdue() {
     for (auto& [id, run] : running_)
-        if (run.deadline.Overdue()) KillChild(id);
+        if (run.deadline.Overdue()) players_.Kill(id);
 }
 
 double Search::RunsASecond(int runs) const {
@@ -219,20 +225,20 @@ int Search::Play() {
         if (running_.empty()) break;
         double wait = 1.0;
         for (const auto& child : running_) wait = std::min(wait, child.second.deadline.SecondsLeft());
-        const std::optional<ChildEnd> end = WaitForAnyChildFor(wait);
+        const std::optional<ChildEnd> end = players_.WaitForAnyFor(wait);
         if (end) Ended(*end);
         KillOverdue();
         ShowProgress(false);
     }
     ShowProgress(true);
     if (stopSignal_() != 0) {
-        for (const auto& child : running_) StopChild(child.first);
+        for (const auto& child : running_) players_.Stop(child.first);
         while (!running_.empty()) {
-            const std::optional<ChildEnd> end = WaitForAnyChildFor(1.0);
+            const std::optional<ChildEnd> end = players_.WaitForAnyFor(1.0);
             if (end) running_.erase(end->id);
             // A run stuck in a plugin's hook does not stop when asked.
             for (auto& [id, run] : running_)
-                if (run.deadline.StopOverdue()) KillChild(id);
+                if (run.deadline.StopOverdue()) players_.Kill(id);
         }
         Report();
         return kExitSignalBase + stopSignal_();
