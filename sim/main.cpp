@@ -77,8 +77,8 @@ bool ShowsProgress(const sim::SimOptions& options) { return options.progress && 
 
 int Program(sim::OptionParser& parser, int argc, char** argv);
 
-// What a run a search starts plays in its copy of this process (StartRun): the program itself, on
-// the command line the run would otherwise be started with.
+// What a run a search starts plays in a copy of this process (a worker of RunPlayers, or StartRun's
+// copy): the program itself, on the command line the run would otherwise be started with.
 sim::PlayInChild InChild(sim::OptionParser& parser, const char* argv0) {
     return [&parser, argv0](const std::vector<std::string>& arguments) {
         std::vector<std::string> words{argv0};

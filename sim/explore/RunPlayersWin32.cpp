@@ -1,6 +1,8 @@
 // Windows: a process a run, as StartRun starts it; a run's id is its process's.
 #include "explore/RunPlayers.h"
 
+#include <utility>
+
 namespace sim {
 
 struct RunPlayers::Worker {};
