@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "explore/ChildProcess.h"
+#include "explore/RunPlayers.h"
 #include "explore/DeltaDebugging.h"
 #include "explore/PlanCuts.h"
 #include "explore/RunSupervision.h"
@@ -40,7 +41,7 @@ struct Outcome {
 class Shrinker {
 public:
     Shrinker(const ShrinkSettings& settings, const std::function<int()>& stopSignal, std::FILE* out)
-        : settings_(settings), stopSignal_(stopSignal), out_(out) {}
+        : settings_(settings), stopSignal_(stopSignal), out_(out), players_(settings.program, settings.play) {}
 
     int Run();
 
@@ -57,6 +58,7 @@ private:
     const ShrinkSettings& settings_;
     const std::function<int()>& stopSignal_;
     std::FILE* out_;
+    RunPlayers players_;
     std::optional<PlanCuts> cuts_;
     Violation::Kind targetKind_ = Violation::Kind::BallRule;
     RunPlan best_;
@@ -104,7 +106,7 @@ std::optional<size_t> Shrinker::Try(const std::vector<Elements>& candidates) {
             if (settings_.plugin) arguments.insert(arguments.end(), {"--plugin", settings_.plugin->string()});
             if (settings_.relay) arguments.insert(arguments.end(), {"--relay", settings_.relay->string()});
             if (runTimeout_ > 0) arguments.insert(arguments.end(), {"--run-timeout", SecondsArgument(runTimeout_)});
-            const int id = StartRun(settings_.program, arguments, settings_.workDir / (name + ".log"), settings_.play);
+            const int id = players_.Start(arguments, settings_.workDir / (name + ".log"));
             running[id] = i;
             deadlines.emplace(id, RunDeadline(runTimeout_ > 0 ? runTimeout_ : DefaultRunTimeout(plans[i])));
         }
@@ -112,14 +114,14 @@ std::optional<size_t> Shrinker::Try(const std::vector<Elements>& candidates) {
         while (!running.empty()) {
             double wait = 1.0;
             for (const auto& [id, deadline] : deadlines) wait = std::min(wait, deadline.SecondsLeft());
-            const std::optional<ChildEnd> end = WaitForAnyChildFor(wait);
+            const std::optional<ChildEnd> end = players_.WaitForAnyFor(wait);
             // A candidate stuck where its own watch cannot stop it, or that does not stop when asked.
             for (auto& [id, deadline] : deadlines)
-                if (deadline.Overdue() || (stopAsked && deadline.StopOverdue())) KillChild(id);
+                if (deadline.Overdue() || (stopAsked && deadline.StopOverdue())) players_.Kill(id);
             if (!end) {
                 if (stopSignal_() != 0 && !stopAsked) {
                     stopAsked = true;
-                    for (const auto& child : running) StopChild(child.first);
+                    for (const auto& child : running) players_.Stop(child.first);
                 }
                 continue;
             }
