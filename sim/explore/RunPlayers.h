@@ -9,6 +9,7 @@
 // stopped by a signal, one that hung): its process then ends as the run did, as if the run had had
 // a process of its own. Windows has no fork: each run is a process started anew (StartRun).
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,8 +24,10 @@ public:
     // Runs a worker plays before a fresh one takes its place.
     static constexpr int kRunsPerWorker = 100;
 
-    // `program` and `play`: as StartRun takes them. The caller must have no other thread running.
-    RunPlayers(std::filesystem::path program, PlayInChild play);
+    // `program` and `play`: as StartRun takes them. `stopCaught` says, in a worker, whether the
+    // process caught a stop signal (a run catches them): such a worker plays no further run. The
+    // caller must have no other thread running.
+    RunPlayers(std::filesystem::path program, PlayInChild play, std::function<bool()> stopCaught = {});
     // Ends the workers (a run still being played is killed: the caller waits for its runs first).
     ~RunPlayers();
     RunPlayers(const RunPlayers&) = delete;
@@ -50,6 +53,7 @@ private:
 
     std::filesystem::path program_;
     PlayInChild play_;
+    std::function<bool()> stopCaught_;
     std::vector<std::unique_ptr<Worker>> workers_;
     int nextRun_ = 1;
 };

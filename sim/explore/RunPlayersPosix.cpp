@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -82,9 +83,16 @@ bool ReceiveRequest(int channel, std::string& output, std::vector<std::string>& 
 // status sent back; the end of the requests ends it. A run that neither held nor broke ends it with
 // that status, as the run's own process would have ended: whatever stopped the run (a stop signal,
 // a failure of the system) may have left this process unfit for another.
-[[noreturn]] void Work(int channel, const PlayInChild& play) {
+[[noreturn]] void Work(int channel, const PlayInChild& play, const std::function<bool()>& stopCaught) {
     std::string output;
     std::vector<std::string> arguments;
+    // A stop signal between two runs ends a worker as it ends a process that plays none: a run
+    // catches it from its start on, and what one run caught must not reach the next. So the
+    // signals are the system's again before the search hears that a run ended.
+    const auto stopSignalsEndThisProcess = [] {
+        for (const int signal : {SIGINT, SIGTERM, SIGPIPE}) std::signal(signal, SIG_DFL);
+    };
+    stopSignalsEndThisProcess();
     while (ReceiveRequest(channel, output, arguments)) {
         const int file = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (file < 0 || dup2(file, STDOUT_FILENO) < 0 || dup2(file, STDERR_FILENO) < 0) std::_Exit(127);
@@ -100,8 +108,12 @@ bool ReceiveRequest(int channel, std::string& output, std::vector<std::string>& 
         std::fflush(stdout);
         std::fflush(stderr);
         if (status != kExitHeld && status != kExitBroken) std::_Exit(status);
+        stopSignalsEndThisProcess();
         const std::int32_t reported = status;
         if (!SendAll(channel, &reported, sizeof reported)) std::_Exit(status);
+        // A stop signal the run caught after its last look: its verdict stands, and this process,
+        // asked to stop, plays no more.
+        if (stopCaught && stopCaught()) std::_Exit(status);
     }
     std::_Exit(0);
 }
@@ -123,8 +135,8 @@ int Reap(pid_t id) {
 
 }  // namespace
 
-RunPlayers::RunPlayers(std::filesystem::path program, PlayInChild play)
-    : program_(std::move(program)), play_(std::move(play)) {}
+RunPlayers::RunPlayers(std::filesystem::path program, PlayInChild play, std::function<bool()> stopCaught)
+    : program_(std::move(program)), play_(std::move(play)), stopCaught_(std::move(stopCaught)) {}
 
 RunPlayers::~RunPlayers() {
     while (!workers_.empty()) {
@@ -151,7 +163,7 @@ RunPlayers::Worker& RunPlayers::StartWorker() {
         // never see the end of its requests.
         close(ends[0]);
         for (const std::unique_ptr<Worker>& other : workers_) close(other->channel);
-        Work(ends[1], play_);
+        Work(ends[1], play_, stopCaught_);
     }
     close(ends[1]);
     auto worker = std::make_unique<Worker>();

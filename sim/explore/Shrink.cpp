@@ -41,7 +41,7 @@ struct Outcome {
 class Shrinker {
 public:
     Shrinker(const ShrinkSettings& settings, const std::function<int()>& stopSignal, std::FILE* out)
-        : settings_(settings), stopSignal_(stopSignal), out_(out), players_(settings.program, settings.play) {}
+        : settings_(settings), stopSignal_(stopSignal), out_(out), players_(settings.program, settings.play, [&stopSignal] { return stopSignal() != 0; }) {}
 
     int Run();
 

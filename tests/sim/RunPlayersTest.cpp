@@ -131,6 +131,25 @@ TEST_F(RunPlayersTest, AWaitingWorkerKilledFromOutsideIsReplaced) {
     EXPECT_NE(next, worker);
 }
 
+extern "C" void IgnoreStop(int) {}
+
+// The search catches stop signals, and so do its workers' runs; a worker that is asked to stop
+// between two runs ends, and the next run has a fresh one that never saw the signal.
+TEST_F(RunPlayersTest, AStopSignalToAWaitingWorkerEndsIt) {
+    struct sigaction caught {};
+    caught.sa_handler = IgnoreStop;
+    struct sigaction before {};
+    sigaction(SIGTERM, &caught, &before);
+    int worker = 0;
+    Play("held", worker);
+    sigaction(SIGTERM, &before, nullptr);
+    ASSERT_EQ(kill(worker, SIGTERM), 0);
+    EXPECT_FALSE(players_.WaitForAnyFor(0.5).has_value()) << "no run was being played";
+    int next = 0;
+    EXPECT_EQ(Play("held", next).exitCode, 0);
+    EXPECT_NE(next, worker);
+}
+
 TEST_F(RunPlayersTest, AnOutputThatCannotBeWrittenIsTheCallersError) {
     EXPECT_THROW(players_.Start({"held"}, folder_.path() / "missing" / "run.log"), sim::ChildFailed);
 }
