@@ -104,7 +104,9 @@ bool SetByPlan(const std::string& name) {
     if (std::find_if(std::begin(kPlannedOptions), std::end(kPlannedOptions),
                      [&name](const char* planned) { return name == planned; }) != std::end(kPlannedOptions))
         return true;
-    const auto values = SetupOptionValues(MatchSetup{});
+    // Only the names count, and they are the same whatever the setup: written once, not at every
+    // look (every run a search plays looks at each option its command line gives).
+    static const auto values = SetupOptionValues(MatchSetup{});
     return std::find_if(values.begin(), values.end(), [&name](const auto& entry) { return entry.first == name; }) !=
            values.end();
 }
