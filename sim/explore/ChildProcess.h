@@ -1,7 +1,7 @@
 #pragma once
-// Runs of flitpost-sim in processes of their own, so that every core plays one: started with their
-// output going to a file, waited for in any order, stopped on request (ChildProcessPosix.cpp,
-// ChildProcessWin32.cpp; where Windows has nothing better, ChildProcessRunWin32.cpp).
+// How the processes that play a search's runs ended, and, on Windows, the processes themselves:
+// started with their output going to a file, waited for in any order, stopped on request
+// (ChildProcessWin32.cpp, ChildProcessRunWin32.cpp). POSIX plays runs in workers (RunPlayers).
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -35,36 +35,34 @@ std::string DescribeEnd(const ChildEnd& end);
 // exited 128 + its number for after cleaning up; 0 for neither.
 int StoppingSignal(const ChildEnd& end);
 
+// What a search's run plays in a worker (RunPlayers): this program's work for `arguments` (without
+// the program's name), returning the exit status.
+using PlayInChild = std::function<int(const std::vector<std::string>& arguments)>;
+// How many runs the system failed to start and were started once more (on Windows: a
+// CreateProcessW that failed, or a child that ended before it wrote a word; never on POSIX).
+int ChildRestarts();
+// This program's own file, to start again as a child.
+std::filesystem::path ThisProgram(const char* argv0);
+
+#if defined(_WIN32)
+// Windows has no fork: each run is this program started anew (RunPlayersWin32.cpp).
+
 // Starts `program` with `arguments`, its standard output and error into `output`. Returns its id.
 int StartChild(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                const std::filesystem::path& output);
-// Waits for one of this process's children to end; nothing when a signal broke off the wait (or, on
-// Windows, when none ended within a tenth of a second: the caller looks for a stop request and asks
-// again).
+// Waits for one of this process's children to end; nothing when none ended within a tenth of a
+// second: the caller looks for a stop request and asks again.
 std::optional<ChildEnd> WaitForAnyChild();
-// How many children the system failed to start and were started once more (on Windows: a
-// CreateProcessW that failed, or a child that ended before it wrote a word; never on POSIX).
-int ChildRestarts();
-// Asks a child to stop (SIGTERM; on Windows, TerminateProcess).
+// Asks a child to stop (TerminateProcess).
 void StopChild(int id);
-
-// What a run started by StartRun plays in its own process: this program's work for `arguments`
-// (without the program's name), returning the exit status.
-using PlayInChild = std::function<int(const std::vector<std::string>& arguments)>;
-// Starts a run of this program as StartChild starts `program` with `arguments`. On POSIX the run is
-// a copy of this process (fork without exec) that calls `play`, its output into `output`, and exits
-// with what it returns: the program's own start-up (loading it, its libraries, its options) is paid
-// once by the search, not by every run; each run still loads fresh copies of the plugin libraries
-// into its own process. Windows has no fork: the program is started anew (StartChild). The caller
-// must have no other thread running.
+// Starts a run of this program as StartChild starts `program` with `arguments` (`play` is what a
+// POSIX worker would play).
 int StartRun(const std::filesystem::path& program, const std::vector<std::string>& arguments,
              const std::filesystem::path& output, const PlayInChild& play);
-// Like WaitForAnyChild, but gives up after `seconds` (nothing), so that the caller can keep time
-// limits. Windows: within a tenth of a second, as WaitForAnyChild.
+// As WaitForAnyChild: within a tenth of a second.
 std::optional<ChildEnd> WaitForAnyChildFor(double seconds);
-// Ends a child that no longer answers (SIGKILL; on Windows, TerminateProcess).
+// Ends a child that no longer answers (TerminateProcess).
 void KillChild(int id);
-// This program's own file, to start again as a child.
-std::filesystem::path ThisProgram(const char* argv0);
+#endif
 
 }  // namespace sim

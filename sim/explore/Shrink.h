@@ -5,7 +5,7 @@
 // 1-minimal, leaving out any one element left makes it hold or break another way. A kept kickoff
 // plays as it did in the whole run, with the contents its match host sent carried from the
 // recording. A candidate that fails another way is not taken; the summary says what else was met.
-// Candidates are played by flitpost-sim (--plan) in processes of their own (StartRun), as many at
+// Candidates are played by flitpost-sim (--plan) as a search's runs are (RunPlayers), as many at
 // once as there are jobs, each with the time limit of the run it shrinks: a run that hung shrinks to
 // a smaller one that hangs. The smallest run found is written as an events file that --replay plays again
 // record for record.
@@ -29,7 +29,7 @@ struct ShrinkSettings {
     double maxSeconds = 0.0;  // 0: no bound
     double runTimeout = 0.0;  // each candidate's limit; 0: the recorded run's, else its plan's default
     std::filesystem::path program;
-    PlayInChild play;  // what a copy of this process plays (StartRun)
+    PlayInChild play;  // what a worker plays for each candidate (RunPlayers)
     std::optional<std::filesystem::path> plugin;
     std::optional<std::filesystem::path> relay;     // handed to each run, as --relay
     std::filesystem::path workDir;

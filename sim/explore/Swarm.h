@@ -1,14 +1,14 @@
 #pragma once
 // The random search (--swarm): runs drawn from one master seed (SwarmDraw), each played by
-// flitpost-sim in a process of its own (on POSIX a copy of this one, StartRun), as many at once as
-// there are jobs. The runs are numbered; which runs are played, and what each gives, depend on the
-// master seed alone, never on the number of jobs: once a run breaks, no run after it starts (unless
-// the search keeps going), the runs before it finish, and the first failing run by number is the
-// one reported, with no run after it. A shard K/N plays the runs numbered K modulo N: N shards play
-// together the runs of one search. A run past its time limit stops itself as hung (RunTimeLimit);
-// one that outlives it by far, or that crashes or is killed, is a finding too, its plan kept. A time
-// bound starts no new run once it is past; a stop signal stops every run and reports what was found
-// so far.
+// flitpost-sim (on POSIX by a worker, a copy of this process that plays run after run; RunPlayers),
+// as many at once as there are jobs. The runs are numbered; which runs are played, and what each
+// gives, depend on the master seed alone, never on the number of jobs: once a run breaks, no run
+// after it starts (unless the search keeps going), the runs before it finish, and the first failing
+// run by number is the one reported, with no run after it. A shard K/N plays the runs numbered K
+// modulo N: N shards play together the runs of one search. A run past its time limit stops itself
+// as hung (RunTimeLimit); one that outlives it by far, or that crashes or is killed, is a finding
+// too, its plan kept. A time bound starts no new run once it is past; a stop signal stops every run
+// and reports what was found so far.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -31,8 +31,8 @@ struct SwarmSettings {
     int shardCount = 1;
     std::string shardSource;  // where the shard was given, when not by --shard: "TEST_SHARD_INDEX"
     double runTimeout = 0.0;  // handed to each run; 0: each run's plan's default
-    std::filesystem::path program;                  // flitpost-sim, started for each run
-    PlayInChild play;                               // what a copy of this process plays (StartRun)
+    std::filesystem::path program;                  // flitpost-sim, started for each run on Windows
+    PlayInChild play;                               // what a worker plays for each run (RunPlayers)
     std::optional<std::filesystem::path> plugin;    // handed to each run
     std::optional<std::filesystem::path> relay;     // handed to each run, as --relay
     std::filesystem::path workDir;                  // each run's files and host folders
