@@ -24,10 +24,10 @@ public:
     // Runs a worker plays before a fresh one takes its place.
     static constexpr int kRunsPerWorker = 100;
 
-    // `program` and `play`: as StartRun takes them. `stopCaught` says, in a worker, whether the
-    // process caught a stop signal (a run catches them): such a worker plays no further run. The
-    // caller must have no other thread running.
-    RunPlayers(std::filesystem::path program, PlayInChild play, std::function<bool()> stopCaught = {});
+    // `program` and `play`: as StartRun takes them. `stopSignal` gives, in a worker, the stop
+    // signal the process caught, 0 for none (a run catches them): such a worker plays no further
+    // run. The caller must have no other thread running.
+    RunPlayers(std::filesystem::path program, PlayInChild play, std::function<int()> stopSignal = {});
     // Ends the workers (a run still being played is killed: the caller waits for its runs first).
     ~RunPlayers();
     RunPlayers(const RunPlayers&) = delete;
@@ -49,11 +49,12 @@ private:
     struct Worker;
 
     Worker& StartWorker();
-    void EndWorker(Worker& worker);
+    // Ends a worker that waits for a run, or one already killed; returns how its process ended.
+    int EndWorker(Worker& worker);
 
     std::filesystem::path program_;
     PlayInChild play_;
-    std::function<bool()> stopCaught_;
+    std::function<int()> stopSignal_;
     std::vector<std::unique_ptr<Worker>> workers_;
     int nextRun_ = 1;
 };

@@ -83,7 +83,7 @@ bool ReceiveRequest(int channel, std::string& output, std::vector<std::string>& 
 // status sent back; the end of the requests ends it. A run that neither held nor broke ends it with
 // that status, as the run's own process would have ended: whatever stopped the run (a stop signal,
 // a failure of the system) may have left this process unfit for another.
-[[noreturn]] void Work(int channel, const PlayInChild& play, const std::function<bool()>& stopCaught) {
+[[noreturn]] void Work(int channel, const PlayInChild& play, const std::function<int()>& stopSignal) {
     std::string output;
     std::vector<std::string> arguments;
     // A stop signal between two runs ends a worker as it ends a process that plays none: a run
@@ -113,7 +113,7 @@ bool ReceiveRequest(int channel, std::string& output, std::vector<std::string>& 
         if (!SendAll(channel, &reported, sizeof reported)) std::_Exit(status);
         // A stop signal the run caught after its last look: its verdict stands, and this process,
         // asked to stop, plays no more.
-        if (stopCaught && stopCaught()) std::_Exit(status);
+        if (stopSignal && stopSignal() != 0) std::_Exit(status);
     }
     std::_Exit(0);
 }
@@ -135,8 +135,8 @@ int Reap(pid_t id) {
 
 }  // namespace
 
-RunPlayers::RunPlayers(std::filesystem::path program, PlayInChild play, std::function<bool()> stopCaught)
-    : program_(std::move(program)), play_(std::move(play)), stopCaught_(std::move(stopCaught)) {}
+RunPlayers::RunPlayers(std::filesystem::path program, PlayInChild play, std::function<int()> stopSignal)
+    : program_(std::move(program)), play_(std::move(play)), stopSignal_(std::move(stopSignal)) {}
 
 RunPlayers::~RunPlayers() {
     while (!workers_.empty()) {
@@ -163,7 +163,7 @@ RunPlayers::Worker& RunPlayers::StartWorker() {
         // never see the end of its requests.
         close(ends[0]);
         for (const std::unique_ptr<Worker>& other : workers_) close(other->channel);
-        Work(ends[1], play_, stopCaught_);
+        Work(ends[1], play_, stopSignal_);
     }
     close(ends[1]);
     auto worker = std::make_unique<Worker>();
@@ -173,12 +173,13 @@ RunPlayers::Worker& RunPlayers::StartWorker() {
     return *workers_.back();
 }
 
-void RunPlayers::EndWorker(Worker& worker) {
+int RunPlayers::EndWorker(Worker& worker) {
     // The end of its requests ends a waiting worker; a worker that plays a run was killed first.
     close(worker.channel);
-    Reap(worker.id);
+    const int status = Reap(worker.id);
     workers_.erase(std::find_if(workers_.begin(), workers_.end(),
                                 [&worker](const std::unique_ptr<Worker>& w) { return w.get() == &worker; }));
+    return status;
 }
 
 int RunPlayers::Start(const std::vector<std::string>& arguments, const std::filesystem::path& output) {
@@ -238,9 +239,7 @@ std::optional<ChildEnd> RunPlayers::WaitForAnyFor(double seconds) {
             }
             // The worker ended: with the run it played, as that run's process would have.
             const int run = worker.run;
-            const int raw = Reap(worker.id);
-            worker.run = 0;
-            EndWorker(worker);
+            const int raw = EndWorker(worker);
             if (run != 0) return RunEndedBy(run, raw);
             break;  // an idle worker ended (killed from outside): the list changed, look again
         }

@@ -7,8 +7,8 @@ namespace sim {
 
 struct RunPlayers::Worker {};
 
-RunPlayers::RunPlayers(std::filesystem::path program, PlayInChild play, std::function<bool()> stopCaught)
-    : program_(std::move(program)), play_(std::move(play)), stopCaught_(std::move(stopCaught)) {}
+RunPlayers::RunPlayers(std::filesystem::path program, PlayInChild play, std::function<int()> stopSignal)
+    : program_(std::move(program)), play_(std::move(play)), stopSignal_(std::move(stopSignal)) {}
 
 RunPlayers::~RunPlayers() = default;
 

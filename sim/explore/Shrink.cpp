@@ -11,9 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include "explore/ChildProcess.h"
-#include "explore/RunPlayers.h"
 #include "explore/DeltaDebugging.h"
 #include "explore/PlanCuts.h"
+#include "explore/RunPlayers.h"
 #include "explore/RunSupervision.h"
 #include "options/ExitStatus.h"
 #include "options/Wording.h"
@@ -41,7 +41,7 @@ struct Outcome {
 class Shrinker {
 public:
     Shrinker(const ShrinkSettings& settings, const std::function<int()>& stopSignal, std::FILE* out)
-        : settings_(settings), stopSignal_(stopSignal), out_(out), players_(settings.program, settings.play, [&stopSignal] { return stopSignal() != 0; }) {}
+        : settings_(settings), stopSignal_(stopSignal), out_(out), players_(settings.program, settings.play, stopSignal) {}
 
     int Run();
 

@@ -49,7 +49,7 @@ public:
           stopSignal_(stopSignal),
           out_(out),
           results_(static_cast<size_t>(settings.runs)),
-          players_(settings.program, settings.play, [&stopSignal] { return stopSignal() != 0; }) {}
+          players_(settings.program, settings.play, stopSignal) {}
 
     int Play();
 
