@@ -199,13 +199,13 @@ OptionParser::Parts::Parts() {
                    "Relay: 1 also hands every game, at each kickoff, goal messages forged from senders "
                    "its rules refuse (another game's player, one who left, a car, the ball, 0, none, "
                    "and in the match host's game any player but its own); no game's goals may change")
-        ->capture_default_str();
+        ->check(YesNo())->capture_default_str();
     app.add_option("--malformed-messages", options.malformedMessages,
                    "Relay: 1 also hands every game, at each kickoff and from the match host's player, goal "
                    "messages in forms the plugin never writes (numbers with blanks, signs or text around "
                    "them, bad team letters, missing or too large numbers, no z, unknown kinds); each game "
                    "must read them as the rules say and log the rules' error lines")
-        ->capture_default_str();
+        ->check(YesNo())->capture_default_str();
     app.add_option("--relay-after", relayAfter,
                    "The relay plugin is missing at the start of the match and its package appears after "
                    "this many simulated seconds, or never; checks the plugin's relay search from the "
