@@ -7,8 +7,10 @@
 #include <unistd.h>
 #endif
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include <string>
 #include <system_error>
@@ -17,6 +19,41 @@
 namespace sim {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The variables the standard library reads the system's temporary folder from, in its order.
+#if defined(_WIN32)
+constexpr const char* kTemporaryVariables[] = {"TMP", "TEMP", "USERPROFILE"};
+#else
+constexpr const char* kTemporaryVariables[] = {"TMPDIR", "TMP", "TEMP", "TEMPDIR"};
+#endif
+
+// "TMPDIR names /nonexistent: No such file or directory (set TMPDIR to a folder that exists, or
+// give --workdir)": the temporary folder, the variable that named it when one did, and why.
+std::string TemporaryFolderRefusal(const std::string& reason) {
+    for (const char* variable : kTemporaryVariables) {
+        const char* value = std::getenv(variable);
+        if (value == nullptr || *value == '\0') continue;
+        return std::string(variable) + " names " + value + ": " + reason + " (set " + variable +
+               " to a folder that exists, or give --workdir)";
+    }
+#if defined(_WIN32)
+    return "the system's temporary folder: " + reason + " (give --workdir)";
+#else
+    return "the system's temporary folder /tmp: " + reason + " (set TMPDIR to a folder that exists, or give --workdir)";
+#endif
+}
+
+// The system's temporary folder; one that is not there, or is no folder, is said in words.
+fs::path SystemTemporaryFolder() {
+    std::error_code error;
+    const fs::path folder = fs::temp_directory_path(error);
+    if (!error) return folder;
+    throw WorkFolderRefused("no temporary work folder: " + TemporaryFolderRefusal(error.message()));
+}
+
+}  // namespace
 
 #if !defined(_WIN32)
 namespace {
@@ -29,14 +66,14 @@ namespace {
 // runs a second in /tmp on ext4, 30 in /dev/shm, one job).
 fs::path TemporaryRoot() {
     const char* chosen = std::getenv("TMPDIR");
-    if (chosen != nullptr && *chosen != '\0') return fs::temp_directory_path();
+    if (chosen != nullptr && *chosen != '\0') return SystemTemporaryFolder();
     std::error_code error;
     const fs::path memory = "/dev/shm";
     const std::uintmax_t kRoomToSpare = std::uintmax_t{1} << 30;
     if (fs::is_directory(memory, error) && ::access(memory.c_str(), W_OK | X_OK) == 0 &&
         fs::space(memory, error).available >= kRoomToSpare && !error)
         return memory;
-    return fs::temp_directory_path();
+    return SystemTemporaryFolder();
 }
 
 }  // namespace
@@ -48,7 +85,7 @@ WorkFolder::WorkFolder(const std::optional<fs::path>& chosen, bool keep) : keep_
         // No mkdtemp: names of this process are tried until create_directory makes a new folder
         // (it makes none where one exists).
         for (int attempt = 0;; ++attempt) {
-            const fs::path candidate = fs::temp_directory_path() /
+            const fs::path candidate = SystemTemporaryFolder() /
                                        ("flitpost-sim-" + std::to_string(::_getpid()) + "-" + std::to_string(attempt));
             std::error_code error;
             if (fs::create_directory(candidate, error)) {
@@ -57,13 +94,18 @@ WorkFolder::WorkFolder(const std::optional<fs::path>& chosen, bool keep) : keep_
                 removed_ = path_;
                 return;
             }
-            if (error || attempt > 1000) throw fs::filesystem_error("cannot make a temporary folder", candidate, error);
+            if (error || attempt > 1000)
+                throw WorkFolderRefused("cannot make a temporary work folder in " + candidate.parent_path().string() + ": " +
+                                        (error ? error.message() : "every name is taken") + " (or give --workdir)");
         }
 #else
-        std::string pattern = (TemporaryRoot() / "flitpost-sim-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw fs::filesystem_error("cannot make a temporary folder", fs::path(pattern),
-                                       std::error_code(errno, std::generic_category()));
+        const fs::path root = TemporaryRoot();
+        std::string pattern = (root / "flitpost-sim-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            const std::string reason = std::strerror(errno);
+            throw WorkFolderRefused("cannot make a temporary work folder in " + root.string() + ": " + reason +
+                                    " (or give --workdir)");
+        }
         path_ = pattern;
         created_ = true;
         removed_ = path_;

@@ -9,14 +9,14 @@
 
 namespace sim {
 
-// A folder the user named that the simulator refuses to use.
+// A folder the user named (with --workdir, or TMPDIR) that the simulator refuses or cannot use.
 struct WorkFolderRefused : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
 class WorkFolder {
 public:
-    // Throws WorkFolderRefused, or std::filesystem::filesystem_error when no temporary folder can be made.
+    // Throws WorkFolderRefused, its words naming the folder and why, also when no temporary folder can be made.
     WorkFolder(const std::optional<std::filesystem::path>& chosen, bool keep);
     ~WorkFolder();
     WorkFolder(const WorkFolder&) = delete;
