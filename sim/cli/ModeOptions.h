@@ -24,6 +24,18 @@ inline const std::array<ModeOptions, 3> kModeOptions{{
       "--no-progress"}},
 }};
 
+// The options that each choose what a command line plays: the modes above, a replay and a plan.
+// Any two exclude each other.
+inline const std::array<const char*, 5> kModes{"--check", "--swarm", "--shrink", "--replay", "--plan"};
+
+// "--check, --swarm, --shrink, --replay and --plan".
+inline std::string ModesList() {
+    std::string text;
+    for (size_t i = 0; i < kModes.size(); ++i)
+        text += std::string(i == 0 ? "" : i + 1 == kModes.size() ? " and " : ", ") + kModes[i];
+    return text;
+}
+
 // Options only a mode above takes, and which.
 struct ModeOnlyOption {
     const char* option;

@@ -345,6 +345,11 @@ std::optional<int> OptionParser::Parts::Parse(int argc, char** argv) {
             if (option->count() == 0 || option->get_lnames().empty()) continue;
             const std::string name = "--" + option->get_lnames().front();
             if (name == mode.mode) continue;
+            if (std::find(kModes.begin(), kModes.end(), name) != kModes.end()) {
+                std::fprintf(stderr, "flitpost-sim: %s and %s exclude each other: %s each choose what is played; give one\n",
+                             mode.mode, name.c_str(), ModesList().c_str());
+                return kExitUsageOrIo;
+            }
             if (std::find_if(mode.takes.begin(), mode.takes.end(), [&name](const char* taken) { return name == taken; }) !=
                 mode.takes.end())
                 continue;

@@ -82,6 +82,15 @@ std::optional<std::string> ResolveShard(const std::string& given,
         chosen = shard;
     }
     if (!chosen) return std::nullopt;
+    // A shard past the last run would play nothing, check nothing and still say all held: a test
+    // matrix with more shards than runs is a mistake to be told of, not a pass.
+    if (chosen->index >= options.runs) {
+        const std::string shard = chosen->source == "--shard" ? "--shard " + Words(*chosen)
+                                                              : chosen->source + " (shard " + Words(*chosen) + ")";
+        return shard + " plays no run of --runs " + std::to_string(options.runs) + ": shard K of N plays the runs " +
+               "numbered K, K + N, K + 2N and on below --runs; give --runs " + std::to_string(chosen->index + 1) +
+               " or more, or " + std::to_string(options.runs) + " shards or fewer";
+    }
     options.shardIndex = static_cast<int>(chosen->index);
     options.shardCount = static_cast<int>(chosen->count);
     options.shardSource = chosen->source == "--shard" ? std::string() : chosen->source;

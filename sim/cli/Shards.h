@@ -16,7 +16,7 @@ namespace sim {
 // text, empty when not given) and the variables `environment` gives (nullptr when unset).
 // Returns why they cannot be used: a K/N that is not one, or that disagrees with the variables,
 // a variable that is not a whole number, set without its pair, or that disagrees with the other
-// runner's.
+// runner's; a shard that holds none of options.runs (K at or past it).
 std::optional<std::string> ResolveShard(const std::string& given,
                                         const std::function<const char*(const char*)>& environment,
                                         SimOptions& options);

@@ -41,6 +41,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CheckRefusedCase{"AScenarioOption", "--check --games 5", "--games cannot be combined with --check"},
                     CheckRefusedCase{"AnOutput", "--check --events e.jsonl", "--events cannot be combined with --check"},
                     CheckRefusedCase{"TheWindow", "--check --window", "--window cannot be combined with --check"},
+                    // The modes each choose what is played: the reason is that, not what the scenarios set.
+                    CheckRefusedCase{"ASearch", "--check --swarm", "--check and --swarm exclude each other"},
+                    CheckRefusedCase{"AReplay", "--check --replay /dev/null", "--check and --replay exclude each other"},
+                    CheckRefusedCase{"APlan", "--check --plan /dev/null", "--check and --plan exclude each other"},
                     CheckRefusedCase{"AMissingPlugin", "--check --plugin /nonexistent/Flitpost.so", "--plugin"},
                     CheckRefusedCase{"AMissingRelay", "--check --relay /nonexistent/NetcodePlugin.so", "--relay"}),
     [](const testing::TestParamInfo<CheckRefusedCase>& info) { return std::string(info.param.name); });

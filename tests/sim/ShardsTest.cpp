@@ -16,6 +16,7 @@ struct ShardCase {
     int index;          // the shard taken, when taken
     int count;
     const char* refusal;  // a part of the reason, nullptr when taken
+    int runs = 100;       // --runs
 };
 void PrintTo(const ShardCase& c, std::ostream* os) { *os << c.name; }
 
@@ -24,6 +25,7 @@ class ShardsTest : public testing::TestWithParam<ShardCase> {};
 TEST_P(ShardsTest, TakenOrRefusedWithItsReason) {
     const ShardCase& c = GetParam();
     sim::SimOptions options;
+    options.runs = c.runs;
     const auto why = sim::ResolveShard(c.given, [&c](const char* name) -> const char* {
         const auto found = c.environment.find(name);
         return found == c.environment.end() ? nullptr : found->second.c_str();
@@ -66,7 +68,13 @@ INSTANTIATE_TEST_SUITE_P(
         ShardCase{"VariableNotANumber", "", {{"TEST_TOTAL_SHARDS", "two"}, {"TEST_SHARD_INDEX", "0"}}, 0, 0,
                   "TEST_TOTAL_SHARDS=\"two\" is not a whole number"},
         ShardCase{"VariableIndexTooLarge", "", {{"GTEST_TOTAL_SHARDS", "2"}, {"GTEST_SHARD_INDEX", "2"}}, 0, 0,
-                  "K counts from 0"}),
+                  "K counts from 0"},
+        // More shards than runs: the shards past the last run would check nothing.
+        ShardCase{"ShardPastTheRuns", "5/8", {}, 0, 0, "--shard 5/8 plays no run of --runs 3", 3},
+        ShardCase{"ShardAtTheRuns", "3/8", {}, 0, 0, "give --runs 4 or more, or 3 shards or fewer", 3},
+        ShardCase{"LastShardWithARun", "2/8", {}, 2, 8, nullptr, 3},
+        ShardCase{"RunnersShardPastTheRuns", "", kBazelOneOfFour, 0, 0,
+                  "TEST_SHARD_INDEX and TEST_TOTAL_SHARDS (shard 1/4) plays no run of --runs 1", 1}),
     [](const testing::TestParamInfo<ShardCase>& info) { return std::string(info.param.name); });
 
 TEST(ShardsStatusFile, IsTakenFromBazelWhenItShards) {
