@@ -70,7 +70,7 @@ int Fail(const std::string& what) {
 }
 
 int Jobs(const sim::SimOptions& options) {
-    return options.jobs > 0 ? options.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    return options.jobs > 0 ? options.jobs : sim::UsableCores();
 }
 
 bool ShowsProgress(const sim::SimOptions& options) { return options.progress && !options.quiet && sim::IsTerminal(stderr); }

@@ -267,7 +267,8 @@ OptionParser::Parts::Parts() {
         ->check(ExistingFile());
     app.add_option("--runs", options.runs, "With --swarm: how many runs to play at most")
         ->check(WholeNumber(1, 100000000))->capture_default_str();
-    app.add_option("--jobs", options.jobs, "With --swarm or --shrink: runs played at once (default: every core)")
+    app.add_option("--jobs", options.jobs,
+                   "With --swarm or --shrink: runs played at once (default: every core this process may run on)")
         ->check(WholeNumber(1, 1024));
     app.add_option("--max-seconds", options.maxSeconds,
                    "With --swarm or --shrink: start no run after this many seconds (0: no bound)")

@@ -71,7 +71,7 @@ struct SimOptions {
     // `runs` are played, `maxSeconds` pass or (without keepGoing) one breaks.
     bool swarm = false;
     int runs = 100;
-    int jobs = 0;  // 0: every core
+    int jobs = 0;  // 0: every core the process may run on
     double maxSeconds = 0.0;  // 0: no bound
     bool keepGoing = false;
     // With --swarm: this search plays only the runs whose number is shardIndex modulo shardCount

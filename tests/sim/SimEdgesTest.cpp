@@ -319,6 +319,9 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"AnimateNeedsPictures", "", "{sim} --animate", 2, "--animate requires --pictures", ""},
         EdgeCase{"PictureKickoffsNeedPictures", "", "{sim} --picture-kickoffs 3", 2,
                  "--picture-kickoffs requires --pictures", ""},
+        // --jobs' default is the cores a user gave the program, not the machine's.
+        EdgeCase{"JobsByDefaultTheCoresGiven", "", "taskset -c 0,1 {sim} --swarm --runs 4 --failures .", 0,
+                 "4 runs from master seed 1 on 2 jobs\n", ""},
         EdgeCase{"WindowRefusesAKickoffCount", "", "{sim} --window --kickoffs 3", 2, "--kickoffs excludes --window",
                  ""}),
     [](const testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
