@@ -2,6 +2,8 @@
 // the other way round) fails here, naming the doc.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <set>
@@ -142,5 +144,34 @@ TEST(WindowKeys, EachKeyHasOneRowAndShowsInTheHelp) {
     }
     EXPECT_EQ(sim::window::FindWindowKey('Z'), nullptr);
 }
+
+// A script's --help is its comment head, every line of it after the first and no line of code.
+class ScriptHelpTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(ScriptHelpTest, IsTheWholeCommentHead) {
+    const std::string script = std::string(FLITPOST_DOCS_DIR) + "/../scripts/" + GetParam();
+    std::ifstream in(script);
+    ASSERT_TRUE(in) << script;
+    std::string head;
+    std::string line;
+    std::getline(in, line);  // #!/usr/bin/env bash
+    while (std::getline(in, line) && line.rfind('#', 0) == 0)
+        head += line.substr(line.rfind("# ", 0) == 0 ? 2 : 1) + "\n";
+    FILE* pipe = popen(("bash '" + script + "' --help 2>&1").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string help;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) help.append(buffer, n);
+    EXPECT_EQ(pclose(pipe), 0) << help;
+    EXPECT_EQ(help, head);
+    EXPECT_NE(help.find(std::string("Usage: scripts/") + GetParam()), std::string::npos) << help;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ScriptHelpTest, testing::Values("coverage", "plant-faults", "swarm-speedup"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+                             return name;
+                         });
 
 }  // namespace
