@@ -13,9 +13,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "Flitpost/Flitpost.h"
@@ -117,6 +119,13 @@ public:
 
     std::uintptr_t OwnPlayer() const { return roster_.ownPlayer; }
 
+    // Removes the game's host folder, the relay library's copy in it included, leaving the game
+    // itself as it is: for the end of the process, where the game is never destroyed.
+    void RemoveFolder() const {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_.path(), ignored);
+    }
+
     // The sender field's text for `sender`; `anotherGame` is another game's own player.
     std::string SenderText(Sender sender, std::uintptr_t anotherGame) {
         host::World& world = game_.world();
@@ -183,11 +192,24 @@ struct Games {
     std::vector<std::unique_ptr<ReceivingGame>> games;
 };
 
+// The games, made at the first input. Never destroyed at exit: by then the relay library's own
+// statics may already be gone. Their host folders go at exit all the same (nothing writes in them
+// by then), so that a fuzz run leaves nothing in the temporary folder.
+Games* TheGames() {
+    static Games* games = nullptr;
+    if (games == nullptr) {
+        games = new Games();
+        std::atexit([] {
+            for (const std::unique_ptr<ReceivingGame>& game : games->games) game->RemoveFolder();
+        });
+    }
+    return games;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // Never destroyed at exit: by then the relay library's own statics may already be gone.
-    static Games* games = new Games();
+    Games* games = TheGames();
     if (size == 0) return 0;
     const std::size_t gameIndex = data[0] % kGameModeCount;
     const auto sender = static_cast<Sender>(data[0] / kGameModeCount % kSenderCount);
