@@ -23,6 +23,7 @@
 #include "pictures/Pictures.h"
 #endif
 #include "cli/CommandLine.h"
+#include "cli/LibraryPreflight.h"
 #include "cli/OptionParser.h"
 #include "cli/PluginLookup.h"
 #include "cli/StopSignals.h"
@@ -104,6 +105,9 @@ int Play(sim::OptionParser& parser, sim::SimOptions options, const char* argv0) 
     } catch (const sim::LibraryNotFound& notFound) {
         return Fail(notFound.what());
     }
+    // Opened once as the host will open them: a file that is not the plugin or the relay is
+    // refused here, never played and judged.
+    if (const std::optional<std::string> refused = sim::RefusedLibrary(plugins, options)) return Fail(*refused);
     // A recording or a plan file is read through before anything is made: a damaged one plays no
     // kickoff.
     std::unique_ptr<sim::RecordedRun> recording;
@@ -122,7 +126,9 @@ int Play(sim::OptionParser& parser, sim::SimOptions options, const char* argv0) 
     }
     // Every output is checked before anything is made, and a streamed output is opened (a FIFO
     // waits for its reader) before the work folder exists.
-    const sim::OutputPlan outputs = sim::PlanOutputs(options);
+    // The libraries found are inputs too: no output may be written over them.
+    const sim::OutputPlan outputs =
+        sim::PlanOutputs(options, {{"the plugin's library", plugins.flitpost}, {"the relay's library", plugins.relay}});
     const bool ownRuns = options.check || options.swarm || options.shrinkFile;
     // What is played: a recording's plan, a plan file's, or the one the options draw.
     const sim::RunPlan plan = ownRuns     ? sim::RunPlan{}

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <system_error>
 #include <utility>
 #include <vector>
 
+#include "cli/LibraryPreflight.h"
 #include "cli/OptionParser.h"
 #include "options/ExitStatus.h"
 #include "record/RecordedRun.h"
@@ -22,6 +24,14 @@ const char* const kTakenByReplay[] = {"--window", "--pictures",    "--picture-ki
                                       "--no-progress", "--plugin",   "--relay",            "--run-timeout"};
 
 std::string LongName(const std::string& argument) { return argument.substr(0, argument.find('=')); }
+
+// Why the library a recording names (`option` "--plugin" or "--relay") cannot be judged again here.
+std::optional<std::string> RecordedLibraryProblem(const std::string& option, const std::string& recorded) {
+    const std::filesystem::path file = std::filesystem::u8path(recorded);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return std::string("is not there");
+    return LibraryProblem(option == "--plugin" ? LibraryPart::Plugin : LibraryPart::Relay, file);
+}
 
 std::optional<int> Parse(const std::vector<std::string>& arguments, SimOptions& options) {
     std::vector<char*> argv;
@@ -82,9 +92,20 @@ std::optional<int> ParseReplayOptions(int argc, char** argv, std::filesystem::pa
         if (argument.rfind("--", 0) == 0) namesNow.push_back(LongName(argument));
         arguments.push_back(argument);
     }
+    // A recorded library that is not there, or does not load here (a run recorded on another
+    // platform names that platform's), gives way to the one found without the option.
+    std::vector<std::string> givenWay;
     for (const auto& [name, now] : libraries) {
         const std::optional<std::string> recorded = header.Option(name);
-        if (!now && recorded && !recorded->empty()) arguments.insert(arguments.end(), {name, *recorded});
+        if (now || !recorded || recorded->empty()) continue;
+        if (const std::optional<std::string> problem = RecordedLibraryProblem(name, *recorded)) {
+            std::fprintf(stderr, "flitpost-sim: the recorded %s %s %s; the replay uses the %s found without %s\n",
+                         name.c_str(), recorded->c_str(), problem->c_str(),
+                         name == "--plugin" ? "plugin" : "relay plugin", name.c_str());
+            givenWay.push_back(name);
+            continue;
+        }
+        arguments.insert(arguments.end(), {name, *recorded});
     }
     // So is its time limit: a run that hung stops where it did. A recording without a number there
     // (the default's words) leaves the replay the default of its plan, as the recorded run had.
@@ -105,7 +126,8 @@ std::optional<int> ParseReplayOptions(int argc, char** argv, std::filesystem::pa
     for (const auto& [name, value] : options.values) {
         const auto recorded = std::find_if(values.begin(), values.end(),
                                            [&name = name](const auto& entry) { return entry.first == name; });
-        const bool now = std::find(namesNow.begin(), namesNow.end(), name) != namesNow.end();
+        const bool now = std::find(namesNow.begin(), namesNow.end(), name) != namesNow.end() ||
+                         std::find(givenWay.begin(), givenWay.end(), name) != givenWay.end();
         if (recorded == values.end()) values.emplace_back(name, value);
         else if (now) recorded->second = value;
     }

@@ -1,7 +1,9 @@
 #pragma once
 // The command line of `flitpost-sim --replay FILE`: what is played is the plan FILE's header holds;
 // only options that change what is shown or written may be given beside it, and --plugin and
-// --relay, which name the libraries judged against the recording (the recorded ones otherwise).
+// --relay, which name the libraries judged against the recording (the recorded ones otherwise; a
+// recorded one that is not there or does not load on this platform gives way, with a line that says
+// so, to the one found without the option, so a run recorded on one platform replays on another).
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace sim {
@@ -145,7 +146,15 @@ bool InsideOrSame(const fs::path& inner, const fs::path& outer) {
     return mismatch.first == outer.end();
 }
 
-OutputPlan PlanOutputs(const SimOptions& options) {
+// The same file, after links: one device, one inode (on Windows, one volume and file index). A path
+// that names nothing is no input's.
+bool SameFile(const fs::path& a, const fs::path& b) {
+    std::error_code error;
+    const bool same = fs::equivalent(a, b, error);
+    return !error && same;
+}
+
+OutputPlan PlanOutputs(const SimOptions& options, const std::vector<InputFile>& found) {
     struct Output {
         std::string option;
         fs::path path;
@@ -174,6 +183,26 @@ OutputPlan PlanOutputs(const SimOptions& options) {
                                     outputs[i].path.string() +
                                     ", which holds only the games' host folders and is cleared at the end: "
                                     "write it elsewhere");
+        }
+    }
+    // An output over an input, next: what it would replace is what the run is about.
+    std::vector<InputFile> inputs;
+    const std::pair<const char*, const std::optional<fs::path>*> named[] = {
+        {"--shrink", &options.shrinkFile}, {"--carry", &options.carryFile},   {"--replay", &options.replayFile},
+        {"--plan", &options.planFile},     {"--plugin", &options.pluginFile}, {"--relay", &options.relayFile}};
+    for (const auto& [option, file] : named)
+        if (*file && !(*file)->empty()) inputs.push_back({std::string("the file ") + option + " reads", **file});
+    inputs.insert(inputs.end(), found.begin(), found.end());
+    for (const Output& output : outputs) {
+        for (const InputFile& input : inputs) {
+            if (!SameFile(output.path, input.path)) continue;
+            // A link or another spelling of it is named as the input is, so the user sees which.
+            std::error_code error;
+            const bool spelledAlike = fs::absolute(output.path, error).lexically_normal() ==
+                                      fs::absolute(input.path, error).lexically_normal();
+            throw OutputRefused(output.option + " " + output.path.string() + " is " + input.what +
+                                (spelledAlike ? "" : ", " + input.path.string()) +
+                                ": an input is never written over; write it elsewhere");
         }
     }
     OutputPlan plan;

@@ -3,6 +3,9 @@
 //  - an empty name, a missing or unwritable folder, a read-only file (refused as a shell redirect
 //    refuses it), a folder given as a file, two outputs on one path, or an output inside a
 //    --workdir the simulator will remove are refused at once, with the option and the reason;
+//  - so is an output that is the very file one of the run's inputs is (--shrink, --carry, --replay,
+//    --plan, --plugin, --relay, the libraries found without those two), after links, as the same
+//    device and inode: an input is never written over, however its path is spelled;
 //  - a regular file (new or existing) is written beside itself and renamed into place at the end;
 //  - a symbolic link is followed: its final target is what gets replaced, the link stays;
 //  - a FIFO, a character device or the process's own standard output or error is streamed to
@@ -11,6 +14,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "options/SimOptions.h"
 
@@ -45,9 +49,16 @@ struct OutputPlan {
 OutputTarget PlanFile(const std::string& option, const std::filesystem::path& named);
 void PlanFolder(const std::string& option, const std::filesystem::path& named);
 
+// A file a run reads, by what messages call it ("the plugin's library").
+struct InputFile {
+    std::string what;
+    std::filesystem::path path;
+};
+
 // Applies the rule to every output of `options` (events file, pictures folder, work folder, JUnit
-// report, the folder failing runs are kept in).
+// report, the folder failing runs are kept in), against the inputs `options` name and `found`
+// (the inputs no option names, such as the libraries found beside the program).
 // Throws OutputRefused.
-OutputPlan PlanOutputs(const SimOptions& options);
+OutputPlan PlanOutputs(const SimOptions& options, const std::vector<InputFile>& found = {});
 
 }  // namespace sim
