@@ -213,8 +213,10 @@ int Play(sim::OptionParser& parser, sim::SimOptions options, const char* argv0) 
     seat.workDir = workFolder.path();
     // A failed write stops the run too: a verdict on a run whose record is lost is no verdict.
     // So does a replay that departed from its recording: what follows could not be compared.
-    seat.stopRequested = [&events, &replay] {
-        return sim::StopSignal() != 0 || (events && events->Failed()) || (replay && replay->Diverged());
+    std::string picturesFailure;  // a picture that could not be written (Pictures)
+    seat.stopRequested = [&events, &replay, &picturesFailure] {
+        return sim::StopSignal() != 0 || (events && events->Failed()) || (replay && replay->Diverged()) ||
+               !picturesFailure.empty();
     };
     if (replay)
         seat.substitute = [&replay](const std::string& envelope, int senderPlayerId, int) {
@@ -237,9 +239,9 @@ int Play(sim::OptionParser& parser, sim::SimOptions options, const char* argv0) 
     sim::RunHooks hooks;
 #if FLITPOST_HAS_PICTURES
     if (options.picturesDir)
-        hooks.makeObservers = [&options] {
+        hooks.makeObservers = [&options, &picturesFailure] {
             std::vector<std::unique_ptr<sim::RunObserver>> made;
-            made.push_back(std::make_unique<sim::Pictures>(options, *options.picturesDir));
+            made.push_back(std::make_unique<sim::Pictures>(options, *options.picturesDir, &picturesFailure));
             return made;
         };
 #endif
@@ -297,6 +299,7 @@ int Play(sim::OptionParser& parser, sim::SimOptions options, const char* argv0) 
 
     if (sim::StopSignal() != 0) return sim::kExitSignalBase + sim::StopSignal();
     if (events && events->Failed()) return Fail(events->Failure());
+    if (!picturesFailure.empty()) return Fail(picturesFailure);
     // A verdict, which the summary ended with: the plugin no longer does what the recording shows.
     if (replay && replay->Diverged()) return sim::kExitBroken;
     // Closing the window that shows a replay stops it where it is: the verdict is on what was replayed.

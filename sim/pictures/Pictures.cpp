@@ -4,12 +4,17 @@
 
 #include <chrono>
 #include <cstdio>
+#include <exception>
+#include <stdexcept>
+#include <system_error>
 
 #include "flitpost/render/CaptionPainter.h"
 #include "flitpost/render/GifFile.h"
 #include "flitpost/render/PngFile.h"
 #include "flitpost/render/Renderer.h"
 #include "match/SimulatedMatch.h"
+#include "output/OutputFile.h"
+#include "output/OutputRule.h"
 #include "pictures/ArenaPicture.h"
 #include "pictures/Caption.h"
 
@@ -28,9 +33,11 @@ host::CameraPose ShotView(int end) {
     return {{0.0f, -1800.0f * static_cast<float>(end), 700.0f}, {-600, EndSign(end) * 16384, 0}, 90.0f};
 }
 
-Pictures::Pictures(const SimOptions& options, std::filesystem::path folder)
-    : options_(options), folder_(std::move(folder)) {
-    std::filesystem::create_directories(folder_);
+Pictures::Pictures(const SimOptions& options, std::filesystem::path folder, std::string* failure)
+    : options_(options), folder_(std::move(folder)), failureOut_(failure) {
+    std::error_code error;
+    std::filesystem::create_directories(folder_, error);
+    if (error) throw std::runtime_error("--pictures: cannot make " + folder_.string() + ": " + error.message());
 }
 
 Pictures::~Pictures() = default;
@@ -47,7 +54,7 @@ void Pictures::OnStart(SimulatedMatch& match) {
 }
 
 void Pictures::OnKickoff(SimulatedMatch& match, const KickoffRecord& kickoff) {
-    if (!Pictured(kickoff.number)) return;
+    if (!Pictured(kickoff.number) || Failed()) return;
     for (int game = 0; game < match.GameCount(); ++game) {
         match.game(game).view().SetCamera(kBothGoalsView);
         Scene scene;
@@ -65,7 +72,7 @@ void Pictures::OnShot(SimulatedMatch&, const KickoffRecord& kickoff, const ShotR
 void Pictures::OnOutcome(SimulatedMatch& match, const KickoffRecord& kickoff, const ShotRecord& shot) {
     followingBall_ = false;
     // The shot's own picture stands: the free ball's path after it was not followed.
-    if (shot.outcome == Outcome::FreeBallGoal || !Pictured(kickoff.number)) return;
+    if (shot.outcome == Outcome::FreeBallGoal || !Pictured(kickoff.number) || Failed()) return;
     // The last tick's position may lie past the outcome (a goal is recorded where the ball crossed).
     if (!ballPath_.empty()) ballPath_.back() = shot.ball;
     match.game(0).view().SetCamera(ShotView(shot.shot.end));
@@ -75,7 +82,7 @@ void Pictures::OnOutcome(SimulatedMatch& match, const KickoffRecord& kickoff, co
     scene.caption = ShotCaption(match.GameCount(), shot);
     const std::string name = Prefix(kickoff.number) + "-shot-" + std::to_string(shot.number) + "-game-1";
     Write(match, 0, name + ".png", scene);
-    if (options_.animate) Animate(match, name + ".gif", scene.caption);
+    if (options_.animate && !Failed()) Animate(match, name + ".gif", scene.caption);
 }
 
 void Pictures::Animate(SimulatedMatch& match, const std::string& name, const std::vector<std::string>& caption) {
@@ -87,7 +94,7 @@ void Pictures::Animate(SimulatedMatch& match, const std::string& name, const std
     const host::FrameRecord frame = host.RenderFrame();
     host.view().SetCanvasSize(canvasBefore);
 
-    flitpost::render::GifWriter gif((folder_ / name).string(), kPictureSize.X / 2, kPictureSize.Y / 2);
+    flitpost::render::GifWriter gif(kPictureSize.X / 2, kPictureSize.Y / 2);
     Scene scene;
     scene.caption = caption;
     const size_t points = ballPath_.size();
@@ -101,12 +108,26 @@ void Pictures::Animate(SimulatedMatch& match, const std::string& name, const std
                      last ? kAnimationHoldCentiseconds : kAnimationTicksPerFrame * 100 / 120);
         if (last) break;
     }
-    gif.Finish();
-    ++written_;
+    Save(name, gif.Finish());
     secondsSpent_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 }
 
+void Pictures::Save(const std::string& name, const std::vector<unsigned char>& bytes) {
+    if (Failed()) return;
+    try {
+        OutputFile file(PlanFile("--pictures", folder_ / name));
+        file.Write(std::string(bytes.begin(), bytes.end()));
+        file.Commit();
+        ++written_;
+    } catch (const std::exception& error) {
+        // What the output rule and the file say: "cannot write FILE: REASON".
+        failure_ = error.what();
+        if (failureOut_ != nullptr) *failureOut_ = failure_;
+    }
+}
+
 void Pictures::Write(SimulatedMatch& match, int game, const std::string& name, const Scene& scene) {
+    if (Failed()) return;
     const auto began = std::chrono::steady_clock::now();
     host::Host& host = match.game(game);
     const Vector2 canvasBefore = host.view().CanvasSize();
@@ -131,12 +152,7 @@ void Pictures::Write(SimulatedMatch& match, int game, const std::string& name, c
     if (!captions_) captions_ = std::make_unique<flitpost::render::CaptionPainter>(painter, kCaptionPixels);
     captions_->Paint(scene.caption, kPictureSize.X, kPictureSize.Y);
 
-    const std::filesystem::path target = folder_ / name;
-    std::filesystem::path partial = target;
-    partial += ".partial";
-    flitpost::render::WritePng(partial.string(), painter.ReadImage());
-    std::filesystem::rename(partial, target);
-    ++written_;
+    Save(name, flitpost::render::EncodePng(painter.ReadImage()));
     secondsSpent_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 }
 

@@ -3,7 +3,11 @@
 // every game's view of both relocated goals with the host's settings window showing the plugin's
 // page; after each pictured shot, the match host's view of the ball's path from the kick to where
 // it ended, and with --animate the shot as an animated GIF at half size. Every picture carries a
-// caption saying what it shows.
+// caption saying what it shows. Each file is written by the output rule (OutputRule.h): beside
+// itself and renamed into place, a link followed. A picture that cannot be written is kept as the
+// pictures' failure ("cannot write FILE: REASON"), no picture is drawn after it, and whoever plays
+// the run stops it at its next safe point and fails with those words (a failed write is never a
+// verdict); the rest of the run's report still prints.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -41,8 +45,10 @@ inline int AnimationFrames(int ticks) { return (ticks + kAnimationTicksPerFrame 
 
 class Pictures : public RunObserver {
 public:
-    // Creates the folder. The headless renderer starts with the first picture.
-    Pictures(const SimOptions& options, std::filesystem::path folder);
+    // Creates the folder (throws std::runtime_error naming it and the reason when it cannot). The
+    // headless renderer starts with the first picture. `failure`, when given, is set to Failure()
+    // too, for a caller that outlives the pictures.
+    Pictures(const SimOptions& options, std::filesystem::path folder, std::string* failure = nullptr);
     ~Pictures() override;
 
     void OnStart(SimulatedMatch& match) override;
@@ -52,6 +58,9 @@ public:
     void OnFinish(SimulatedMatch& match, const Totals& totals) override;
 
     int written() const { return written_; }
+    bool Failed() const { return !failure_.empty(); }
+    // "cannot write FILE: REASON" once a picture could not be written, else empty.
+    const std::string& Failure() const { return failure_; }
 
 private:
     struct Scene {
@@ -64,6 +73,8 @@ private:
     // Draws the scene into the renderer, caption included.
     void Paint(const host::FrameRecord& frame, const Scene& scene, const Vector& ball);
     void Animate(SimulatedMatch& match, const std::string& name, const std::vector<std::string>& caption);
+    // Writes the file `name` of the folder; a failure is kept, not thrown.
+    void Save(const std::string& name, const std::vector<unsigned char>& bytes);
     flitpost::render::Renderer& renderer();
     bool Pictured(int kickoff) const { return kickoff <= options_.pictureKickoffs; }
 
@@ -78,6 +89,8 @@ private:
     std::vector<Vector> ballPath_;
     int written_ = 0;
     double secondsSpent_ = 0.0;
+    std::string failure_;
+    std::string* failureOut_ = nullptr;
 };
 
 }  // namespace sim

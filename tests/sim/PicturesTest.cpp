@@ -4,13 +4,19 @@
 #include <gtest/gtest.h>
 #include <gif_lib.h>
 
+#include <sys/mount.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "SimProgram.h"
 #include "SimTestSupport.h"
 #include "support/PngImages.h"
 #include "flitpost/render/CaptionPainter.h"
@@ -194,5 +200,69 @@ TEST_F(PictureRunTest, EachShotsAnimationDecodesWithAFrameEveryFewTicksOfTheShot
         DGifCloseFile(gif, &error);
     }
 }
+
+// A picture that cannot be written, as a full disk refuses it: the run stops at once with the
+// file's name and the system's reason (exit 2), and what it played is still reported, the picture
+// written before it still there, and nothing half-written left.
+struct FullDiskCase {
+    const char* name;
+    // Makes `folder`'s pictures folder refuse its second picture; false when this machine cannot.
+    std::function<bool(const std::filesystem::path& pictures)> setUp;
+    std::function<void(const std::filesystem::path& pictures)> tearDown;
+};
+void PrintTo(const FullDiskCase& c, std::ostream* os) { *os << c.name; }
+
+class PicturesOnAFullDiskTest : public testing::TestWithParam<FullDiskCase> {};
+
+TEST_P(PicturesOnAFullDiskTest, StopTheRunNamingTheFileAndTheReason) {
+    TempFolder folder("full-pictures");
+    const std::filesystem::path pictures = folder.path() / "pics";
+    const std::filesystem::path tmp = folder.path() / "tmp";
+    std::filesystem::create_directories(pictures);
+    std::filesystem::create_directories(tmp);
+    if (!GetParam().setUp(pictures)) GTEST_SKIP() << "this machine cannot make a small file system here";
+    const ProgramRun run = RunSim("--kickoffs 2 --pictures " + pictures.string(), {}, tmp);
+    const bool secondThere = std::filesystem::is_regular_file(pictures / "kickoff-1-game-2.png");
+    std::vector<std::string> partial;
+    for (const auto& entry : std::filesystem::directory_iterator(pictures))
+        if (entry.path().filename().string().find(".partial") != std::string::npos)
+            partial.push_back(entry.path().filename().string());
+    const bool firstWhole = ReadPng((pictures / "kickoff-1-game-1.png").string()).Width == sim::kPictureSize.X;
+    GetParam().tearDown(pictures);
+
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("flitpost-sim: cannot write " + (pictures / "kickoff-1-game-2.png").string() +
+                              ": No space left on device\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("\nTotals: "), std::string::npos) << "what the run played:\n" << run.output;
+    EXPECT_NE(run.output.find("Stopped before the first kickoff ended."), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Pictures: 1 written to "), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("All invariants held."), std::string::npos) << "no verdict:\n" << run.output;
+    EXPECT_TRUE(firstWhole) << "the picture written before the failure stands";
+    EXPECT_FALSE(secondThere);
+    EXPECT_TRUE(partial.empty()) << partial.front();
+    EXPECT_TRUE(std::filesystem::is_empty(tmp)) << "the run's work folder is gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PicturesOnAFullDiskTest,
+    testing::Values(
+        // The second picture's name leads to a device that is always full.
+        FullDiskCase{"AFullDevice",
+                     [](const std::filesystem::path& pictures) {
+                         std::filesystem::create_symlink("/dev/full", pictures / "kickoff-1-game-2.png");
+                         return true;
+                     },
+                     [](const std::filesystem::path& pictures) {
+                         std::filesystem::remove(pictures / "kickoff-1-game-2.png");
+                     }},
+        // A file system with room for one picture (about 40 KB) and not two: needs root.
+        FullDiskCase{"ASmallFileSystem",
+                     [](const std::filesystem::path& pictures) {
+                         return ::mount("tmpfs", pictures.c_str(), "tmpfs", 0, "size=64k") == 0;
+                     },
+                     [](const std::filesystem::path& pictures) { ::umount(pictures.c_str()); }}),
+    [](const testing::TestParamInfo<FullDiskCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

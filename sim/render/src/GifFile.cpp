@@ -1,35 +1,30 @@
 #include "flitpost/render/GifFile.h"
 
-#include <fcntl.h>
 #include <gif_lib.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
-#include <cstdio>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace flitpost::render {
 
-
 struct GifWriter::File {
     GifFileType* gif = nullptr;
+    std::vector<unsigned char> bytes;
+
+    // giflib's writer, into the File that opened it.
+    static int Append(GifFileType* gif, const GifByteType* data, int length) {
+        std::vector<unsigned char>& bytes = static_cast<File*>(gif->UserData)->bytes;
+        bytes.insert(bytes.end(), data, data + length);
+        return length;
+    }
 };
 
-GifWriter::GifWriter(std::string path, int width, int height)
-    : path_(std::move(path)), partial_(path_ + ".partial"), width_(width), height_(height),
-      file_(std::make_unique<File>()) {
-    // Opened here rather than by giflib, which would make the file readable by its owner only.
-    const int fd = open(partial_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) throw std::runtime_error("Cannot write GIF " + partial_ + ": " + std::strerror(errno));
+GifWriter::GifWriter(int width, int height) : width_(width), height_(height), file_(std::make_unique<File>()) {
     int error = 0;
-    file_->gif = EGifOpenFileHandle(fd, &error);
-    if (file_->gif == nullptr) {
-        close(fd);
-        std::remove(partial_.c_str());
-        throw std::runtime_error("Cannot write GIF " + partial_ + ": " + GifErrorString(error));
-    }
+    file_->gif = EGifOpen(file_.get(), File::Append, &error);
+    if (file_->gif == nullptr) throw std::runtime_error(std::string("Cannot make a GIF: ") + GifErrorString(error));
     EGifSetGifVersion(file_->gif, true);
     // No global palette: every frame brings its own.
     const int written = EGifPutScreenDesc(file_->gif, width, height, 8, 0, nullptr);
@@ -39,21 +34,23 @@ GifWriter::GifWriter(std::string path, int width, int height)
     if (written == GIF_ERROR || EGifPutExtensionLeader(file_->gif, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
         EGifPutExtensionBlock(file_->gif, sizeof kLoopName, kLoopName) == GIF_ERROR ||
         EGifPutExtensionBlock(file_->gif, sizeof kLoopForever, kLoopForever) == GIF_ERROR ||
-        EGifPutExtensionTrailer(file_->gif) == GIF_ERROR)
-        throw std::runtime_error("Cannot write GIF " + partial_ + ": " + GifErrorString(file_->gif->Error));
+        EGifPutExtensionTrailer(file_->gif) == GIF_ERROR) {
+        const std::string why = GifErrorString(file_->gif->Error);
+        EGifCloseFile(file_->gif, &error);
+        throw std::runtime_error("Cannot make a GIF: " + why);
+    }
 }
 
 GifWriter::~GifWriter() {
     if (file_->gif == nullptr) return;
     int error = 0;
     EGifCloseFile(file_->gif, &error);
-    std::remove(partial_.c_str());
 }
 
 void GifWriter::AddFrame(const Image& image, int centiseconds) {
-    if (file_->gif == nullptr) throw std::logic_error("GIF " + path_ + " is already finished");
+    if (file_->gif == nullptr) throw std::logic_error("the GIF is already finished");
     if (image.Width != width_ || image.Height != height_)
-        throw std::invalid_argument("GIF " + path_ + ": frame size differs from the animation's");
+        throw std::invalid_argument("GIF frame: its size differs from the animation's");
     // A palette of 256 colours for this frame, by median cut, and every pixel as its index.
     const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
     std::vector<GifByteType> red(count), green(count), blue(count), indices(count);
@@ -66,7 +63,7 @@ void GifWriter::AddFrame(const Image& image, int centiseconds) {
     std::vector<GifColorType> palette(256);
     if (GifQuantizeBuffer(static_cast<unsigned>(width_), static_cast<unsigned>(height_), &colours, red.data(),
                           green.data(), blue.data(), indices.data(), palette.data()) == GIF_ERROR)
-        throw std::runtime_error("Cannot write GIF " + partial_ + ": the frame's colours could not be reduced");
+        throw std::runtime_error("Cannot make a GIF: the frame's colours could not be reduced");
     ColorMapObject* map = GifMakeMapObject(256, palette.data());
     if (map == nullptr) throw std::bad_alloc();
 
@@ -78,24 +75,22 @@ void GifWriter::AddFrame(const Image& image, int centiseconds) {
     const bool described = EGifPutExtension(file_->gif, GRAPHICS_EXT_FUNC_CODE, sizeof control, control) != GIF_ERROR &&
                            EGifPutImageDesc(file_->gif, 0, 0, width_, height_, false, map) != GIF_ERROR;
     GifFreeMapObject(map);
-    if (!described) throw std::runtime_error("Cannot write GIF " + partial_ + ": " + GifErrorString(file_->gif->Error));
+    if (!described) throw std::runtime_error(std::string("Cannot make a GIF: ") + GifErrorString(file_->gif->Error));
     for (int y = 0; y < height_; ++y) {
         if (EGifPutLine(file_->gif, &indices[static_cast<size_t>(y) * width_], width_) == GIF_ERROR)
-            throw std::runtime_error("Cannot write GIF " + partial_ + ": " + GifErrorString(file_->gif->Error));
+            throw std::runtime_error(std::string("Cannot make a GIF: ") + GifErrorString(file_->gif->Error));
     }
     ++frames_;
 }
 
-void GifWriter::Finish() {
+std::vector<unsigned char> GifWriter::Finish() {
+    if (file_->gif == nullptr) throw std::logic_error("the GIF is already finished");
     int error = 0;
     GifFileType* gif = file_->gif;
     file_->gif = nullptr;
-    if (EGifCloseFile(gif, &error) == GIF_ERROR) {
-        std::remove(partial_.c_str());
-        throw std::runtime_error("Cannot write GIF " + partial_ + ": " + GifErrorString(error));
-    }
-    if (std::rename(partial_.c_str(), path_.c_str()) != 0)
-        throw std::runtime_error("Cannot rename " + partial_ + " to " + path_);
+    if (EGifCloseFile(gif, &error) == GIF_ERROR)
+        throw std::runtime_error(std::string("Cannot make a GIF: ") + GifErrorString(error));
+    return std::move(file_->bytes);
 }
 
 Image HalfSize(const Image& image) {

@@ -1,9 +1,11 @@
 #pragma once
 // Animated GIFs from rendered images: every frame carries its own palette of 256 colours chosen by
-// median cut, so flat fills keep their colours, and the animation loops.
+// median cut, so flat fills keep their colours, and the animation loops. The file is made in memory
+// and handed over whole, for the caller to write as it writes its other files.
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "flitpost/render/Image.h"
 
@@ -11,24 +13,21 @@ namespace flitpost::render {
 
 class GifWriter {
 public:
-    // Starts `path`.partial; Finish renames it into place. Throws std::runtime_error naming the
-    // file when it cannot be written.
-    GifWriter(std::string path, int width, int height);
-    // An unfinished file is removed.
+    // Starts an animation of frames this size. Throws std::runtime_error when giflib cannot.
+    GifWriter(int width, int height);
     ~GifWriter();
     GifWriter(const GifWriter&) = delete;
     GifWriter& operator=(const GifWriter&) = delete;
 
     // Adds a frame shown for `centiseconds`. The image must have the writer's size.
     void AddFrame(const Image& image, int centiseconds);
-    void Finish();
+    // The whole file's bytes; no frame may be added after.
+    std::vector<unsigned char> Finish();
 
     int frames() const { return frames_; }
 
 private:
     struct File;
-    std::string path_;
-    std::string partial_;
     int width_;
     int height_;
     std::unique_ptr<File> file_;
