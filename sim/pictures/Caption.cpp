@@ -1,20 +1,52 @@
 #include "pictures/Caption.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "model/Ends.h"
+#include "model/GoalGeometry.h"
 #include "options/Wording.h"
+#include "run/Shots.h"
 
 namespace sim {
 
 namespace {
 
-// "(x, z)" in whole units.
-std::string Point2(double x, double z) {
-    char text[64];
-    std::snprintf(text, sizeof text, "(%.0f, %.0f)", x, z);
+// A coordinate as the report writes it: in whole units, or to the half unit where it lies on one
+// (an edge shot's aim lies half a unit either side of the edge: 689.5 and 690.5 are two shots).
+std::string Coordinate(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, std::floor(v * 2.0) == v * 2.0 && std::floor(v) != v ? "%.1f" : "%.0f", v);
     return text;
 }
+
+// "(x, z)".
+std::string Point2(double x, double z) { return "(" + Coordinate(x) + ", " + Coordinate(z) + ")"; }
+
+// "(x, y, z)".
+std::string Point3(const Vector& v) {
+    return "(" + Coordinate(v.X) + ", " + Coordinate(v.Y) + ", " + Coordinate(v.Z) + ")";
+}
+
+// How the shot was aimed: "at the relocated goal (-969, 609)", "half a unit outside the relocated
+// goal's low-X edge, at (689.5, 1026)".
+std::string AimWords(const Shot& planned) {
+    const std::string at = Point2(planned.target.X, planned.target.Z);
+    const std::string edge = std::string("the relocated goal's ") + EdgeName(planned.edge) + " edge, at " + at;
+    switch (planned.aim) {
+        case Aim::EdgeOn: return "on " + edge;
+        case Aim::EdgeOutside: return "half a unit outside " + edge;
+        case Aim::EdgeInside: return "half a unit inside " + edge;
+        case Aim::RelocatedGoal:
+        case Aim::GoalMouth:
+        case Aim::Wall: break;
+    }
+    return std::string("at the ") + AimName(planned.aim) + " " + at;
+}
+
+// Below this run-up from the kick to the aim, the ball's path is too short to show in a shot
+// picture: an edge shot is kicked a few units in front of the plane, straight at it.
+constexpr double kShortestPathShown = 100.0;
 
 std::string Seconds(double t) {
     char text[32];
@@ -52,14 +84,19 @@ std::vector<std::string> KickoffCaption(int game, int gameCount, const KickoffRe
 
 std::vector<std::string> ShotCaption(int gameCount, const ShotRecord& shot) {
     const Shot& planned = shot.shot;
+    const double runUp = std::hypot(static_cast<double>(planned.target.X - planned.start.X),
+                                    static_cast<double>(planned.target.Y - planned.start.Y),
+                                    static_cast<double>(planned.target.Z - planned.start.Z));
+    const std::string path = runUp >= kShortestPathShown
+                                 ? "; the cyan line is the ball's path from the kick"
+                                 : "; kicked " + Coordinate(std::round(runUp)) +
+                                       " units in front of its aim, too short a path to show";
     return {GameLine(0, gameCount),
             "Kickoff " + std::to_string(shot.kickoff) + ", shot " + std::to_string(shot.number) +
                 ": at " + TeamGoalName(planned.end) + ", seen from behind the kick; that end is " +
                 (shot.endSwitchedOn ? "switched on" : "switched off"),
-            std::string("Aimed at the ") + AimName(planned.aim) + " " +
-                Point2(planned.target.X, planned.target.Z),
-            std::string("Outcome: ") + OutcomeName(shot.outcome) + " at " + DescribePoint(shot.ball) +
-                "; the cyan line is the ball's path from the kick"};
+            "Aimed " + AimWords(planned),
+            std::string("Outcome: ") + OutcomeName(shot.outcome) + " at " + Point3(shot.ball) + path};
 }
 
 }  // namespace sim

@@ -37,6 +37,17 @@ sim::ShotRecord Shot(int end, sim::Aim aim, sim::Outcome outcome, bool switchedO
     return shot;
 }
 
+// A shot at an edge of the relocated goal, kicked as the planner kicks one: five units in front of
+// the plane, straight at it, so that it crosses at the aimed X and Z.
+sim::ShotRecord EdgeShot(sim::Aim aim, float x, float z, sim::Outcome outcome) {
+    sim::ShotRecord shot = Shot(1, aim, outcome, true);
+    shot.shot.edge = sim::Edge::Left;
+    shot.shot.target = {x, 5015.0f, z};
+    shot.shot.start = {x, 5010.0f, z};
+    shot.ball = {x, 5020.0f, z};
+    return shot;
+}
+
 struct CaptionCase {
     const char* name;
     std::vector<std::string> caption;
@@ -89,7 +100,30 @@ INSTANTIATE_TEST_SUITE_P(
         CaptionCase{"ShotAtASwitchedOffEnd",
                     sim::ShotCaption(3, Shot(1, sim::Aim::GoalMouth, sim::Outcome::GoalMouthGoal, false)),
                     {"that end is switched off", "Outcome: scored in the game's own goal mouth"},
-                    {}}),
+                    {}},
+        // Edge shots: the aim's words read as a sentence, a half unit shows (the two shots either side
+        // of an edge at 690 are 689.5 and 690.5, not both 690), and a run-up of five units draws no
+        // path, so none is spoken of.
+        CaptionCase{"ShotOnAnEdge",
+                    sim::ShotCaption(3, EdgeShot(sim::Aim::EdgeOn, 735.0f, 597.0f, sim::Outcome::SentBack)),
+                    {"Aimed on the relocated goal's low-X edge, at (735, 597)",
+                     "Outcome: sent back by the plugin at (735, 5020, 597)",
+                     "kicked 5 units in front of its aim, too short a path to show"},
+                    {"at the on", "cyan"}},
+        CaptionCase{"ShotHalfAUnitOutsideAnEdge",
+                    sim::ShotCaption(3, EdgeShot(sim::Aim::EdgeOutside, 689.5f, 1026.0f, sim::Outcome::SentBack)),
+                    {"Aimed half a unit outside the relocated goal's low-X edge, at (689.5, 1026)",
+                     "at (689.5, 5020, 1026)"},
+                    {"at the half", "(690, 1026)", "cyan"}},
+        CaptionCase{"ShotHalfAUnitInsideAnEdge",
+                    sim::ShotCaption(3, EdgeShot(sim::Aim::EdgeInside, 690.5f, 1026.0f, sim::Outcome::RelocatedGoal)),
+                    {"Aimed half a unit inside the relocated goal's low-X edge, at (690.5, 1026)",
+                     "Outcome: scored through the relocated goal at (690.5, 5020, 1026)"},
+                    {"(690, 1026)", "cyan"}},
+        CaptionCase{"ShotFromMidfieldSpeaksOfItsPath",
+                    sim::ShotCaption(3, Shot(1, sim::Aim::Wall, sim::Outcome::WallBounce, true)),
+                    {"Aimed at the wall (-969, 609)", "the cyan line is the ball's path from the kick"},
+                    {"too short"}}),
     [](const ::testing::TestParamInfo<CaptionCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
