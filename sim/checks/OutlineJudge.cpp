@@ -1,12 +1,11 @@
 #include "checks/OutlineJudge.h"
-// Line-by-line judgement of a game's outlines: the frames facing each wall, the one-to-one match
+// Line-by-line judgement of a game's outlines: the frames facing each wall, the least-cost pairing
 // of drawn and expected lines, and the sentences that say what is wrong.
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <functional>
-#include <optional>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -38,89 +37,65 @@ std::string PixelsText(float pixels) {
 
 float Distance(Vector2F a, Vector2F b) { return std::hypot(a.X - b.X, a.Y - b.Y); }
 
-// How far `p` lies inside the canvas's edge (negative: beyond it).
-float InsideBorder(Vector2F p, Vector2 canvas) {
-    return std::min(std::min(p.X, static_cast<float>(canvas.X) - p.X), std::min(p.Y, static_cast<float>(canvas.Y) - p.Y));
-}
+// ---- Where a drawn line may lie -----------------------------------------------------------------
+//
+// Each expected line carries every way a game may draw it (ExpectedLine::outcomes, from
+// ViewVolume::Outcomes): for each way, where each end may lie, as a stretch of the line's own
+// projection (where the game's single-precision cut may fall) widened by what its arithmetic and
+// the projections' rounding can move it off that stretch. The allowances are derived there, in
+// world units seen at each end (ExpectedOutline.cpp; docs/checks.md, "Ends and colours"); here a
+// drawn end either lies within its range or it does not.
 
-// The rules cut a line where it meets the view within one world unit of its surface, and near a
-// corner of the view or along a line that runs almost with its edge that place is ill-conditioned:
-// two games in single precision may take another plane's crossing, or none. So a cut end that lies
-// on the view's edge may be anywhere along that edge band, provided it stays on the line; and a line
-// whose whole visible part hugs the edge may be drawn or not.
-constexpr float kBorderBand = 2.0f;  // pixels, beyond the cut's own slack
-
-bool OnBorder(Vector2F p, Vector2 canvas, float slack) {
-    return canvas.X > 0 && InsideBorder(p, canvas) <= kBorderBand + slack;
-}
-
-// The distance of `p` from the infinite line through `a` and `b`.
-float OffLine(Vector2F p, Vector2F a, Vector2F b) {
+// The distance of `p` from the stretch from `a` to `b`.
+double OffStretch(Vector2F p, Vector2F a, Vector2F b) {
     const double dx = double(b.X) - a.X, dy = double(b.Y) - a.Y;
-    const double length = std::hypot(dx, dy);
-    if (length < 1e-6) return Distance(p, a);
-    return static_cast<float>(std::fabs((double(p.X) - a.X) * dy - (double(p.Y) - a.Y) * dx) / length);
+    const double squared = dx * dx + dy * dy;
+    double t = squared > 0.0 ? ((double(p.X) - a.X) * dx + (double(p.Y) - a.Y) * dy) / squared : 0.0;
+    t = std::min(1.0, std::max(0.0, t));
+    return std::hypot(double(p.X) - (a.X + t * dx), double(p.Y) - (a.Y + t * dy));
 }
 
-// Short, along one edge, or outside the view's edge all the way (the middle too).
-bool HugsBorder(const ExpectedLine& line, Vector2 canvas) {
-    const float slack = std::max(line.startSlack, line.stopSlack);
-    const Vector2F middle{(line.start.X + line.stop.X) * 0.5f, (line.start.Y + line.stop.Y) * 0.5f};
-    return OnBorder(line.start, canvas, line.startSlack) && OnBorder(line.stop, canvas, line.stopSlack) &&
-           (Distance(line.start, line.stop) <= kBorderBand + slack ||
-            std::min(std::fabs(line.start.X - line.stop.X), std::fabs(line.start.Y - line.stop.Y)) <= kBorderBand ||
-            OnBorder(middle, canvas, slack));
+// How far beyond where it may lie a drawn end lies (0: within its range).
+float Beyond(Vector2F drawn, const EndRange& range) {
+    return static_cast<float>(std::max(0.0, OffStretch(drawn, range.from, range.to) - double(range.within)));
 }
 
-// How far along a line a point on the view's edge band may move while staying in the band: the
-// band's width over the sine of the angle between the line and the edge `p` is nearest to.
-float AlongBorderAllowance(Vector2F p, Vector2F a, Vector2F b, Vector2 canvas, float slack) {
-    const double dx = double(b.X) - a.X, dy = double(b.Y) - a.Y;
-    const double length = std::hypot(dx, dy);
-    if (length < 1e-6) return kBorderBand + slack;
-    const float toSide = std::min(p.X, static_cast<float>(canvas.X) - p.X);
-    const float toTopOrBottom = std::min(p.Y, static_cast<float>(canvas.Y) - p.Y);
-    // Against a side the edge runs up and down: the line's sideways part is the sine.
-    const double sine = std::max(0.02, (toSide <= toTopOrBottom ? std::fabs(dx) : std::fabs(dy)) / length);
-    return static_cast<float>((kBorderBand + slack) / sine);
-}
-
-// How far the worse end of a drawn line lies beyond what its end may honestly differ by (0: the
-// line is the expected one), with the drawn line taken whichever way round fits better.
-//   - An end the view does not cut is the host's own projection of the very point the game
-//     computes: the corners are whole numbers, exact in single precision, so a side's end may not
-//     differ at all; a slice line's height is a running sum in float, and may lie as far as its
-//     roundings can move it (ExpectedLine::startAllowance), a ten-thousandth of a pixel or so.
-//   - An end cut to the view may lie its slack (ExpectedLine::startSlack) and a pixel further off:
-//     the rules take any crossing within a world unit of the view's surface, and the game finds it
-//     in single precision.
-//   - An end on the view's edge band, cut there by either (a float decides whether it is cut at
-//     all), may lie anywhere along the line within the band.
-float LineExcess(const ExpectedLine& expected, const host::DrawnLine& drawn, Vector2 canvas = {0, 0}) {
-    auto off = [&](Vector2F want, Vector2F got, float slack, float allowance) {
-        if (OnBorder(want, canvas, slack) && OnBorder(got, canvas, slack)) {
-            const float along = std::max(0.0f, Distance(want, got) -
-                                                   AlongBorderAllowance(want, expected.start, expected.stop, canvas, slack));
-            const float off = std::max(along, std::max(0.0f, OffLine(got, expected.start, expected.stop) - kEndpointTolerance));
-            // And the pixel of the two projections' rounding, as for any cut end.
-            return std::max(0.0f, off - kEndpointTolerance);
-        }
-        const float allowed = slack > 0.0f ? slack + kEndpointTolerance : allowance;
-        return std::max(0.0f, Distance(want, got) - allowed);
+// The ways a game may draw `line`: the model's outcomes, or for a line given by its ends alone,
+// those ends: one cut to the view within its slack and a pixel (the two projections' rounding),
+// one not cut within its allowance.
+std::vector<LineOutcome> WaysOf(const ExpectedLine& line) {
+    if (!line.outcomes.empty()) return line.outcomes;
+    auto end = [](Vector2F at, float slack, float allowance) {
+        EndRange range;
+        range.at = range.from = range.to = at;
+        range.within = slack > 0.0f ? slack + kEndpointTolerance : allowance;
+        return range;
     };
-    const float forward = std::max(off(expected.start, drawn.start, expected.startSlack, expected.startAllowance),
-                                   off(expected.stop, drawn.end, expected.stopSlack, expected.stopAllowance));
-    const float backward = std::max(off(expected.start, drawn.end, expected.startSlack, expected.startAllowance),
-                                    off(expected.stop, drawn.start, expected.stopSlack, expected.stopAllowance));
-    return std::min(forward, backward);
+    return {{end(line.start, line.startSlack, line.startAllowance), end(line.stop, line.stopSlack, line.stopAllowance)}};
 }
 
-// How far apart a drawn line's ends lie from an expected line's, taken whichever way round fits
-// better: the tie-break between drawn lines that are each within their allowance.
-float EndsApart(const ExpectedLine& expected, const host::DrawnLine& drawn) {
-    const float forward = Distance(expected.start, drawn.start) + Distance(expected.stop, drawn.end);
-    const float backward = Distance(expected.start, drawn.end) + Distance(expected.stop, drawn.start);
-    return std::min(forward, backward);
+// How a drawn line fits an expected one, taken whichever way round (a player cannot tell a line's
+// direction) and whichever way the game may have cut it fits best: how far its worse end lies
+// beyond where it may lie (0: it is that line), and among the ways it fits, the least distance of
+// its two ends from the model's own points.
+struct Fit {
+    float excess = std::numeric_limits<float>::infinity();
+    double apart = std::numeric_limits<double>::infinity();
+};
+
+Fit FitOf(const std::vector<LineOutcome>& ways, const host::DrawnLine& drawn) {
+    Fit fit;
+    for (const LineOutcome& way : ways) {
+        for (bool reversed : {false, true}) {
+            const Vector2F first = reversed ? drawn.end : drawn.start;
+            const Vector2F second = reversed ? drawn.start : drawn.end;
+            const float excess = std::max(Beyond(first, way.start), Beyond(second, way.stop));
+            fit.excess = std::min(fit.excess, excess);
+            if (excess <= 0.0f)
+                fit.apart = std::min(fit.apart, double(Distance(first, way.start.at)) + Distance(second, way.stop.at));
+        }
+    }
+    return fit;
 }
 
 bool SameColor(const LinearColor& a, const LinearColor& b) {
@@ -131,9 +106,62 @@ bool SameColor(const LinearColor& a, const LinearColor& b) {
 // The game measures a width in single precision, the model in double: each line carries how far
 // apart the two may honestly lie (ExpectedOutline's error analysis), and where the game may measure
 // the other way, that width too. A line width one unit off moves a width by at least a twelfth.
+// The width is taken at the line's first end before any cut, so no cut moves it.
 bool SameWidth(float drawn, const ExpectedLine& expected) {
     if (std::fabs(drawn - expected.width) <= expected.widthTolerance) return true;
     return expected.otherWidth != 0.0f && std::fabs(drawn - expected.otherWidth) <= expected.widthTolerance;
+}
+
+// ---- Pairing ------------------------------------------------------------------------------------
+
+// Least-cost assignment (the Hungarian method, O(n^3)) of the rows of a square cost matrix to its
+// columns: the column of each row.
+std::vector<size_t> LeastCostAssignment(const std::vector<std::vector<double>>& cost) {
+    const size_t n = cost.size();
+    const double infinity = std::numeric_limits<double>::infinity();
+    std::vector<double> rowPotential(n + 1, 0.0), columnPotential(n + 1, 0.0);
+    std::vector<size_t> rowOf(n + 1, 0), way(n + 1, 0);
+    for (size_t row = 1; row <= n; ++row) {
+        rowOf[0] = row;
+        size_t column = 0;
+        std::vector<double> least(n + 1, infinity);
+        std::vector<bool> used(n + 1, false);
+        do {
+            used[column] = true;
+            const size_t taker = rowOf[column];
+            double delta = infinity;
+            size_t next = 0;
+            for (size_t j = 1; j <= n; ++j) {
+                if (used[j]) continue;
+                const double reduced = cost[taker - 1][j - 1] - rowPotential[taker] - columnPotential[j];
+                if (reduced < least[j]) {
+                    least[j] = reduced;
+                    way[j] = column;
+                }
+                if (least[j] < delta) {
+                    delta = least[j];
+                    next = j;
+                }
+            }
+            for (size_t j = 0; j <= n; ++j) {
+                if (used[j]) {
+                    rowPotential[rowOf[j]] += delta;
+                    columnPotential[j] -= delta;
+                } else {
+                    least[j] -= delta;
+                }
+            }
+            column = next;
+        } while (rowOf[column] != 0);
+        do {
+            const size_t previous = way[column];
+            rowOf[column] = rowOf[previous];
+            column = previous;
+        } while (column != 0);
+    }
+    std::vector<size_t> columnOfRow(n, 0);
+    for (size_t j = 1; j <= n; ++j) columnOfRow[rowOf[j] - 1] = j - 1;
+    return columnOfRow;
 }
 
 struct Judgement {
@@ -148,81 +176,95 @@ struct Judgement {
         return PartName(line.part, line.slice, SliceLineCount(demand.settings.numSlices));
     }
 
-    // Pass 1: expected and drawn lines paired one to one where each belongs, as many pairs as can
-    // be, each expected line taking the nearest drawn line it can keep. Not simply the first that
-    // fits: at a corner of the view a sliver of another line lies within the edge band's allowance
-    // of a line cut there too, and taking it would leave the line itself unmatched and judge the
-    // sliver's width against it.
-    void MatchWithinAPixel() {
-        std::vector<std::vector<int>> candidates(demand.lines.size());
-        for (size_t e = 0; e < demand.lines.size(); ++e) {
-            std::vector<std::pair<float, int>> fits;
-            for (size_t d = 0; d < drawn.size(); ++d)
-                if (LineExcess(demand.lines[e], drawn[d], demand.canvas) <= 0.0f)
-                    fits.emplace_back(EndsApart(demand.lines[e], drawn[d]), static_cast<int>(d));
-            std::stable_sort(fits.begin(), fits.end(),
-                             [](const auto& a, const auto& b) { return a.first < b.first; });
-            for (const auto& fit : fits) candidates[e].push_back(fit.second);
+    // Pass 1: expected and drawn lines paired one to one where each belongs. Among all pairings in
+    // which every pair fits, the one that leaves the fewest faults (a line no game may leave out
+    // unpaired, a drawn line unpaired), then the fewest widths that differ (where geometry cannot
+    // tell two lines apart, as two slivers at one corner of the view: each side's width is taken
+    // at its own first end, so slivers there may differ a lot), then the least total distance of
+    // the drawn ends from the model's own. Solved exactly as a least-cost assignment on each set
+    // of lines that fit one another.
+    void Pair() {
+        const size_t expectedCount = demand.lines.size(), drawnCount = drawn.size();
+        std::vector<std::vector<LineOutcome>> ways(expectedCount);
+        for (size_t e = 0; e < expectedCount; ++e) ways[e] = WaysOf(demand.lines[e]);
+        std::vector<std::vector<std::pair<size_t, double>>> fits(expectedCount);  // drawn line, distance
+        std::vector<std::vector<size_t>> fittedBy(drawnCount);
+        std::vector<std::vector<bool>> widthDiffers(expectedCount);
+        for (size_t e = 0; e < expectedCount; ++e) {
+            for (size_t d = 0; d < drawnCount; ++d) {
+                const Fit fit = FitOf(ways[e], drawn[d]);
+                if (!(fit.excess <= 0.0f)) continue;
+                fits[e].emplace_back(d, fit.apart);
+                fittedBy[d].push_back(e);
+            }
         }
-        // Augmenting paths (Kuhn): a drawn line already taken passes to its taker's next choice
-        // when that frees it for this one.
-        std::vector<int> takenBy(drawn.size(), -1);
-        std::vector<bool> tried;
-        std::function<bool(size_t)> take = [&](size_t e) {
-            for (int d : candidates[e]) {
-                if (tried[static_cast<size_t>(d)]) continue;
-                tried[static_cast<size_t>(d)] = true;
-                const int holder = takenBy[static_cast<size_t>(d)];
-                if (holder < 0 || take(static_cast<size_t>(holder))) {
-                    takenBy[static_cast<size_t>(d)] = static_cast<int>(e);
-                    matchOf[e] = d;
-                    return true;
+        // The sets of lines that fit one another, each solved on its own.
+        std::vector<int> expectedSet(expectedCount, -1), drawnSet(drawnCount, -1);
+        int sets = 0;
+        for (size_t first = 0; first < expectedCount; ++first) {
+            if (expectedSet[first] >= 0 || fits[first].empty()) continue;
+            std::vector<size_t> rows, columns, queue{first};
+            expectedSet[first] = sets;
+            while (!queue.empty()) {
+                const size_t e = queue.back();
+                queue.pop_back();
+                rows.push_back(e);
+                for (const auto& fit : fits[e]) {
+                    if (drawnSet[fit.first] >= 0) continue;
+                    drawnSet[fit.first] = sets;
+                    columns.push_back(fit.first);
+                    for (size_t other : fittedBy[fit.first])
+                        if (expectedSet[other] < 0) {
+                            expectedSet[other] = sets;
+                            queue.push_back(other);
+                        }
                 }
             }
-            return false;
-        };
-        for (size_t e = 0; e < demand.lines.size(); ++e) {
-            tried.assign(drawn.size(), false);
-            take(e);
+            ++sets;
+            Solve(rows, columns, fits);
         }
-        for (size_t d = 0; d < drawn.size(); ++d) drawnUsed[d] = takenBy[d] >= 0;
-        // A line cut at the rules' threshold may be cut elsewhere along itself: a free drawn line on
-        // it (both ends within a pixel of it) that shares one end with it is that line.
-        for (size_t e = 0; e < demand.lines.size(); ++e) {
-            const ExpectedLine& line = demand.lines[e];
-            if (matchOf[e] >= 0 || !line.fragile) continue;
-            for (size_t d = 0; d < drawn.size(); ++d) {
-                if (drawnUsed[d]) continue;
-                const host::DrawnLine& shown = drawn[d];
-                const bool onLine = OffLine(shown.start, line.start, line.stop) <= kEndpointTolerance &&
-                                    OffLine(shown.end, line.start, line.stop) <= kEndpointTolerance;
-                const bool sharesAnEnd = std::min({Distance(shown.start, line.start), Distance(shown.start, line.stop),
-                                                   Distance(shown.end, line.start), Distance(shown.end, line.stop)}) <=
-                                         kEndpointTolerance;
-                if (!onLine || !sharesAnEnd) continue;
-                matchOf[e] = static_cast<int>(d);
-                drawnUsed[d] = true;
-                break;
+    }
+
+    // The least-cost pairing of one set: rows the expected lines and as many stand-ins for "drawn
+    // nothing", columns the drawn lines and as many stand-ins for "belongs to nothing". The costs
+    // are tiers far apart, so that a tier outweighs every sum of the ones below it.
+    void Solve(const std::vector<size_t>& rows, const std::vector<size_t>& columns,
+               const std::vector<std::vector<std::pair<size_t, double>>>& fits) {
+        const size_t size = rows.size() + columns.size();
+        constexpr double kFarthest = 1.0e4;  // pixels: a pair's distance counts up to this
+        const double widthTier = kFarthest * static_cast<double>(size + 1);
+        const double faultTier = widthTier * static_cast<double>(size + 1);
+        const double cannot = faultTier * static_cast<double>(size + 1);
+        std::vector<std::vector<double>> cost(size, std::vector<double>(size, 0.0));
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const ExpectedLine& line = demand.lines[rows[r]];
+            for (size_t c = 0; c < columns.size(); ++c) cost[r][c] = cannot;
+            for (const auto& fit : fits[rows[r]]) {
+                const size_t c = static_cast<size_t>(std::find(columns.begin(), columns.end(), fit.first) - columns.begin());
+                cost[r][c] = std::min(fit.second, kFarthest) +
+                             (SameWidth(drawn[fit.first].width, line) ? 0.0 : widthTier);
             }
+            // Left unpaired: a fault unless a game may draw nothing of it.
+            for (size_t c = columns.size(); c < size; ++c) cost[r][c] = line.fragile ? 0.0 : faultTier;
+        }
+        for (size_t r = rows.size(); r < size; ++r)
+            for (size_t c = 0; c < columns.size(); ++c) cost[r][c] = faultTier;
+        const std::vector<size_t> columnOf = LeastCostAssignment(cost);
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const size_t c = columnOf[r];
+            if (c >= columns.size() || cost[r][c] >= cannot) continue;
+            matchOf[rows[r]] = static_cast<int>(columns[c]);
+            drawnUsed[columns[c]] = true;
         }
     }
 
-    // A sliver along the view's edge where the rules' cut is ill-conditioned (see HugsBorder), when
-    // the goal may show at all: a game may draw it or not.
-    bool EdgeSliver(size_t d) const {
-        ExpectedLine sliver;
-        sliver.start = drawn[d].start;
-        sliver.stop = drawn[d].end;
-        return demand.whyNothing.empty() && HugsBorder(sliver, demand.canvas);
-    }
-
-    // A free drawn line on top of a matched one is the same line drawn again; a sliver at the view's
-    // edge is not (at a corner of the view it lies on the end of every line that reaches there).
+    // A free drawn line that fits a line already paired is that line drawn again: the pairing left
+    // no unpaired line it could be.
     void FindRepeats() {
         for (size_t d = 0; d < drawn.size(); ++d) {
-            if (drawnUsed[d] || EdgeSliver(d)) continue;
+            if (drawnUsed[d]) continue;
             for (size_t e = 0; e < demand.lines.size(); ++e) {
-                if (matchOf[e] < 0 || LineExcess(demand.lines[e], drawn[d], demand.canvas) > 0.0f) continue;
+                if (matchOf[e] < 0 || LineExcess(demand.lines[e], drawn[d]) > 0.0f) continue;
                 const ExpectedLine& line = demand.lines[e];
                 faults.push_back(game + " draws the " + Name(line) + " of the " + GoalName(line.end) +
                                  " twice");
@@ -230,6 +272,10 @@ struct Judgement {
                 break;
             }
         }
+    }
+
+    static float LineExcess(const ExpectedLine& expected, const host::DrawnLine& shown) {
+        return FitOf(WaysOf(expected), shown).excess;
     }
 
     // Pass 2: an unmatched expected line with a free drawn line a few pixels off.
@@ -315,8 +361,8 @@ struct Judgement {
         for (size_t e = 0; e < demand.lines.size(); ++e) {
             const ExpectedLine& line = demand.lines[e];
             if (line.end != end || line.part != OutlinePart::Slice) continue;
-            // One hugging the view's edge may be drawn or not: the count cannot be held then.
-            if (matchOf[e] < 0 && (line.fragile || HugsBorder(line, demand.canvas))) return;
+            // One a game may leave out: the count cannot be held then.
+            if (matchOf[e] < 0 && line.fragile) return;
             ++inView;
             if (matchOf[e] >= 0) ++matched;
         }
@@ -341,7 +387,7 @@ struct Judgement {
         for (size_t e = 0; e < demand.lines.size(); ++e) {
             if (matchOf[e] >= 0) continue;
             const ExpectedLine& line = demand.lines[e];
-            if (line.fragile || HugsBorder(line, demand.canvas)) continue;
+            if (line.fragile) continue;
             faults.push_back(game + " draws the " + GoalName(line.end) + " without its " + Name(line) +
                              " (from " + PointText(line.start) + " to " + PointText(line.stop) + ")");
         }
@@ -349,10 +395,8 @@ struct Judgement {
 
     void ReportExtra() {
         std::vector<size_t> left;
-        for (size_t d = 0; d < drawn.size(); ++d) {
-            if (drawnUsed[d] || EdgeSliver(d)) continue;
-            left.push_back(d);
-        }
+        for (size_t d = 0; d < drawn.size(); ++d)
+            if (!drawnUsed[d]) left.push_back(d);
         if (left.empty()) return;
         const std::string wall = "the back wall of the " + GoalName(demand.wallEnd);
         if (!demand.whyNothing.empty()) {
@@ -395,7 +439,7 @@ std::vector<std::string> JudgeOutlineFrame(const std::string& gameName, const Wa
                                            const std::vector<host::DrawnLine>& drawn) {
     Judgement judgement{gameName, demand, drawn, std::vector<int>(demand.lines.size(), -1),
                         std::vector<bool>(drawn.size(), false), {}};
-    judgement.MatchWithinAPixel();
+    judgement.Pair();
     judgement.FindRepeats();
     for (int end : {-1, 1}) judgement.CheckLooks(end);
     judgement.FindMisplaced();

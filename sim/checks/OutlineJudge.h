@@ -2,11 +2,18 @@
 // Checks the outlines a game draws line by line. For each back wall the game renders one frame
 // from a camera that has the whole wall in view; every drawn line must match one line of the
 // outline the game must show (ExpectedOutline) by its delivered goals and its own console
-// settings at the moment of the check: both endpoints within a pixel (either way round: a player
-// cannot tell a line's direction), the width and the colour its settings give. Every line missing,
-// drawn twice, misplaced or not belonging to any side or slice is reported in words; a game that
-// must show nothing on a wall (overlay off, goal switched off, plugin taking no part) must draw
-// nothing there.
+// settings at the moment of the check: drawn one of the ways a game may draw it, each end where
+// that way puts it within what single-precision arithmetic can move it (either way round: a player
+// cannot tell a line's direction), at the width and in the colour its settings give. Drawn and
+// expected lines are paired by a least-cost assignment: the fewest faults, then the fewest widths
+// that differ (where two lines fit each other's places, as slivers at a corner of the view), then
+// the least distance from the model's own ends. Where a cut end's place along the line is
+// ill-conditioned (a line nearly along a plane of the view, a corner of it) the end is judged only
+// where it is well-conditioned: on the line, within the stretch a game's cut may fall on. Every
+// line missing, drawn twice, misplaced or not belonging to any side or slice is reported in words;
+// a line a game may leave out (ExpectedLine::fragile) may be missing; a game that must show
+// nothing on a wall (overlay off, goal switched off, plugin taking no part) must draw nothing
+// there.
 #include <string>
 #include <vector>
 
@@ -18,9 +25,10 @@
 
 namespace sim {
 
-// How much further than its slack an end cut to the view may lie from where it belongs, in pixels,
-// and how far off the line a drawn end cut at the rules' threshold may lie (OutlineJudge.cpp). An
-// end the view does not cut must be exact.
+// Pixels: how far a drawn line may lean and still be taken for a slice line across a goal; and for
+// an expected line given by its ends alone (no ExpectedLine::outcomes), how much further than its
+// slack an end cut to the view may lie. An end the view does not cut must be exact, and the model's
+// own lines carry their derived ranges instead (ExpectedOutline).
 inline constexpr float kEndpointTolerance = 1.0f;
 
 // What one game must show facing one back wall.

@@ -60,6 +60,9 @@ float ScreenScaleAt(const host::PinholeProjection& projection, const ViewVolume&
 constexpr double kUpAxisError = kAxisComponentError;
 constexpr double kHalfEpsilon = 1.0 / (1 << 24);
 
+float ScreenDistance(Vector2F a, Vector2F b) { return std::hypot(a.X - b.X, a.Y - b.Y); }
+double LargestOf(const Point3& p) { return std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)}); }
+
 double Ulp(double value) {
     const float magnitude = static_cast<float>(std::fabs(value));
     return static_cast<double>(std::nextafter(magnitude, std::numeric_limits<float>::infinity()) - magnitude);
@@ -80,6 +83,23 @@ double PixelsPerUnitBound(const host::PinholeProjection& projection, const host:
     const double depth = std::fabs(projection.Depth(point));
     const double off = std::hypot(double(screen.X) - 0.5 * canvas.X, double(screen.Y) - 0.5 * canvas.Y) / focal;
     return depth > 0.0 ? focal / depth * std::sqrt(1.0 + off * off) : std::numeric_limits<double>::infinity();
+}
+
+// The most pixels a unit can move a projection anywhere on the segment from `a` to `b` (both in
+// front of the camera): J = f/d sqrt(1 + t^2) = f |p - c| / d^2 at a point p of depth d, c the
+// camera, so at most f times the larger distance from the camera (convex along the segment) over
+// the smaller depth (linear along it) squared. Infinite when the segment reaches the camera's plane.
+double SegmentPixelsPerUnit(const host::CameraPose& camera, Vector2 canvas, const Point3& a, const Point3& b) {
+    const double focal = 0.5 * canvas.X / std::tan(0.5 * camera.fovDegrees * kPi / 180.0);
+    const host::Axes3 axes = host::CameraAxesOf(camera.rotation);
+    const Point3 c{camera.location.X, camera.location.Y, camera.location.Z};
+    auto depth = [&](const Point3& p) {
+        return (p.x - c.x) * axes.forward[0] + (p.y - c.y) * axes.forward[1] + (p.z - c.z) * axes.forward[2];
+    };
+    auto reach = [&](const Point3& p) { return std::sqrt((p.x - c.x) * (p.x - c.x) + (p.y - c.y) * (p.y - c.y) + (p.z - c.z) * (p.z - c.z)); };
+    const double least = std::min(depth(a), depth(b));
+    if (!(least > 0.0)) return std::numeric_limits<double>::infinity();
+    return focal * std::max(reach(a), reach(b)) / (least * least);
 }
 
 double ProbeBound(const host::PinholeProjection& projection, const host::CameraPose& camera, Vector2 canvas,
@@ -155,35 +175,58 @@ std::vector<ExpectedLine> ExpectedOutline(const GoalOnWall& goal, const OutlineS
         line.widthTolerance = static_cast<float>(measured.bound * std::abs(settings.lineWidth) + Ulp(line.width));
         line.otherWidth = static_cast<float>(measured.otherScale * settings.lineWidth);
         line.color = settings.color;
-        ClipDetail clipped;
-        const std::optional<WorldSegment> seen = volume.Clip({ToPoint(from), ToPoint(to)}, clipped);
-        line.fragile = clipped.fragile;
-        if (!seen) return;
-        line.start = projection.Project(ToVector(seen->start));
-        line.stop = projection.Project(ToVector(seen->end));
-        // A point a world unit beyond a plane of the view projects at most J = f/d sqrt(1 + t^2)
-        // pixels beyond that plane's edge (its nearest point on the plane is a unit away and projects
-        // onto the edge), the most a unit can move a projection there: toward the view's corners J
-        // grows to half again the scale across the view's middle. The game's own crossing may lie
-        // further along the line where its plane is ill-conditioned (CutEnd::shift).
-        const auto slackAt = [&](const Point3& cut, const CutEnd& from, const Vector2F& screen) {
-            if (from.plane < 0) return 0.0f;
-            const double units = std::max(static_cast<double>(kCutSlackUnits), 1.0 + from.shift);
-            return static_cast<float>(units * PixelsPerUnitBound(projection, camera, canvas, ToVector(cut), screen));
+        // The height is a running sum in float: each of its `slice` additions rounds by at most half
+        // an ulp of the sum, which stays below the top's. A game that sums in another order lands
+        // within that of the model's height: the line's own error, in world units.
+        const double lineError = part == OutlinePart::Slice ? slice * Ulp(zTop) / 2.0 : 0.0;
+        const WorldSegment world{ToPoint(from), ToPoint(to)};
+        const ClipOutcomes outcomes = volume.Outcomes(world, lineError);
+        if (outcomes.drawn.empty()) return;
+        line.fragile = outcomes.nothing;
+        // An end the view does not cut is the host's projection of the game's own point: exact for
+        // a side (whole numbers); for a slice line its height's error, at most J = f/d sqrt(1 + t^2)
+        // pixels per unit there, and an ulp of each screen coordinate for the projection's rounding.
+        const auto ownEnd = [&](const Vector& point) {
+            EndRange end;
+            end.at = end.from = end.to = projection.Project(point);
+            if (lineError > 0.0)
+                end.within = static_cast<float>(lineError * PixelsPerUnitBound(projection, camera, canvas, point, end.at) +
+                                                Ulp(end.at.X) + Ulp(end.at.Y));
+            return end;
         };
-        line.startSlack = slackAt(seen->start, clipped.start, line.start);
-        line.stopSlack = slackAt(seen->end, clipped.end, line.stop);
-        if (part == OutlinePart::Slice) {
-            // The height is a running sum in float: each of its `slice` additions rounds by at most
-            // half an ulp of the sum, which stays below the top's. A game that sums in another order
-            // lands within that; in pixels, at most J = f/d sqrt(1 + t^2) per unit at the end, and an
-            // ulp of each screen coordinate for the projection's rounding.
-            const double heightError = slice * Ulp(zTop) / 2.0;
-            line.startAllowance = static_cast<float>(heightError * PixelsPerUnitBound(projection, camera, canvas, from, line.start) +
-                                                     Ulp(line.start.X) + Ulp(line.start.Y));
-            line.stopAllowance = static_cast<float>(heightError * PixelsPerUnitBound(projection, camera, canvas, to, line.stop) +
-                                                    Ulp(line.stop.X) + Ulp(line.stop.Y));
-        }
+        // An end cut to the view lies on the stretch of the line where a game's crossing may fall
+        // (CutRange): its projection is the stretch between the projections of its two ends, and the
+        // crossing's distance off the line, with the rounding of the stretch's ends to float, moves
+        // the drawn end at most J = f |p - c| / d^2 pixels per unit anywhere on it; the host rounds
+        // both projections to float (half an ulp of each coordinate each).
+        const auto cutEnd = [&](const CutRange& range) {
+            const Point3 low = PointAlong(world, range.low), high = PointAlong(world, range.high);
+            EndRange end;
+            end.at = projection.Project(ToVector(PointAlong(world, range.at)));
+            end.from = projection.Project(ToVector(low));
+            end.to = projection.Project(ToVector(high));
+            const double toFloat = std::sqrt(3.0) / 2.0 * std::max(Ulp(LargestOf(low)), Ulp(LargestOf(high)));
+            const double screenUlps = std::max(Ulp(end.from.X), Ulp(end.to.X)) + std::max(Ulp(end.from.Y), Ulp(end.to.Y));
+            end.within = static_cast<float>(SegmentPixelsPerUnit(camera, canvas, low, high) * (range.across + toFloat) +
+                                            screenUlps);
+            return end;
+        };
+        for (const ClipOutcome& outcome : outcomes.drawn)
+            line.outcomes.push_back({outcome.start.plane < 0 ? ownEnd(from) : cutEnd(outcome.start),
+                                     outcome.end.plane < 0 ? ownEnd(to) : cutEnd(outcome.end)});
+        const size_t own = outcomes.nominal >= 0 ? static_cast<size_t>(outcomes.nominal) : 0;
+        const ClipOutcome& cut = outcomes.drawn[own];
+        const LineOutcome& shown = line.outcomes[own];
+        line.start = shown.start.at;
+        line.stop = shown.stop.at;
+        // The radius about the model's own point that holds its whole range.
+        const auto radius = [](const EndRange& end) {
+            return std::max(ScreenDistance(end.at, end.from), ScreenDistance(end.at, end.to)) + end.within;
+        };
+        line.startSlack = cut.start.plane >= 0 ? radius(shown.start) : 0.0f;
+        line.stopSlack = cut.end.plane >= 0 ? radius(shown.stop) : 0.0f;
+        line.startAllowance = cut.start.plane < 0 ? shown.start.within : 0.0f;
+        line.stopAllowance = cut.end.plane < 0 ? shown.stop.within : 0.0f;
         lines.push_back(line);
     };
     add(OutlinePart::TopSide, 0, 0.0f, {x0, y, zTop}, {x1, y, zTop});

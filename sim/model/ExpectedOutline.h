@@ -31,6 +31,22 @@ struct GoalOnWall {
 
 enum class OutlinePart { TopSide, HighXSide, BottomSide, LowXSide, Slice };
 
+// Where a drawn end may lie on screen (pixels): within `within` of the stretch from `from` to `to`
+// (one point when they are equal), the stretch of the line's own projection where a game's
+// single-precision cut may fall; `at` the model's own point on it.
+struct EndRange {
+    Vector2F at;
+    Vector2F from;
+    Vector2F to;
+    float within = 0.0f;
+};
+
+// One way a game may draw a line (ViewVolume::Outcomes): where each of its ends may lie.
+struct LineOutcome {
+    EndRange start;
+    EndRange stop;
+};
+
 struct ExpectedLine {
     int end = 1;  // the goal it belongs to
     OutlinePart part = OutlinePart::TopSide;
@@ -38,11 +54,8 @@ struct ExpectedLine {
     float sliceZ = 0.0f;  // for a slice line: its height in world units
     Vector2F start;       // pixels, as host::DrawnLine
     Vector2F stop;
-    // How much further than the usual pixel an end cut to the view may lie: the rules take a
-    // crossing point within one world unit of the view's surface, and the game finds it in single
-    // precision, so near the camera (where a unit is many pixels) two games may cut a pixel or
-    // more apart. kCutSlackUnits world units at the most pixels a unit can move the cut's
-    // projection (f/d sqrt(1 + t^2)); 0 for an end not cut.
+    // For an end cut to the view, how far from `start` (`stop`) a game's cut may lie, pixels: the
+    // radius about it of its EndRange in the model's own outcome; 0 for an end not cut.
     float startSlack = 0.0f;
     float stopSlack = 0.0f;
     // How far an end the view does not cut may lie from where it belongs (pixels): 0 for a side,
@@ -50,9 +63,13 @@ struct ExpectedLine {
     // accumulation, one rounding a step, can move it at that end (ExpectedOutline.cpp).
     float startAllowance = 0.0f;
     float stopAllowance = 0.0f;
-    // Cut where the rules' decision lies at its threshold (ViewVolume::Clip's `fragile`): a game in
-    // single precision may draw it otherwise, or not at all.
+    // Cut where the rules' decision lies at its threshold (ViewVolume::Outcomes): a game in single
+    // precision may draw nothing of it.
     bool fragile = false;
+    // Every way a game may draw it, the model's own (start, stop and their slacks) among them.
+    // Empty: only that one, an end within its slack and a pixel (startSlack > 0) or within its
+    // allowance of where it belongs.
+    std::vector<LineOutcome> outcomes;
     float width = 0.0f;
     // How far the width a game computes in single precision may lie from `width` (pixels), from
     // the error analysis of its measurement (ExpectedOutline.cpp; docs/checks.md, "Widths").
@@ -63,12 +80,11 @@ struct ExpectedLine {
     LinearColor color;
 };
 
-inline constexpr float kCutSlackUnits = 1.5f;
-
 // Slice lines the settings ask for: none below two bands.
 int SliceLineCount(int numSlices);
 
-// In drawing order; lines wholly out of view are left out.
+// In drawing order; lines no game may draw are left out. `start` and `stop` are where the model's
+// own decisions cut a line (for one they leave out, where its first outcome does).
 std::vector<ExpectedLine> ExpectedOutline(const GoalOnWall& goal, const OutlineSettings& settings,
                                           const host::CameraPose& camera, Vector2 canvas);
 

@@ -11,6 +11,7 @@
 // the volume is cut at the crossing with the lowest-indexed plane the rules accept.
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "host/view/Camera.h"
 #include "quorvel/ValueTypes.h"
@@ -36,18 +37,49 @@ struct WorldSegment {
 
 inline constexpr double kViewNearDistance = 50.0;
 inline constexpr double kViewFarDistance = 20000.0;
-// World units: the least a decision may lie from its threshold and still be taken as this model
-// takes it (below it, and below the planes' own error bound, DecisionError, a game may take it the
-// other way); and the cosine under which a line runs almost along a plane.
-inline constexpr double kFragileDistance = 0.05;
-inline constexpr double kFragileCosine = 0.02;
 // A game turns the camera's Rotator into axes in single precision: each component of each axis
 // lies within this of the exact one (about ten roundings of 2^-24 each in the angle, its sine and
 // cosine and the quaternion's products, taken eight times over).
 inline constexpr double kAxisComponentError = 1.0 / (1 << 19);
 
+// ---- Every way a game may cut a line ------------------------------------------------------------
+//
+// A game decides each step of the clipping rules (is an end inside, is a plane's crossing on the
+// segment and within a unit of the view) with its own single-precision planes and points. Where a
+// decision lies within its error bound of its threshold it may go either way; where a crossing is
+// ill-conditioned (a line nearly along its plane) the game's crossing may lie anywhere along a
+// stretch of the line. Outcomes follows every such decision both ways and says, for each way the
+// game may draw the line, where along the line each of its ends may lie. Positions along a line
+// are `lambda`: world units from its start towards its end.
+
+// One end of a drawn line, as a game may place it.
+struct CutRange {
+    int plane = -1;       // the plane it is cut at, in the order above; -1: the line's own end
+    double at = 0.0;      // the model's own point: its crossing, or 0 / the length for an own end
+    double low = 0.0;     // the stretch of the line a game's crossing may lie on (low = high = at
+    double high = 0.0;    //   for an own end)
+    double across = 0.0;  // how far off the line a game's crossing may lie (world units)
+};
+
+// One way a game may draw a line: from where to where.
+struct ClipOutcome {
+    CutRange start;
+    CutRange end;
+};
+
+struct ClipOutcomes {
+    // Each way a game may draw the line, told apart by the planes its ends lie on.
+    std::vector<ClipOutcome> drawn;
+    bool nothing = false;  // a game may draw nothing of it
+    int nominal = -1;      // the one the model's own decisions give, in `drawn`; -1: it draws nothing
+};
+
+// The point `lambda` world units along the line from its start.
+Point3 PointAlong(const WorldSegment& line, double lambda);
+
 // Where a cut end of Clip's came from: the plane it lies on, and how far along the line (world
-// units) a game's own crossing with that plane may lie from this one, from the plane's error bound.
+// units) a game's own crossing with that plane may lie from this one, from the plane's error bound
+// (infinite where the line runs so nearly along the plane that the crossing may lie anywhere).
 struct CutEnd {
     int plane = -1;  // -1: the end is not cut
     double shift = 0.0;
@@ -76,6 +108,11 @@ public:
     // threshold (an end that close to a plane, a crossing that close to the one-unit margin, or a
     // line almost along a plane it crosses), and where each cut end came from.
     std::optional<WorldSegment> Clip(const WorldSegment& line, ClipDetail& detail) const;
+    // Every way a game may draw `line` (ClipOutcomes), each of its decisions taken both ways where
+    // its error bound straddles the threshold. `lineError`: how far (world units) the game's own
+    // ends may lie from the line's (0 for the goal's corners, which are whole numbers; a slice
+    // line's height is a running sum).
+    ClipOutcomes Outcomes(const WorldSegment& line, double lineError = 0.0) const;
 
     // How far a game's single-precision signed distance of `p` from plane `plane` (in the order
     // above) may lie from this one, in world units: the game builds each plane from three corners
@@ -88,6 +125,7 @@ public:
 
     // The signed distance of `p` from plane `plane` (positive inside).
     double Distance(int plane, const Point3& p) const { return planes_[static_cast<size_t>(plane)].Distance(p); }
+    const ViewPlane& plane(int index) const { return planes_[static_cast<size_t>(index)]; }
     const ViewPlane& top() const { return planes_[0]; }
     // The camera's up axis (unit length).
     const Point3& up() const { return up_; }
@@ -103,9 +141,6 @@ private:
     };
     // How far a game's float corner may lie from the exact one (world units).
     double CornerError(const Point3& corner) const;
-    // Whether `p` lies within a plane's decision error of it (and margin): a game may take the
-    // inside test either way.
-    bool NearAPlane(const Point3& p, double margin) const;
 
     std::array<ViewPlane, 6> planes_{};
     std::array<PlaneCorners, 6> corners_{};

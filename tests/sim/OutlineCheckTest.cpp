@@ -220,24 +220,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A goal's corner just inside the view's right edge, as a camera in the field saw it: its top side
 // and its high-X side reach the edge, its bottom side only as a sliver a hundredth of a pixel long,
-// which the rules may cut away or keep. The sliver lies on the end of the high-X side, and is not
-// that side drawn twice.
+// which the rules may cut away or keep (so the model expects it as a line a game may leave out).
+// The sliver lies on the end of the high-X side, and is not that side drawn twice.
 TEST(OutlineCornerTest, ASliverAtTheViewsEdgeIsNoRepeat) {
     sim::WallDemand demand;
     demand.wallEnd = 1;
     demand.canvas = {1280, 720};
-    auto expect = [&](sim::OutlinePart part, Vector2F start, Vector2F stop, float startSlack, float stopSlack) {
+    auto expect = [&](sim::OutlinePart part, Vector2F start, Vector2F stop, float startSlack, float stopSlack,
+                      bool fragile = false) {
         sim::ExpectedLine line;
         line.part = part;
         line.start = start;
         line.stop = stop;
         line.startSlack = startSlack;
         line.stopSlack = stopSlack;
+        line.fragile = fragile;
         line.width = 4.0f;
         demand.lines.push_back(line);
     };
     expect(sim::OutlinePart::TopSide, {1280.0f, 358.961f}, {1279.04f, 358.999f}, 0.205f, 0.0f);
     expect(sim::OutlinePart::HighXSide, {1279.04f, 358.999f}, {1280.0f, 376.48f}, 0.0f, 0.206f);
+    expect(sim::OutlinePart::BottomSide, {1280.01f, 376.56f}, {1280.0f, 376.56f}, 0.2f, 0.2f, true);
     auto draw = [](Vector2F start, Vector2F end) {
         host::DrawnLine line;
         line.start = start;
@@ -258,9 +261,8 @@ TEST(OutlineCornerTest, ASliverAtTheViewsEdgeIsNoRepeat) {
 }  // namespace
 
 // A slice line cut at the view's bottom edge near its corner, and a sliver of a side drawn in that
-// corner first, at a little more width (its first end lies elsewhere). Both lie within the edge
-// band's allowance of the slice line; the slice line is the one drawn where it belongs, and the
-// sliver is one a game may draw or not. (As a 2,000-run search, master seed 1618033, run 211 saw it,
+// corner first, at a little more width (its first end lies elsewhere). The slice line is the one
+// drawn where it belongs, and the sliver is the side, one a game may draw or not. (As a 2,000-run search, master seed 1618033, run 211 saw it,
 // slice line 4 of 9 "2.47 px wide where ... asks for 2.44 px".)
 TEST(OutlineCornerTest, ALineTakesItsOwnDrawingNotACornerSliverBesideIt) {
     sim::WallDemand demand;
@@ -279,6 +281,17 @@ TEST(OutlineCornerTest, ALineTakesItsOwnDrawingNotACornerSliverBesideIt) {
     slice.width = 2.44344f;
     slice.widthTolerance = 0.00005f;
     demand.lines.push_back(slice);
+    sim::ExpectedLine side;
+    side.end = -1;
+    side.part = sim::OutlinePart::HighXSide;
+    side.start = {1920.148f, 1080.0f};
+    side.stop = {1920.02f, 1080.55f};
+    side.startSlack = 1.0f;
+    side.stopSlack = 1.0f;
+    side.fragile = true;
+    side.width = 2.46714f;
+    side.widthTolerance = 0.00005f;
+    demand.lines.push_back(side);
     auto draw = [](Vector2F start, Vector2F end, float width) {
         host::DrawnLine line;
         line.start = start;
