@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "checks/Violation.h"
+#include "cli/ModeOptions.h"
 #include "explore/InputShares.h"
 #include "options/InputTable.h"
 #include "record/RecordKinds.h"
@@ -143,6 +145,24 @@ TEST(WindowKeys, EachKeyHasOneRowAndShowsInTheHelp) {
         EXPECT_NE(help.find(std::string(key.shown) + " " + key.help), std::string::npos) << key.name;
     }
     EXPECT_EQ(sim::window::FindWindowKey('Z'), nullptr);
+}
+
+// The docs name every option a mode takes, from the table the parser refuses the others by.
+TEST(DocsTables, ModesNameTheOptionsTheyTake) {
+    const std::pair<const char*, const char*> docs[] = {{"--check", "checks.md"}, {"--swarm", "explore.md"}};
+    for (const auto& [mode, doc] : docs) {
+        std::ifstream in(std::string(FLITPOST_DOCS_DIR) + "/" + doc);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        const auto found = std::find_if(sim::kModeOptions.begin(), sim::kModeOptions.end(),
+                                        [mode = mode](const sim::ModeOptions& m) { return std::string(m.mode) == mode; });
+        ASSERT_NE(found, sim::kModeOptions.end()) << mode;
+        std::string listed;
+        for (size_t i = 0; i < found->takes.size(); ++i)
+            listed += std::string(i == 0 ? "" : i + 1 == found->takes.size() ? " and " : ", ") + "`" + found->takes[i] + "`";
+        EXPECT_NE(text.find(listed), std::string::npos)
+            << "docs/" << doc << " should say that " << mode << " takes " << listed;
+    }
 }
 
 // A script's --help is its comment head, every line of it after the first and no line of code.
