@@ -12,12 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "SimProgram.h"
 #include "checks/Violation.h"
 #include "cli/ModeOptions.h"
 #include "explore/InputShares.h"
 #include "options/InputTable.h"
+#include "record/EventsFormat.h"
 #include "record/RecordKinds.h"
 #include "run/CheckScenarios.h"
+#include "support/TempFolder.h"
 #include "window/WindowKeys.h"
 
 namespace {
@@ -163,6 +166,39 @@ TEST(DocsTables, ModesNameTheOptionsTheyTake) {
         EXPECT_NE(text.find(listed), std::string::npos)
             << "docs/" << doc << " should say that " << mode << " takes " << listed;
     }
+}
+
+// docs/events-file.md shows a header as this version writes it, and a refusal of a file of the
+// first format as this version words it.
+TEST(DocsTables, EventsFileDocShowsThisVersionsHeaderAndRefusal) {
+    std::ifstream in(std::string(FLITPOST_DOCS_DIR) + "/events-file.md");
+    std::string doc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    TempFolder folder("events-doc");
+    ASSERT_EQ(RunSim("--quiet --kickoffs 1 --events run.jsonl", folder.path()).status, 0);
+    std::ifstream events(folder.path() / "run.jsonl");
+    std::string line;
+    ASSERT_TRUE(std::getline(events, line));
+    nlohmann::json header = nlohmann::json::parse(line);
+    // As the doc shows it: what the run set, elided.
+    std::string shown = header.dump();
+    for (const char* elided : {"options", "plan"}) {
+        const std::string whole = "\"" + std::string(elided) + "\":" + header[elided].dump();
+        shown.replace(shown.find(whole), whole.size(), "\"" + std::string(elided) + "\":{...}");
+    }
+    EXPECT_NE(doc.find("\n" + shown + "\n"), std::string::npos) << "docs/events-file.md should show\n" << shown;
+
+    // A file of the first format: no format number, no plan, written by 1.0.0.54.
+    header.erase("format");
+    header.erase("plan");
+    header["version"] = sim::kUnnumberedFormatWriter;
+    std::ofstream(folder.path() / "old.jsonl") << header.dump() << "\n";
+    const ProgramRun refused = RunSim("--replay old.jsonl", folder.path());
+    ASSERT_EQ(refused.status, 2) << refused.output;
+    std::string said = refused.output.substr(0, refused.output.find('\n'));
+    said.replace(said.find("old.jsonl"), 9, "run.jsonl");
+    std::replace(doc.begin(), doc.end(), '\n', ' ');
+    for (size_t at = doc.find("  "); at != std::string::npos; at = doc.find("  ")) doc.erase(at, 1);
+    EXPECT_NE(doc.find("`" + said + "`"), std::string::npos) << "docs/events-file.md should show\n" << said;
 }
 
 // A script's --help is its comment head, every line of it after the first and no line of code.
