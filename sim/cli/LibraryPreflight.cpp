@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <set>
+#include <string>
 #include <system_error>
 #include <tuple>
 
@@ -33,9 +34,38 @@ std::optional<Passed> Identity(LibraryPart part, const fs::path& file) {
     return Passed{static_cast<int>(part), canonical.string(), size, written.time_since_epoch().count()};
 }
 
-// Process-wide: a forked copy that plays a search's runs knows what its parent looked at.
+// Fields and entries of what the runs are told: characters no Windows file name holds.
+constexpr char kField = '|';
+constexpr char kEntry = '*';
+
+std::string Told(const std::set<Passed>& passed) {
+    std::string text;
+    for (const auto& [part, path, size, written] : passed)
+        text += std::to_string(part) + kField + path + kField + std::to_string(size) + kField +
+                std::to_string(written) + kEntry;
+    return text;
+}
+
+std::set<Passed> Heard(const std::string& text) {
+    std::set<Passed> passed;
+    for (size_t at = 0, end; (end = text.find(kEntry, at)) != std::string::npos; at = end + 1) {
+        const std::string entry = text.substr(at, end - at);
+        const size_t a = entry.find(kField), b = entry.find(kField, a + 1), c = entry.find(kField, b + 1);
+        if (a == std::string::npos || b == std::string::npos || c == std::string::npos) continue;
+        try {
+            passed.emplace(std::stoi(entry.substr(0, a)), entry.substr(a + 1, b - a - 1),
+                           std::stoull(entry.substr(b + 1, c - b - 1)), std::stoll(entry.substr(c + 1)));
+        } catch (const std::exception&) {
+            // Not written by a parent of this program: nothing is taken from it.
+        }
+    }
+    return passed;
+}
+
+// Process-wide: a forked copy that plays a search's runs knows what its parent looked at, and a run
+// in a process of its own is told.
 std::set<Passed>& PassedLibraries() {
-    static std::set<Passed> passed;
+    static std::set<Passed> passed = Heard(preflight::ToldByParent());
     return passed;
 }
 
@@ -87,7 +117,7 @@ std::optional<std::string> LibraryProblem(LibraryPart part, const fs::path& file
     const std::optional<Passed> identity = Identity(part, file);
     if (identity && PassedLibraries().count(*identity) > 0) return std::nullopt;
     std::optional<std::string> problem = Examine(part, file);
-    if (!problem && identity) PassedLibraries().insert(*identity);
+    if (!problem && identity && PassedLibraries().insert(*identity).second) preflight::TellRuns(Told(PassedLibraries()));
     return problem;
 }
 

@@ -7,10 +7,12 @@
 // fails is refused with one line naming it and the system's reason (exit 2): a bad input is never
 // played and judged as if it were the plugin.
 //
-// A library that passed is not opened again by this process, nor by the copies it forks to play a
-// search's runs (the memory of it is the process's own). The system's side (opening, looking up,
-// closing, the system's words for a failure) is in LibraryPreflightPosix.cpp and
-// LibraryPreflightWin32.cpp.
+// A library that passed is not opened again by this process, nor by the runs a search plays: on
+// POSIX in copies it forks, which have the memory of it; on Windows in processes of their own,
+// told through the environment they inherit (FLITPOST_SIM_LIBRARIES_PASSED: each library's part,
+// path, size and time written, so another file on the path is looked at again). The system's side
+// (opening, looking up, closing, the system's words for a failure, telling the runs) is in
+// LibraryPreflightPosix.cpp and LibraryPreflightWin32.cpp.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -39,6 +41,10 @@ namespace preflight {
 void* OpenLibrary(const std::filesystem::path& file, std::string& reason);
 const void* FindSymbol(void* handle, const char* name, std::string& reason);
 void CloseLibrary(void* handle);
+// The libraries that passed, for the runs this process starts, and what the process that started
+// this one passed (empty when none did, or where its copies need no telling).
+void TellRuns(const std::string& passed);
+std::string ToldByParent();
 }  // namespace preflight
 
 }  // namespace sim

@@ -1,5 +1,5 @@
 // The preflight's system side on Linux: dlopen as the host opens a plugin, dlsym, and dlerror's
-// words for what failed.
+// words for what failed. The runs a search plays are forked copies: they need no telling.
 #include <dlfcn.h>
 
 #include "cli/LibraryPreflight.h"
@@ -31,5 +31,9 @@ const void* FindSymbol(void* handle, const char* name, std::string& reason) {
 }
 
 void CloseLibrary(void* handle) { dlclose(handle); }
+
+// A search's runs are played in copies of this process, which know what it passed.
+void TellRuns(const std::string&) {}
+std::string ToldByParent() { return {}; }
 
 }  // namespace sim::preflight

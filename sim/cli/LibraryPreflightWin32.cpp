@@ -1,6 +1,7 @@
 // The preflight's system side on Windows: LoadLibraryW with the full path as the host opens a
 // plugin, GetProcAddress, and the system's message for the error either left (FormatMessageW, in
-// UTF-8, with the file's name where the message has a place for it).
+// UTF-8, with the file's name where the message has a place for it); the runs a search starts are
+// told what passed through the environment they inherit.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -68,5 +69,25 @@ const void* FindSymbol(void* handle, const char* name, std::string& reason) {
 }
 
 void CloseLibrary(void* handle) { ::FreeLibrary(static_cast<HMODULE>(handle)); }
+
+// A search's runs are processes of their own, started with this one's environment.
+constexpr wchar_t kToldVariable[] = L"FLITPOST_SIM_LIBRARIES_PASSED";
+
+void TellRuns(const std::string& passed) {
+    const int length = ::MultiByteToWideChar(CP_UTF8, 0, passed.data(), static_cast<int>(passed.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(length > 0 ? length : 0), L'\0');
+    if (length > 0)
+        ::MultiByteToWideChar(CP_UTF8, 0, passed.data(), static_cast<int>(passed.size()), wide.data(), length);
+    ::SetEnvironmentVariableW(kToldVariable, wide.c_str());
+}
+
+std::string ToldByParent() {
+    const DWORD length = ::GetEnvironmentVariableW(kToldVariable, nullptr, 0);
+    if (length == 0) return {};
+    std::wstring wide(length, L'\0');
+    const DWORD written = ::GetEnvironmentVariableW(kToldVariable, wide.data(), length);
+    wide.resize(written < length ? written : 0);
+    return Utf8(wide);
+}
 
 }  // namespace sim::preflight

@@ -9,8 +9,13 @@
 #   planted  -DPLANTED=: a plugin with a planted fault, copied into a folder named in Greek letters,
 #            is found by --swarm, its failing run shrunk by --shrink and replayed by --replay to the
 #            same failure, every file named in Greek or CJK letters
-#   cross    -DCROSS=folder: replays CROSS/linux.jsonl (recorded on Linux by scripts/test) and
-#            records CROSS/wine.jsonl for the Linux replay that follows the Windows half
+#   cross    -DCROSS=folder: replays CROSS/linux.jsonl (recorded on Linux by scripts/test, naming
+#            the Linux libraries, which give way here) and records CROSS/wine.jsonl, naming the
+#            installed DLLs, for the Linux replay that follows the Windows half
+#   inputs   a file that is not the plugin or the relay (a text file, a Linux .so, the host's DLL,
+#            the relay as the plugin, the plugin as the relay) refused in every mode with one line
+#            naming it and the system's reason, and an output on an input's path refused with the
+#            input left byte for byte as it was
 cmake_minimum_required(VERSION 3.25)
 # Wine reads the program's arguments from UTF-8 only in a UTF-8 locale.
 set(ENV{LC_ALL} C.UTF-8)
@@ -109,10 +114,76 @@ elseif(MODE STREQUAL "cross")
   file(MAKE_DIRECTORY ${WORK})
   run_sim(${WORK} status output --replay "${CROSS}/linux.jsonl" --quiet)
   expect("${status}" "${output}" 0 "every record as recorded" "--replay of a run recorded on Linux")
-  # The options scripts/test records linux.jsonl with.
+  # A recorded Linux library does not load here: the installed one takes its place, and one line says so.
+  file(STRINGS "${CROSS}/linux.jsonl" header LIMIT_COUNT 1)
+  if(header MATCHES "\"--plugin\":\"[^\"]")
+    expect("${status}" "${output}" 0 "flitpost-sim: the recorded --plugin [^\n]*Flitpost\\.so does not load: LoadLibraryW: [^\n]*; the replay uses the plugin found without --plugin\n"
+           "--replay of a run recorded on Linux with its libraries named")
+  endif()
+  # The options scripts/test records linux.jsonl with, naming this platform's libraries as it does.
   run_sim(${WORK} status output --seed 22 --kickoffs 6 --fault-profile lossy --forge-senders 1 --views 2 --changes 0.3
+          --plugin ${installed}/plugins/Flitpost.dll --relay ${installed}/NetcodePlugin.dll
           --quiet --events "${CROSS}/wine.jsonl")
   expect("${status}" "${output}" 0 "All invariants held" "recording a run for the Linux replay")
+elseif(MODE STREQUAL "inputs")
+  file(REMOVE_RECURSE ${WORK})
+  file(MAKE_DIRECTORY ${WORK})
+  string(REPEAT "These are my notes, not a library.\n" 40 notes)
+  file(WRITE ${WORK}/notes.txt "${notes}")
+  file(COPY ${installed}/plugins/Flitpost.dll DESTINATION ${WORK})
+  file(RENAME ${WORK}/Flitpost.dll ${WORK}/mine.dll)
+  run_sim(${WORK} status output --kickoffs 2 --quiet --events run.jsonl)
+  expect("${status}" "${output}" 0 "All invariants held" "the recording the modes read")
+  # What each is refused with: the file as given, then the system's words.
+  set(bad_files
+    "--plugin|${WORK}/notes.txt|notes\\.txt does not load: LoadLibraryW: [^\n]*notes\\.txt: [^\n]+ \\(error [0-9]+\\)"
+    "--plugin|${installed}/NetcodePlugin.dll|NetcodePlugin\\.dll is the relay plugin, not the plugin: its registration record names the class NetcodePlugin"
+    "--plugin|${installed}/pluginsdk.dll|pluginsdk\\.dll is no plugin library: it exports no registration record \\(GetProcAddress exports: [^\n]+ \\(error 127\\)\\)"
+    "--relay|${installed}/plugins/Flitpost.dll|Flitpost\\.dll is not the relay plugin: its registration record names the class Flitpost, and the plugin's relay search looks for NetcodePlugin"
+    "--relay|${WORK}/notes.txt|notes\\.txt does not load: LoadLibraryW: ")
+  # A library built for Linux, where the build machine has one.
+  foreach(linux_library /lib/x86_64-linux-gnu/libm.so.6 /usr/lib/x86_64-linux-gnu/libm.so.6)
+    if(EXISTS ${linux_library})
+      list(APPEND bad_files "--plugin|${linux_library}|libm\\.so\\.6 does not load: LoadLibraryW: [^\n]*libm\\.so\\.6: [^\n]+ \\(error [0-9]+\\)")
+      break()
+    endif()
+  endforeach()
+  # Every mode this platform has (no window here); --plan and --shrink are refused before their file is read.
+  foreach(mode_words "--kickoffs 1" "--check" "--swarm --runs 2 --jobs 2" "--shrink run.jsonl --events shrunk.jsonl"
+                     "--replay run.jsonl" "--plan run.jsonl")
+    separate_arguments(mode UNIX_COMMAND "${mode_words}")
+    foreach(bad IN LISTS bad_files)
+      string(REPLACE "|" ";" fields "${bad}")
+      list(GET fields 0 option)
+      list(GET fields 1 file)
+      list(GET fields 2 says)
+      run_sim(${WORK} status output ${mode} ${option} ${file})
+      expect("${status}" "${output}" 2 "^flitpost-sim: ${option} [^\n]*${says}" "${mode_words} ${option} ${file}")
+      string(REGEX MATCHALL "\n" lines "${output}")
+      list(LENGTH lines line_count)
+      if(NOT line_count EQUAL 1 OR EXISTS ${WORK}/shrunk.jsonl)
+        message(FATAL_ERROR "${mode_words} ${option} ${file}: more than its one line, or an output made:\n${output}")
+      endif()
+    endforeach()
+  endforeach()
+  # An output on an input's path, however spelled: refused, the input byte for byte as it was.
+  file(SHA256 ${WORK}/run.jsonl recording_before)
+  file(SHA256 ${WORK}/mine.dll plugin_before)
+  foreach(pair "--shrink;run.jsonl;--events;run.jsonl|--events run.jsonl is the file --shrink reads"
+               "--replay;run.jsonl;--events;RUN.JSONL|--events RUN.JSONL is the file --replay reads, run.jsonl"
+               "--kickoffs;3;--play-kickoffs;2;--carry;run.jsonl;--events;./run.jsonl|--events ./run.jsonl is the file --carry reads"
+               "--kickoffs;1;--plugin;mine.dll;--events;mine.dll|--events mine.dll is the file --plugin reads"
+               "--check;--plugin;mine.dll;--junit;Mine.dll|--junit Mine.dll is the file --plugin reads, mine.dll")
+    string(REPLACE "|" ";" fields "${pair}")
+    list(POP_BACK fields says)
+    run_sim(${WORK} status output ${fields})
+    expect("${status}" "${output}" 2 "^flitpost-sim: ${says}: an input is never written over; write it elsewhere\n$" "${fields}")
+    file(SHA256 ${WORK}/run.jsonl recording_after)
+    file(SHA256 ${WORK}/mine.dll plugin_after)
+    if(NOT recording_after STREQUAL recording_before OR NOT plugin_after STREQUAL plugin_before)
+      message(FATAL_ERROR "${fields}: an input was changed")
+    endif()
+  endforeach()
 else()
   message(FATAL_ERROR "unknown MODE '${MODE}'")
 endif()
