@@ -5,7 +5,9 @@ if(NOT WIN32)
   return()
 endif()
 
-configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/INSTALL.txt.in ${CMAKE_BINARY_DIR}/package/INSTALL.txt @ONLY)
+# With Windows' line ends, as the player's text editor expects them.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/INSTALL.txt.in ${CMAKE_BINARY_DIR}/package/INSTALL.txt @ONLY
+               NEWLINE_STYLE CRLF)
 install(TARGETS Flitpost LIBRARY DESTINATION plugins RUNTIME DESTINATION plugins)
 install(FILES ${CMAKE_BINARY_DIR}/package/INSTALL.txt DESTINATION .)
 

@@ -33,15 +33,32 @@ if(NOT packed STREQUAL built)
   message(FATAL_ERROR "plugins/Flitpost.dll in ${PACKAGE} is not the built ${PLUGIN}")
 endif()
 
-# The install text: where the DLL goes, the relay, and each settings variable with its default.
+# The install text: where the DLL goes, the relay, and each settings variable with its default and
+# its unit.
 file(READ "${WORK}/INSTALL.txt" text)
 foreach(expected
     "plugins\\Flitpost.dll" "NetcodePlugin" "qpm_install 166" "${VERSION}"
     "flit_post_back        5015" "flit_post_render      0" "flit_post_num_slices  10"
-    "flit_post_line_width  4" "flit_post_line_color  #000000FF" "flit_post_blue        0"
-    "flit_post_orange      0")
+    "flit_post_line_width  4          line width of the drawn goal, in world units"
+    "flit_post_line_color  #000000FF" "flit_post_blue        0" "flit_post_orange      0")
   string(FIND "${text}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "INSTALL.txt in ${PACKAGE} does not say \"${expected}\"")
   endif()
 endforeach()
+string(FIND "${text}" "pixels" at)
+if(NOT at EQUAL -1)
+  message(FATAL_ERROR "INSTALL.txt in ${PACKAGE} speaks of pixels: the settings are in world units")
+endif()
+
+# Windows' line ends on every line, as the player's text editor expects them (file(READ) as text
+# drops the CRs: the bytes are read).
+file(READ "${WORK}/INSTALL.txt" bytes HEX)
+string(REGEX REPLACE "([0-9a-f][0-9a-f])" "\\1 " bytes "${bytes}")
+string(REGEX MATCHALL "0a " lineEnds "${bytes}")
+string(REGEX MATCHALL "0d 0a " windowsLineEnds "${bytes}")
+list(LENGTH lineEnds lines)
+list(LENGTH windowsLineEnds windowsLines)
+if(lines EQUAL 0 OR NOT windowsLines EQUAL lines)
+  message(FATAL_ERROR "INSTALL.txt in ${PACKAGE}: ${windowsLines} of its ${lines} lines end with CR LF, not all")
+endif()
