@@ -416,7 +416,7 @@ void WindowDriver::DrawPanel() {
         ImGui::EndTable();
     }
     ImGui::TextWrapped("b / o: flit_post_blue / flit_post_orange in each game's settings. A client's "
-                       "stay as its player left them: its goals follow the match host.");
+                       "switches stay as its player left them: its goals follow the match host.");
     const host::RelayCounters relay = match_.network().counters();
     ImGui::TextWrapped("Relay: %s", CountersText(relay).c_str());
     if (violations_ > 0) ImGui::TextColored(ImVec4(1.0f, 0.3f, 0.3f, 1.0f), "%d invariant violations", violations_);
