@@ -19,6 +19,7 @@ struct Violation {
         Sent,          // a game sent other messages than the rules say it sends
         SettingsPage,  // a click on a game's settings page did not set what its box shows
         MalformedMessage,  // a game read a peer's goal messages in other forms other than the rules say
+        Convergence,   // games still disagreed once the relay had been clean long enough to agree
         Hang,          // the run did not end within its time limit (--run-timeout): a hook never returned
     };
     int kickoff = 0;
@@ -33,7 +34,7 @@ struct ViolationKindRow {
     const char* counted;  // in the report's count: "3 by the ball rule"
 };
 
-inline constexpr std::array<ViolationKindRow, 11> kViolationKinds{{
+inline constexpr std::array<ViolationKindRow, 12> kViolationKinds{{
     {Violation::Kind::BallRule, "ball_rule", "by the ball rule"},
     {Violation::Kind::Probe, "probe", "at the probes"},
     {Violation::Kind::Outline, "outline", "by what games draw"},
@@ -44,6 +45,7 @@ inline constexpr std::array<ViolationKindRow, 11> kViolationKinds{{
     {Violation::Kind::Sent, "sent", "by the messages sent"},
     {Violation::Kind::SettingsPage, "settings_page", "on the settings page"},
     {Violation::Kind::MalformedMessage, "malformed_message", "after a peer's goal messages in other forms"},
+    {Violation::Kind::Convergence, "convergence", "by games that did not agree again"},
     {Violation::Kind::Hang, "hang", "by a run that hung"},
 }};
 inline constexpr int kViolationKindCount = static_cast<int>(kViolationKinds.size());

@@ -1,6 +1,7 @@
 #include "run/RunChecks.h"
 
 #include "checks/BallRuleCheck.h"
+#include "checks/ConvergenceCheck.h"
 #include "checks/ForgedSenderCheck.h"
 #include "checks/GoalReplayCheck.h"
 #include "checks/MalformedMessageCheck.h"
@@ -23,7 +24,7 @@ std::unique_ptr<Check> Make(const CheckFeeds&) {
 
 }  // namespace
 
-const std::array<RunCheck, 11> kRunChecks{{
+const std::array<RunCheck, 12> kRunChecks{{
     {"forged senders", CheckNeeds::Forgeries, [](const CheckFeeds& feeds) -> std::unique_ptr<Check> {
          return std::make_unique<ForgedSenderCheck>(*feeds.forgery);
      }},
@@ -37,6 +38,9 @@ const std::array<RunCheck, 11> kRunChecks{{
     {"settings page", CheckNeeds::Nothing, Make<SettingsPageCheck>},
     {"ball rule", CheckNeeds::Nothing, Make<BallRuleCheck>},
     {"outlines", CheckNeeds::Nothing, Make<OutlineCheck>},
+    {"games agreeing again", CheckNeeds::Nothing, [](const CheckFeeds& feeds) -> std::unique_ptr<Check> {
+         return std::make_unique<ConvergenceCheck>(feeds.peer);
+     }},
     {"goal replays", CheckNeeds::Nothing, Make<GoalReplayCheck>},
     {"match gaps", CheckNeeds::Nothing, Make<MatchGapCheck>},
 }};
