@@ -5,6 +5,7 @@
 // up; blue's goal is behind the camera), and changes what was drawn or what the game must show.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -304,3 +305,161 @@ TEST(OutlineCornerTest, ALineTakesItsOwnDrawingNotACornerSliverBesideIt) {
                                              draw({1888.82f, 1080.001f}, {1920.025f, 1078.94f}, 2.44344f)};
     EXPECT_EQ(sim::JudgeOutlineFrame("game 4", demand, drawn), std::vector<std::string>{});
 }
+
+// ---- Frames the judge once broke on, drawn right -------------------------------------------------
+//
+// Each: the camera, the goals and settings a game held, and the lines the plugin drew there, as a
+// search recorded them (bit for bit); the plugin's drawing agreed with the overlay written from the
+// rules alone, so each must hold. And each stays sharp: an end moved a pixel off its line, or a
+// width 10% off, is caught.
+
+namespace {
+
+struct RecordedLine {
+    float startX, startY, endX, endY, width;
+};
+
+struct RecordedFrame {
+    const char* name;
+    host::CameraPose camera;
+    Vector2 canvas;
+    int wallEnd;
+    sim::HeldEnd blue;
+    sim::HeldEnd orange;
+    std::vector<RecordedLine> drawn;
+};
+
+void PrintTo(const RecordedFrame& c, std::ostream* out) { *out << c.name; }
+
+class RecordedFrameTest : public testing::TestWithParam<RecordedFrame> {
+protected:
+    static sim::OutlineSettings Settings() {
+        sim::OutlineSettings settings;
+        settings.render = true;
+        settings.backWall = 5015;
+        settings.numSlices = 10;
+        settings.lineWidth = 4;
+        settings.color = {255.0f, 212.0f, 0.0f, 255.0f};
+        return settings;
+    }
+    static sim::WallDemand Demand() {
+        const RecordedFrame& c = GetParam();
+        sim::HeldGoals held;
+        held.negativeY = c.blue;
+        held.positiveY = c.orange;
+        return sim::DemandAt(c.wallEnd, Settings(), held, true, c.camera, c.canvas);
+    }
+    static std::vector<host::DrawnLine> Drawn() {
+        std::vector<host::DrawnLine> drawn;
+        for (const RecordedLine& line : GetParam().drawn)
+            drawn.push_back({{line.startX, line.startY}, {line.endX, line.endY}, Settings().color, line.width, true});
+        return drawn;
+    }
+};
+
+TEST_P(RecordedFrameTest, ThePluginsDrawingHolds) {
+    EXPECT_EQ(sim::JudgeOutlineFrame("game 1", Demand(), Drawn()), std::vector<std::string>{});
+}
+
+TEST_P(RecordedFrameTest, AnEndMovedAPixelOffItsLineIsCaught) {
+    const sim::WallDemand demand = Demand();
+    const std::vector<host::DrawnLine> drawn = Drawn();
+    for (size_t d = 0; d < drawn.size(); ++d) {
+        const float dx = drawn[d].end.X - drawn[d].start.X, dy = drawn[d].end.Y - drawn[d].start.Y;
+        const float length = std::hypot(dx, dy);
+        if (length >= 1.0f) {
+            // Either end, a pixel across the line.
+            for (bool atStart : {true, false}) {
+                std::vector<host::DrawnLine> off = drawn;
+                Vector2F& end = atStart ? off[d].start : off[d].end;
+                end = {end.X - dy / length, end.Y + dx / length};
+                EXPECT_FALSE(sim::JudgeOutlineFrame("game 1", demand, off).empty())
+                    << "line " << d << (atStart ? " start" : " end");
+            }
+            continue;
+        }
+        // A sliver shows no direction of its own: moved a pixel sideways and a pixel up, it leaves
+        // its line at least one way (a line runs along one of them at most).
+        int caught = 0;
+        for (const Vector2F& by : {Vector2F{1.0f, 0.0f}, Vector2F{0.0f, 1.0f}}) {
+            std::vector<host::DrawnLine> off = drawn;
+            off[d].start = {off[d].start.X + by.X, off[d].start.Y + by.Y};
+            off[d].end = {off[d].end.X + by.X, off[d].end.Y + by.Y};
+            if (!sim::JudgeOutlineFrame("game 1", demand, off).empty()) ++caught;
+        }
+        EXPECT_GE(caught, 1) << "sliver " << d;
+    }
+}
+
+TEST_P(RecordedFrameTest, AWidthTenPercentOffIsCaught) {
+    const sim::WallDemand demand = Demand();
+    const std::vector<host::DrawnLine> drawn = Drawn();
+    for (size_t d = 0; d < drawn.size(); ++d) {
+        std::vector<host::DrawnLine> off = drawn;
+        off[d].width *= 1.1f;
+        EXPECT_FALSE(sim::JudgeOutlineFrame("game 1", demand, off).empty()) << "line " << d;
+    }
+}
+
+// Two slivers at a corner: close to the orange goal's wall its high-X and bottom sides meet at the
+// view's right edge under a tenth of a pixel long, each within reach of both sides' places; each
+// side's width is taken at its own first end (4.63 and 4.16 px), and pairing them crosswise broke
+// (a 100,000-run search, master seed 2718281, run 3614).
+// A line grazing a plane near the camera: 46 units behind the blue goal's wall, that goal's low-X
+// side runs almost along the view's right plane (a cosine of 0.075) into the view's bottom corner;
+// the judge's own planes, in double, dropped the line a game keeps (master seed 8675309, run 91108).
+// A cut close to the camera at the view's edge: the camera half a unit behind the orange goal's
+// wall, every line of the goal cut to slivers of a few pixels at the view's bottom-right corner,
+// where a world unit is hundreds of pixels (a sweep of 40,000 such poses broke the judge once with
+// its fixed 2-pixel band at the view's edge).
+INSTANTIATE_TEST_SUITE_P(
+    Searches, RecordedFrameTest,
+    testing::Values(
+        RecordedFrame{"TwoSliversAtACornerOfTheView",
+                      {{1339.203f, 4579.89648f, 858.602295f}, {-1478, 19296, 0}, 107.97654f},
+                      {2560, 1440},
+                      1,
+                      {false, 488, 830},
+                      {true, -958, 493},
+                      {{2559.82129f, 1308.9209f, 2559.81348f, 1308.9574f, 4.63193369f},
+                       {2559.81348f, 1308.9574f, 2559.82129f, 1308.95459f, 4.16223621f}}},
+        RecordedFrame{"ALineGrazingAPlaneNearTheCamera",
+                      {{-489.084503f, -5061.12354f, 1584.99292f}, {-1107, 16384, 0}, 90.0f},
+                      {2560, 1440},
+                      1,
+                      {true, 355, 1618},
+                      {true, 27, 437},
+                      {{2548.95825f, 1439.96472f, 2555.92065f, 1377.99182f, 67.0401917f},
+                       {1327.73425f, 688.965027f, 1101.54724f, 688.965027f, 0.506579578f},
+                       {1101.54724f, 688.965027f, 1102.73999f, 769.480347f, 0.506579578f},
+                       {1102.73999f, 769.480347f, 1327.41516f, 769.480347f, 0.503193378f},
+                       {1327.41516f, 769.480347f, 1327.73425f, 688.965027f, 0.503193378f},
+                       {1327.4469f, 761.477295f, 1102.62146f, 761.477295f, 0.503530264f},
+                       {1327.47864f, 753.463501f, 1102.50269f, 753.463501f, 0.503864765f},
+                       {1327.5105f, 745.438965f, 1102.38379f, 745.438965f, 0.504201651f},
+                       {1327.54236f, 737.403687f, 1102.26477f, 737.403687f, 0.504541039f},
+                       {1327.57422f, 729.357666f, 1102.14563f, 729.357666f, 0.504880369f},
+                       {1327.60608f, 721.300842f, 1102.02625f, 721.300842f, 0.505219698f},
+                       {1327.63806f, 713.233154f, 1101.90674f, 713.233154f, 0.505556643f},
+                       {1327.67017f, 705.154663f, 1101.78711f, 705.154663f, 0.505898416f},
+                       {1327.70215f, 697.065247f, 1101.66724f, 697.065247f, 0.506235361f}}},
+        RecordedFrame{"ACutCloseToTheCameraAtTheViewsEdge",
+                      {{-277.100403f, 5015.56982f, 1131.60535f}, {-3902, 21941, -2822}, 101.789146f},
+                      {2560, 1440},
+                      1,
+                      {false, 0, 0},
+                      {true, -1116, 715},
+                      {{2568.65039f, 1439.99719f, 2562.29932f, 1445.95386f, 4.87714577f},
+                       {2559.62256f, 1440.00024f, 2560.29883f, 1439.37476f, 17.0904884f},
+                       {2560.32642f, 1439.4679f, 2559.75073f, 1440.00037f, 3.90970707f},
+                       {2560.36084f, 1439.57983f, 2559.90649f, 1440.00024f, 3.99781728f},
+                       {2560.40308f, 1439.71863f, 2560.09912f, 1440.00012f, 4.09000015f},
+                       {2560.45654f, 1439.89465f, 2560.34277f, 1439.99988f, 4.18652344f},
+                       {2560.66162f, 1439.99963f, 2560.52637f, 1440.12488f, 4.28771973f},
+                       {2561.09644f, 1439.99915f, 2560.62183f, 1440.43933f, 4.39392567f},
+                       {2561.72485f, 1439.99866f, 2560.76001f, 1440.89404f, 4.50552225f},
+                       {2562.71094f, 1439.99963f, 2560.97754f, 1441.6106f, 4.62294436f},
+                       {2564.49048f, 1439.99866f, 2561.37256f, 1442.9043f, 4.74664307f}}}),
+    [](const testing::TestParamInfo<RecordedFrame>& info) { return std::string(info.param.name); });
+
+}  // namespace
