@@ -120,6 +120,12 @@ SwarmRun DrawSwarmRun(std::uint32_t masterSeed, int index) {
         run.drawnOptions.push_back("--malformed-messages");
         run.features.push_back("malformed messages");
     }
+    // A match host alone, as a player may host a match by themself: a class of its own, drawn last
+    // so that the runs drawn before it came keep every other feature.
+    if (draw.Chance(ClassChance("games", "1 game"))) {
+        options.games = 1;
+        run.features.front() = Plural(options.games, "game");
+    }
     run.plan = DrawPlan(options);
     return run;
 }

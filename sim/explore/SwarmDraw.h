@@ -2,10 +2,11 @@
 // The runs of a random search (--swarm), each drawn from its own seed, itself drawn from the
 // search's one master seed: run i is the same run whatever else the search does. Each run leaves
 // out a random share of the features (swarm testing: features that mask each other are tried apart)
-// and draws the rest: 2 to 16 games, the switches, the outlines, the back wall, the playlist, each
-// relay fault and its rate, forged senders, a late or missing relay, the kickoff rhythm, the cameras
-// the outlines are judged from, settings changed mid-kickoff, and a peer's goal messages in other
-// forms. Each feature's chance is its row's in the input table (InputTable).
+// and draws the rest: 1 to 16 games (a match host alone now and then), the switches, the outlines,
+// the back wall, the playlist, each relay fault and its rate, forged senders, a late or missing
+// relay, the kickoff rhythm, the cameras the outlines are judged from, settings changed mid-kickoff,
+// and a peer's goal messages in other forms. Each feature's chance is its row's in the input table
+// (InputTable), a class drawn apart its class's (kDrawnClasses).
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -19,4 +19,11 @@ double SwarmChance(std::string_view key) {
     return row->swarmChance;
 }
 
+double ClassChance(std::string_view row, std::string_view name) {
+    for (const DrawnClass& drawn : kDrawnClasses)
+        if (row == drawn.row && name == drawn.name) return drawn.chance;
+    throw std::logic_error("the input table has no class \"" + std::string(name) + "\" of \"" + std::string(row) +
+                           "\" that a random run draws");
+}
+
 }  // namespace sim

@@ -31,7 +31,8 @@ struct InputRow {
 
 inline constexpr std::array<InputRow, 25> kInputRows{{
     {"games", InputSource::Host, "the match: the match host's game and its clients",
-     "1 game; 2 to 4; 5 to 16", "--games 2 to 16 (one run in five above 4)", nullptr, 1.0,
+     "1 game; 2 to 4; 5 to 16", "--games 1 in one run in twenty, else 2 to 16 (one in five of them above 4)", nullptr,
+     1.0,
      "ball_rule, probe, outline, sent"},
     {"kickoff", InputSource::Player, "a kickoff countdown in every game",
      "the first of the match; one after another (spots and switches sent again each time)",
@@ -90,7 +91,7 @@ inline constexpr std::array<InputRow, 25> kInputRows{{
     {"relay-presence", InputSource::Host, "whether NetcodePlugin is there",
      "at the start; after 1 to 30 s; never", "--relay-after", "--relay-after", 0.15, "relay_search"},
     {"relay-loss", InputSource::Peer, "a message the relay loses", "rate 0.05 to 0.6; until a kickoff",
-     "--loss, --faults-until", "--loss", 0.25, "probe, ball_rule, outline"},
+     "--loss, --faults-until", "--loss", 0.25, "probe, ball_rule, outline, convergence"},
     {"relay-duplication", InputSource::Peer, "a message the relay delivers twice", "rate 0.05 to 0.6",
      "--duplication", "--duplication", 0.25, "probe, ball_rule, outline"},
     {"relay-reordering", InputSource::Peer, "a message that overtakes the one sent before it",
@@ -107,6 +108,22 @@ inline constexpr std::array<InputRow, 25> kInputRows{{
      "message ending after \"goal\", an unknown kind, nothing",
      "--malformed-messages", "--malformed-messages", 0.25, "malformed_message, probe, ball_rule"},
 }};
+
+// A class of a row that the search draws with a chance of its own, apart from the row's option: a
+// match host alone is a class of `games`, which every run plays. The other classes of a row come
+// from how its option is drawn; InputShares measures the share of each.
+struct DrawnClass {
+    const char* row;   // its row's key
+    const char* name;  // one of the row's classes, as they are written there
+    double chance;
+};
+
+inline constexpr std::array<DrawnClass, 1> kDrawnClasses{{
+    {"games", "1 game", 0.05},
+}};
+
+// The chance of a random run playing the class; fails the program if the table has no such class.
+double ClassChance(std::string_view row, std::string_view name);
 
 // The row with `key`, or nullptr.
 const InputRow* FindInputRow(std::string_view key);

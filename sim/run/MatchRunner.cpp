@@ -468,6 +468,7 @@ void MatchRunner::ChangeSetting(const DrawnChange& change) {
     }
     if (!Tick()) return;
     for (const std::unique_ptr<Check>& check : checks_) check->OnSettingChanged(match_, seen);
+    for (RunObserver* observer : observers_) observer->OnSettingChanged(match_, seen);
     ReportFindings();
 }
 

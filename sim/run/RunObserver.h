@@ -1,6 +1,7 @@
 #pragma once
 // Receives a run's records as they happen: the terminal report, the event file and the pictures
 // are observers.
+#include "checks/Check.h"
 #include "model/DeliveredGoals.h"
 #include "run/RunRecords.h"
 
@@ -25,6 +26,9 @@ public:
     // Every message the relay delivered to a game.
     virtual void OnMessage(const DeliveredMessage&) {}
     virtual void OnViolation(const Violation&) {}
+    // A setting a player changed mid-kickoff (--changes), once the tick after it played, as the
+    // checks are told of it.
+    virtual void OnSettingChanged(SimulatedMatch&, const SettingChange&) {}
     // What the user of a session played step by step did, as it is done (MatchRunner::PlayStep).
     virtual void OnSessionStep(const SessionStep&) {}
     virtual void OnFinish(SimulatedMatch&, const Totals&) {}

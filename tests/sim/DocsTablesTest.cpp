@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -72,22 +74,16 @@ TEST(DocsTables, ViolationKindsAreTheChecksKinds) {
     EXPECT_EQ(FirstColumn("events-file.md", "### Violation kinds"), kinds);
 }
 
-TEST(DocsTables, CheckScenariosAreTheSuitesScenarios) {
-    std::set<std::string> names;
-    for (const sim::CheckScenario& scenario : sim::CheckScenarios()) names.insert(scenario.name);
-    EXPECT_EQ(FirstColumn("checks.md", "| Scenario |"), names);
-}
-
-// The input table: one row per key in docs and code, each with the share of a 10,000-run search
-// from master seed 1 that the docs give (the sixth column).
-std::map<std::string, std::string> InputShareColumn() {
+// Every cell of the table of docs/checks.md whose header line starts with `header`, by the first
+// column's `name`.
+std::map<std::string, std::vector<std::string>> TableCells(const std::string& header) {
     std::ifstream in(std::string(FLITPOST_DOCS_DIR) + "/checks.md");
-    std::map<std::string, std::string> shares;
+    std::map<std::string, std::vector<std::string>> rows;
     std::string line;
     bool inTable = false;
     while (std::getline(in, line)) {
         if (!inTable) {
-            inTable = line.rfind("| Input |", 0) == 0;
+            inTable = line.rfind(header, 0) == 0;
             continue;
         }
         if (line.rfind("|", 0) != 0) break;
@@ -100,8 +96,33 @@ std::map<std::string, std::string> InputShareColumn() {
             const size_t last = cell.find_last_not_of(' ');
             cells.push_back(first == std::string::npos ? "" : cell.substr(first, last - first + 1));
         }
-        if (cells.size() >= 6) shares[cells[0].substr(1, cells[0].size() - 2)] = cells[5];
+        rows[cells[0].substr(1, cells[0].size() - 2)] = cells;
     }
+    EXPECT_TRUE(inTable) << "docs/checks.md has no table headed \"" << header << "\"";
+    return rows;
+}
+
+// Each scenario's row says what it plays and the situation its run must reach, as the code does.
+TEST(DocsTables, CheckScenariosAreTheSuitesScenarios) {
+    std::set<std::string> names;
+    for (const sim::CheckScenario& scenario : sim::CheckScenarios()) names.insert(scenario.name);
+    EXPECT_EQ(FirstColumn("checks.md", "| Scenario |"), names);
+    const auto rows = TableCells("| Scenario |");
+    for (const sim::CheckScenario& scenario : sim::CheckScenarios()) {
+        const auto row = rows.find(scenario.name);
+        if (row == rows.end()) continue;
+        ASSERT_GE(row->second.size(), 3u) << scenario.name;
+        EXPECT_EQ(row->second[1], scenario.what) << "what " << scenario.name << " plays, in docs/checks.md";
+        EXPECT_EQ(row->second[2], scenario.reaches) << "what " << scenario.name << " must reach, in docs/checks.md";
+    }
+}
+
+// The input table: one row per key in docs and code, each with the share of a 10,000-run search
+// from master seed 1 that the docs give (the sixth column).
+std::map<std::string, std::string> InputShareColumn() {
+    std::map<std::string, std::string> shares;
+    for (const auto& [key, cells] : TableCells("| Input |"))
+        if (cells.size() >= 6) shares[key] = cells[5];
     return shares;
 }
 
@@ -120,6 +141,58 @@ TEST(DocsTables, InputSharesAreTheSearchsShares) {
         ASSERT_NE(at, documented.end()) << "docs/checks.md's input table has no row " << row.key;
         EXPECT_EQ(at->second, sim::ShareText(shares[i], row.swarmOption == nullptr, *row.produced != '\0'))
             << "the share of " << row.key << " in docs/checks.md";
+    }
+}
+
+// The classes column gives each class the search's draw decides with its share of the same search.
+TEST(DocsTables, InputClassesCarryTheSearchsClassShares) {
+    const auto rows = TableCells("| Input |");
+    const std::vector<double> shares = sim::InputClassShares(1, 10000);
+    for (const sim::InputRow& row : sim::kInputRows) {
+        const auto at = rows.find(row.key);
+        ASSERT_NE(at, rows.end()) << "docs/checks.md's input table has no row " << row.key;
+        ASSERT_GE(at->second.size(), 4u) << row.key;
+        EXPECT_EQ(at->second[3], sim::ClassesWithShares(row, shares)) << "the classes of " << row.key << " in docs/checks.md";
+    }
+}
+
+// Every class the table measures is drawn in a 10,000-run search from one master seed, each is one
+// of its row's classes as written, and a row with one measured class has them all measured.
+TEST(InputClasses, EveryClassIsDrawnInATenThousandRunSearch) {
+    const std::vector<double> shares = sim::InputClassShares(1, 10000);
+    std::set<std::string> measuredRows;
+    for (size_t i = 0; i < sim::kInputClasses.size(); ++i) {
+        const sim::InputClass& c = sim::kInputClasses[i];
+        EXPECT_GT(shares[i], 0.0) << c.row << ": " << c.name << " is never drawn";
+        const sim::InputRow* row = sim::FindInputRow(c.row);
+        ASSERT_NE(row, nullptr) << c.row;
+        const std::string classes = std::string("; ") + row->classes + "; ";
+        EXPECT_NE(classes.find(std::string("; ") + c.name + "; "), std::string::npos)
+            << c.name << " is not one of the classes of " << c.row << ": " << row->classes;
+        measuredRows.insert(c.row);
+    }
+    for (const std::string& key : measuredRows) {
+        const std::string classes = sim::FindInputRow(key)->classes;
+        size_t from = 0;
+        while (from <= classes.size()) {
+            const size_t to = std::min(classes.find("; ", from), classes.size());
+            const std::string name = classes.substr(from, to - from);
+            EXPECT_TRUE(std::any_of(sim::kInputClasses.begin(), sim::kInputClasses.end(),
+                                    [&](const sim::InputClass& c) { return key == c.row && name == c.name; }))
+                << key << "'s class " << name << " is not measured";
+            from = to + 2;
+        }
+    }
+    // A class drawn with a chance of its own is measured, and comes about as often as its chance.
+    for (const sim::DrawnClass& drawn : sim::kDrawnClasses) {
+        const auto at = std::find_if(sim::kInputClasses.begin(), sim::kInputClasses.end(), [&](const sim::InputClass& c) {
+            return std::string(c.row) == drawn.row && std::string(c.name) == drawn.name;
+        });
+        ASSERT_NE(at, sim::kInputClasses.end()) << drawn.row << ": " << drawn.name;
+        // Five binomial standard deviations of 10,000 draws.
+        const double share = shares[static_cast<size_t>(at - sim::kInputClasses.begin())];
+        EXPECT_NEAR(share, drawn.chance, 5.0 * std::sqrt(drawn.chance * (1.0 - drawn.chance) / 10000.0))
+            << drawn.row << ": " << drawn.name;
     }
 }
 

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PlanCase{"Default", [] { return sim::DrawPlan(sim::SimOptions{}); }},
                     PlanCase{"EveryFeature", [] { return sim::DrawPlan(Busy()); }},
                     PlanCase{"CheckScenario",
-                             [] { return sim::ScenarioPlan(sim::CheckScenarios().at(8), 3); }},  // late relay
+                             [] { return sim::ScenarioPlan(*sim::FindCheckScenario("late-relay"), 3); }},
                     PlanCase{"SwarmRun", [] { return sim::DrawSwarmRun(5, 17).plan; }},
                     PlanCase{"ShrinkCandidate",
                              [] {
