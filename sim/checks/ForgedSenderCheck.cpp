@@ -2,7 +2,9 @@
 
 namespace sim {
 
-void ForgedSenderCheck::OnKickoffStart(SimulatedMatch&, int) {
+// The forgeries arrive on the tick after they were handed: this is that tick.
+void ForgedSenderCheck::AfterTick(SimulatedMatch&) {
+    if (!forgery_.JustDelivered()) return;
     for (std::string& problem : forgery_.Probe()) Found(Violation::Kind::ForgedSender, std::move(problem));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// With forged senders, every game's outlines read right after the forgeries reached it, against
-// the goals its genuine messages give it (SenderForgery::Probe).
+// With forged senders, every game's outlines read right after the tick that delivered the
+// forgeries, against what it drew just before them (SenderForgery::Probe): only what the forgeries
+// could have changed is judged here, before a peer's messages of the same kickoff arrive.
 #include "checks/Check.h"
 #include "match/SenderForgery.h"
 
@@ -9,7 +10,8 @@ namespace sim {
 class ForgedSenderCheck : public Check {
 public:
     explicit ForgedSenderCheck(SenderForgery& forgery) : forgery_(forgery) {}
-    void OnKickoffStart(SimulatedMatch& match, int kickoff) override;
+    void OnDelivered(const DeliveredMessage& message) override { forgery_.Delivered(message); }
+    void AfterTick(SimulatedMatch& match) override;
 
 private:
     SenderForgery& forgery_;

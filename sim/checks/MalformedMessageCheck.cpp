@@ -24,6 +24,14 @@ std::string QuotedContent(const std::string& text) {
 
 std::string SpotText(int x, int z) { return "(" + std::to_string(x) + ", " + std::to_string(z) + ")"; }
 
+// The game draws at `end` what `held` gives it: the goal where it stands, or none when it is off.
+bool DrawsHeld(const SightedGoals& drawn, const HeldGoals& held, bool acts, int end) {
+    const SightedGoal& goal = drawn.AtEnd(end);
+    const HeldEnd& at = held.AtEnd(end);
+    const bool shown = acts && at.on;
+    return goal.drawn == shown && (!shown || (goal.x == at.x && goal.z == at.z));
+}
+
 }  // namespace
 
 void MalformedMessageCheck::OnKickoffStart(SimulatedMatch& match, int) {
@@ -65,13 +73,19 @@ void MalformedMessageCheck::OnKickoffStart(SimulatedMatch& match, int) {
             Found(Violation::Kind::MalformedMessage,
                   game + " logged " + QuotedContent(line) + " where the rules give no such line for the goal messages it read");
 
+        // A game that drew goals other than its delivered ones before the peer's messages came is off
+        // whatever their form: the outline and probe checks' finding, not theirs.
+        const std::optional<SightedGoals>& before = handed.drawnBefore;
+        if (before && !(DrawsHeld(*before, handed.heldBefore, handed.actsBefore, -1) &&
+                        DrawsHeld(*before, handed.heldBefore, handed.actsBefore, 1)))
+            continue;
         const std::optional<SightedGoals> sighted = SightDrawnGoals(match.game(handed.game));
         if (!sighted) continue;
         for (int end : {-1, 1}) {
-            const SightedGoal& goal = end > 0 ? sighted->positiveY : sighted->negativeY;
+            if (DrawsHeld(*sighted, delivered.Held(handed.game), delivered.Acts(handed.game), end)) continue;
+            const SightedGoal& goal = sighted->AtEnd(end);
             const HeldEnd& held = delivered.Held(handed.game).AtEnd(end);
             const bool shown = delivered.Acts(handed.game) && held.on;
-            if (goal.drawn == shown && (!shown || (goal.x == held.x && goal.z == held.z))) continue;
             Found(Violation::Kind::MalformedMessage,
                   game + (goal.drawn ? " draws the " + GoalName(end) + " at " + SpotText(goal.x, goal.z)
                                      : " draws no " + GoalName(end)) +

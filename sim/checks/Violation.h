@@ -12,7 +12,7 @@ struct Violation {
         BallRule,      // the match host's game did not do what the ball rule asks with its goals
         Probe,         // a game's hooks did other than the rule asks at a probed point
         Outline,       // a game draws goals other than its delivered messages give it
-        ForgedSender,  // a game's goals changed when it was handed messages from refused senders
+        ForgedSender,  // what a game draws changed in the tick that delivered messages from refused senders
         RelaySearch,   // a game's plugin searched for the relay other than it must
         SpotRange,     // a goal spot sent out of range, not a plain whole number, or by a client
         SpotSpread,    // a long run's goal spots are not uniform

@@ -39,6 +39,9 @@ int MalformedPeer::Hand(int kickoff) {
         if (sender == 0) continue;
         Handed handed;
         handed.game = game;
+        handed.drawnBefore = SightDrawnGoals(host);
+        handed.heldBefore = match_.delivered().Held(game);
+        handed.actsBefore = match_.delivered().Acts(game);
         handed.consoleLinesBefore = host.console().TotalLines();
         for (const std::string& content : PeerContents(match_.delivered().Held(game), kickoff))
             if (host.network().Forge("[Flitpost]" + content, sender)) handed.contents.push_back(content);

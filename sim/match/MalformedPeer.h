@@ -4,12 +4,15 @@
 // through its own relay and from the match host's player (a sender every game accepts), contents
 // in other forms that move the goals, then contents the rules reject or ignore (PeerContents).
 // DeliveredGoals reads them by the same rules, so the goals each game must hold follow. What each
-// game logged while it read them is kept for the check (MalformedMessageCheck).
+// game logged while it read them, and what it drew just before, are kept for the check
+// (MalformedMessageCheck).
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "match/GoalSighting.h"
+#include "model/GoalMessages.h"
 #include "options/SimOptions.h"
 
 namespace sim {
@@ -28,8 +31,13 @@ public:
         int game = 0;
         std::vector<std::string> contents;  // in the order handed
         std::uint64_t consoleLinesBefore = 0;
+        // Just before: what the game drew (nothing when it draws no goals or they cannot be read),
+        // and the goals its delivered messages gave it then.
+        std::optional<SightedGoals> drawnBefore;
+        HeldGoals heldBefore;
+        bool actsBefore = false;
     };
-    // What the last Hand gave each game, and where its console stood just before.
+    // What the last Hand gave each game, and where its console and its drawing stood just before.
     const std::vector<Handed>& handed() const { return handed_; }
     // The lines `game`'s console logged since the last Hand.
     std::vector<std::string> LinesSinceHanded(const Handed& handed) const;

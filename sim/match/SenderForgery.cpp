@@ -1,8 +1,7 @@
-// Forges goal messages from refused senders into every game's relay, and reads back what the games
-// draw afterwards.
+// Forges goal messages from refused senders into every game's relay, and reads what the games draw
+// just before and just after they arrive.
 #include "match/SenderForgery.h"
 
-#include "match/GoalSighting.h"
 #include "match/SimulatedMatch.h"
 
 namespace sim {
@@ -80,40 +79,67 @@ bool SenderForgery::SenderField(int game, ForgedSender kind, std::optional<std::
 }
 
 int SenderForgery::Forge() {
+    before_.clear();
     int handed = 0;
     for (int game = 0; game < match_.GameCount(); ++game) {
         host::Host& host = match_.game(game);
-        const std::vector<std::string> contents = ForgedContents(match_.delivered().Held(game));
+        const DeliveredGoals& delivered = match_.delivered();
+        // Deliveries come at the start of the next tick (DeliveredMessage::tick).
+        Before before{SightDrawnGoals(host), delivered.Held(game), delivered.Acts(game), 0,
+                      host.world().StepCount() + 1, false};
+        const std::vector<std::string> contents = ForgedContents(delivered.Held(game));
         for (ForgedSender kind : kForgedSenders) {
             std::optional<std::uintptr_t> field;
             if (!SenderField(game, kind, field)) continue;
             for (const std::string& content : contents)
-                if (host.network().Forge("[Flitpost]" + content, field)) ++handed;
+                if (host.network().Forge("[Flitpost]" + content, field)) ++before.handed;
         }
+        handed += before.handed;
+        before_.push_back(std::move(before));
     }
+    forgedAtStep_ = match_.authority().StepCount();
+    awaitsProbe_ = true;
     return handed;
 }
 
+bool SenderForgery::JustDelivered() const {
+    return awaitsProbe_ && match_.authority().StepCount() == forgedAtStep_ + 1;
+}
+
+void SenderForgery::Delivered(const DeliveredMessage& message) {
+    if (!awaitsProbe_ || message.forged || message.game < 0 || static_cast<size_t>(message.game) >= before_.size())
+        return;
+    Before& before = before_[static_cast<size_t>(message.game)];
+    if (message.tick == before.deliveringTick) before.othersDelivered = true;
+}
+
 std::vector<std::string> SenderForgery::Probe() {
+    awaitsProbe_ = false;
     std::vector<std::string> problems;
     const DeliveredGoals& delivered = match_.delivered();
-    for (int game = 0; game < match_.GameCount(); ++game) {
+    for (int game = 0; game < match_.GameCount() && static_cast<size_t>(game) < before_.size(); ++game) {
+        const Before& before = before_[static_cast<size_t>(game)];
+        // Whatever the game shows now, its genuine messages may have changed it as well.
+        if (before.handed == 0 || before.othersDelivered || before.acts != delivered.Acts(game) ||
+            !before.held.SameView(delivered.Held(game)))
+            continue;
         const std::optional<SightedGoals> sighted = SightDrawnGoals(match_.game(game));
-        if (!sighted) continue;
-        const SightedGoals& drawn = *sighted;
+        if (!sighted || !before.drawn) continue;
         for (int end : {-1, 1}) {
-            const SightedGoal& goal = drawn.AtEnd(end);
+            const SightedGoal& now = sighted->AtEnd(end);
+            const SightedGoal& then = before.drawn->AtEnd(end);
+            if (now == then) continue;
             const HeldEnd& held = delivered.Held(game).AtEnd(end);
             const bool shown = delivered.Acts(game) && held.on;
-            if (goal.drawn == shown && (!shown || (goal.x == held.x && goal.z == held.z))) continue;
-            const std::string drawnText = goal.drawn ? "draws the " + GoalName(end) + " at " + SpotText(goal.x, goal.z)
-                                                     : "draws no " + GoalName(end);
+            const std::string nowText = now.drawn ? "draws the " + GoalName(end) + " at " + SpotText(now.x, now.z)
+                                                  : "draws no " + GoalName(end);
+            const std::string thenText = then.drawn ? "drew it at " + SpotText(then.x, then.z) : "drew none";
             const std::string heldText = shown ? "at " + SpotText(held.x, held.z)
                                          : delivered.Acts(game) ? "switched off"
                                                                 : "without goals (its plugin takes no part)";
-            problems.push_back("game " + std::to_string(game + 1) + " " + drawnText +
-                               " after goal messages forged from refused senders; its genuine messages "
-                               "leave it " + heldText);
+            problems.push_back("game " + std::to_string(game + 1) + " " + nowText +
+                               " after goal messages forged from refused senders, where just before them it " +
+                               thenText + "; its genuine messages leave it " + heldText);
         }
     }
     return problems;

@@ -3,12 +3,16 @@
 // that would move or switch its goals. Each game is handed them through its own relay, exactly as
 // a sent message arrives, and DeliveredGoals refuses them by the same rules, so the goals a game
 // must hold stay as its genuine messages left them. Whether the game kept them is read from what
-// it draws (Probe) and, in the match host's game, from how the ball rule treats the kickoff's shots.
+// it draws just before and just after the tick that delivers them (Probe): only a change there is
+// theirs, a game whose goals were already off before them is the outline and probe checks' finding.
+// In the match host's game the ball rule judges the kickoff's shots as well.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "match/GoalSighting.h"
+#include "model/DeliveredGoals.h"
 #include "model/GoalMessages.h"
 #include "options/SimOptions.h"
 
@@ -39,11 +43,19 @@ class SenderForgery {
 public:
     explicit SenderForgery(SimulatedMatch& match);
 
-    // Hands every game whose relay is open each forged content from each sender kind that applies
-    // to it; they arrive on the game's next tick. Returns how many messages were handed.
+    // Reads what every game draws, then hands every game whose relay is open each forged content
+    // from each sender kind that applies to it; they arrive on the game's next tick. Returns how
+    // many messages were handed.
     int Forge();
-    // After that tick: each game's outlines against the goals its genuine messages give it, one
-    // sentence per end that differs. Nothing when outlines are not drawn or cannot be read.
+    // Told of every message delivered to a game: one the game takes from an accepted sender in the
+    // tick that delivers the forgeries may change its goals too, so that game is not judged then.
+    void Delivered(const DeliveredMessage& message);
+    // The tick just played delivered the last Forge's messages, and Probe has not been asked since.
+    bool JustDelivered() const;
+    // After the tick that delivers the forgeries: what each game draws now against what it drew
+    // just before them, one sentence per end whose outline appeared, vanished or moved. Nothing for
+    // a game whose outlines are not drawn or cannot be read, or that was handed a message from an
+    // accepted sender in that tick, or whose delivered goals changed with it.
     std::vector<std::string> Probe();
 
 private:
@@ -51,8 +63,21 @@ private:
     // nothing for none at all.
     bool SenderField(int game, ForgedSender kind, std::optional<std::uintptr_t>& field) const;
 
+    // A game as the forgeries were handed to it.
+    struct Before {
+        std::optional<SightedGoals> drawn;
+        HeldGoals held;
+        bool acts = false;
+        int handed = 0;                    // forgeries handed to it
+        std::uint64_t deliveringTick = 0;  // the game's tick that delivers them (DeliveredMessage::tick)
+        bool othersDelivered = false;      // a message from an accepted sender came in that tick too
+    };
+
     SimulatedMatch& match_;
     std::vector<std::uintptr_t> leftPlayers_;  // per game: a stale player handle
+    std::vector<Before> before_;               // per game, from the last Forge
+    std::uint64_t forgedAtStep_ = 0;           // the match host's world step as they were handed
+    bool awaitsProbe_ = false;
 };
 
 }  // namespace sim

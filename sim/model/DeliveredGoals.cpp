@@ -73,15 +73,19 @@ void DeliveredGoals::OnDelivered(int index, const host::RelayDelivery& delivery)
     message.time = game.host->scheduler().Now();
     // Deliveries come at the start of a tick, before the world's step of that tick.
     message.tick = game.host->world().StepCount() + 1;
-    message.forged = delivery.forged;
     message.senderPlayerId = delivery.forged ? PlayerWithHandle(game.host->world(), delivery.forgedSender)
                                              : delivery.senderPlayerId;
+    const bool accepted = Accepts(game, message.senderPlayerId);
+    // One the relay made up in the name of a sender the game accepts stands for a peer's (a player
+    // typing into the relay's variable): it is not forged.
+    message.forged = delivery.forged && !accepted;
+    message.peer = delivery.forged && accepted;
     message.envelope = delivery.envelope;
     message.sentInKickoff = KickoffOfSend(delivery.sendIndex);
 
     const std::optional<std::string> content = FlitpostContent(delivery.envelope);
     const std::optional<GoalChange> change = content ? ReadGoalMessage(*content) : std::nullopt;
-    if (change && Acts(index) && Accepts(game, message.senderPlayerId)) {
+    if (change && Acts(index) && accepted) {
         const int side = EndIndex(change->end);
         int& lastKickoff = change->kind == GoalChange::Kind::Switch ? game.switchKickoff[side]
                                                                     : game.spotKickoff[side];

@@ -24,9 +24,13 @@ struct DeliveredMessage {
     double time = 0.0;         // the game's clock when it was delivered
     std::uint64_t tick = 0;    // the game's tick that delivered it, from 1
     int senderPlayerId = -1;   // the sending game's player, -1 none
-    // A relay fault made it up: its sender is the player of this game whose handle the forged
-    // sender field holds, -1 when it names no live player here (a car, the ball, "0", none...).
+    // A relay fault made it up from a sender this game refuses (SenderForgery): its sender is the
+    // player of this game whose handle the forged sender field holds, -1 when it names no live
+    // player here (a car, the ball, "0", none...).
     bool forged = false;
+    // Made up by the relay in the name of a sender this game accepts: a peer's message in another
+    // form (MalformedPeer). Not forged.
+    bool peer = false;
     std::string envelope;      // as the sender wrote it
     int sentInKickoff = 0;     // 0: before the first kickoff
     bool applied = false;      // it changed (or set again) the game's goal state

@@ -110,7 +110,8 @@ std::string MessageLine(const DeliveredMessage& message) {
                 {"sent_in_kickoff", message.sentInKickoff},
                 {"applied", message.applied},
                 {"stale", message.stale}};
-    // Only forged messages carry the key, so the lines of a run without forgeries stay as they were.
+    // Only messages forged from a refused sender carry the key (a peer's, from an accepted one, does
+    // not), so the lines of a run without forgeries stay as they were.
     if (message.forged) out["forged"] = true;
     return Line(out);
 }

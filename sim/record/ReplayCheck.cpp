@@ -129,7 +129,24 @@ void ReplayCheck::OnSent(const SentMessage& message) {
     Compare(SentLine(message));
 }
 
-void ReplayCheck::OnMessage(const DeliveredMessage& message) { Compare(MessageLine(message)); }
+void ReplayCheck::OnMessage(const DeliveredMessage& message) {
+    const std::string replayed = MessageLine(message);
+    // Files written before a peer's messages (MalformedPeer) were told apart from forgeries mark
+    // them "forged" too: the same record but for that mark.
+    const std::string* recorded = message.peer && !Diverged() ? recording_.Peek() : nullptr;
+    if (recorded != nullptr && recorded->find("\"forged\":true") != std::string::npos) {
+        json marked = json::parse(*recorded, nullptr, false);
+        if (marked.is_object() && marked.value("event", "") == "message" && marked.contains("forged") &&
+            marked["forged"] == true) {
+            marked.erase("forged");
+            if (marked == json::parse(replayed, nullptr, false)) {
+                recording_.Take();
+                return;
+            }
+        }
+    }
+    Compare(replayed);
+}
 
 void ReplayCheck::OnViolation(const Violation& violation) {
     if (violation.kickoff > 0) kickoff_ = violation.kickoff;

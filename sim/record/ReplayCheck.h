@@ -1,7 +1,8 @@
 #pragma once
 // A replay's check on itself. Every record the replay makes is compared, as it is made, with the
 // recorded one at the same place (both spelled by EventLines.h); at the first difference both are
-// kept and the run is asked to stop (Diverged). It also chooses what the relay carries for each
+// kept and the run is asked to stop (Diverged); a peer's message that an older writer marked
+// "forged" is the same record without the mark. It also chooses what the relay carries for each
 // message the match host's game sends: the recorded content of that message, so every game is
 // handed exactly what it was handed in the recording, whatever spots the plugin drew this time.
 #include <optional>

@@ -1,11 +1,12 @@
 // Goal messages forged from senders the rules refuse: with the plugin as it is no game's goals
-// change, and a game that took them is caught by what it draws.
+// change, a game that took them is caught by what it draws, and only what they changed is theirs.
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
 #include "match/SenderForgery.h"
+#include "record/EventLines.h"
 #include "SimTestSupport.h"
 
 namespace {
@@ -48,6 +49,34 @@ TEST(ForgedSendersTest, AreInTheHostileProfile) {
     const sim::Totals totals = run.Run();
     EXPECT_EQ(totals.violations, 0) << (run.recorder.violations.empty() ? "" : run.recorder.violations.front().what);
     EXPECT_GT(totals.forgedMessages, 0);
+}
+
+// A peer's goal messages in other forms come from a sender every game accepts: the record marks
+// only the forgeries "forged".
+struct RecordedMarks : sim::RunObserver {
+    void OnMessage(const sim::DeliveredMessage& message) override {
+        const bool marked = sim::MessageLine(message).find("\"forged\":true") != std::string::npos;
+        if (marked) ++forged;
+        if (message.peer) ++peer;
+        if (message.peer && marked) ++peerMarked;
+    }
+    int forged = 0;
+    int peer = 0;
+    int peerMarked = 0;
+};
+
+TEST(ForgedSendersTest, APeersMessagesAreRecordedAsNotForged) {
+    sim::SimOptions options = SmallRun(3);
+    options.forgeSenders = true;
+    options.malformedMessages = true;
+    SimRun run(options);
+    RecordedMarks marks;
+    run.scenario().AddObserver(&marks);
+    const sim::Totals totals = run.Run();
+    EXPECT_EQ(totals.violations, 0) << (run.recorder.violations.empty() ? "" : run.recorder.violations.front().what);
+    EXPECT_GT(marks.peer, 0) << "the peer's messages reached the games";
+    EXPECT_EQ(marks.peerMarked, 0);
+    EXPECT_EQ(marks.forged, totals.forgedMessages) << "every forgery marked, and nothing else";
 }
 
 // The forged contents would change every end of the goals a game holds.
@@ -110,6 +139,69 @@ TEST(TakenForgeryTest, NothingToCatchWhenNoGameTakesThem) {
     EXPECT_TRUE(forgery.Probe().empty());
     run.scenario().CloseSession();
 }
+
+// What a game showed before the forgeries arrived, or what a message from a sender it accepts did in
+// the same tick, is not theirs: the game is judged on what only they could have changed.
+enum class Before { AlreadyTaken, WithAcceptedSender };
+struct NotTheirsCase {
+    const char* name;
+    Before situation;
+    int game;
+};
+void PrintTo(const NotTheirsCase& c, std::ostream* os) { *os << c.name; }
+
+// Tells the forgery of every message delivered, as the forged-sender check does.
+struct DeliveriesToForgery : sim::RunObserver {
+    explicit DeliveriesToForgery(sim::SenderForgery& forgery) : forgery(forgery) {}
+    void OnMessage(const sim::DeliveredMessage& message) override { forgery.Delivered(message); }
+    sim::SenderForgery& forgery;
+};
+
+class NotTheForgeriesTest : public testing::TestWithParam<NotTheirsCase> {};
+
+TEST_P(NotTheForgeriesTest, LeavesTheGameUnjudged) {
+    const NotTheirsCase& c = GetParam();
+    sim::SimOptions options = SmallRun(1);
+    SimRun run(options);
+    run.scenario().Begin();
+    run.scenario().PlayStep(sim::Play::Kickoff, 1);
+    sim::SenderForgery forgery(run.match());
+    DeliveriesToForgery deliveries(forgery);
+    run.scenario().AddObserver(&deliveries);
+    host::Host& game = run.match().game(c.game);
+    // The forged contents taken as if from the game's own player: both its ends switched off.
+    auto take = [&](const std::vector<std::string>& contents) {
+        for (const std::string& content : contents)
+            game.console().Execute("NETCODE_Message_In [Flitpost][" + std::to_string(game.world().LocalPlayerHandle()) +
+                                   "]" + content);
+    };
+    const std::vector<std::string> contents = sim::ForgedContents(run.match().delivered().Held(c.game));
+    if (c.situation == Before::AlreadyTaken) {
+        take(contents);
+        run.match().Tick();
+    }
+    ASSERT_GT(forgery.Forge(), 0);
+    if (c.situation == Before::WithAcceptedSender) {
+        take(contents);
+        // Content the rules ignore, from the match host's player: every game accepts that sender.
+        ASSERT_TRUE(game.network().Forge("[Flitpost]bfoo", game.world().PlayerHandle(1)));
+    }
+    run.match().Tick();
+    const std::optional<sim::SightedGoals> drawn = sim::SightDrawnGoals(game);
+    ASSERT_TRUE(drawn);
+    EXPECT_FALSE(drawn->negativeY.drawn || drawn->positiveY.drawn) << "the game took the forged contents";
+    for (const std::string& problem : forgery.Probe())
+        EXPECT_NE(problem.find("game " + std::to_string(c.game + 1) + " "), 0u) << problem;
+    run.scenario().CloseSession();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NotTheForgeriesTest,
+    testing::Values(NotTheirsCase{"GoalsOffBeforeThemInTheMatchHostsGame", Before::AlreadyTaken, 0},
+                    NotTheirsCase{"GoalsOffBeforeThemInAClient", Before::AlreadyTaken, 2},
+                    NotTheirsCase{"AcceptedSenderInTheirTickInTheMatchHostsGame", Before::WithAcceptedSender, 0},
+                    NotTheirsCase{"AcceptedSenderInTheirTickInAClient", Before::WithAcceptedSender, 2}),
+    [](const testing::TestParamInfo<NotTheirsCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Cases, TakenForgeryTest,
                          testing::Values(TakenForgeryCase{"MatchHostsGame", 0}, TakenForgeryCase{"Client", 2}),

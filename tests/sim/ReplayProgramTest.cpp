@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,58 @@ INSTANTIATE_TEST_SUITE_P(
         DepartureCase{"SentSpotOfAnotherKind", "sent", "envelope", "[Flitpost]benable0",
                       "the match host's game sent [Flitpost]"},
         DepartureCase{"ShotAimedElsewhere", "shot", "target", json::array({0, 0, 0}), "the shot records differ in target"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Files written before a peer's goal messages in other forms were told apart from forgeries mark
+// them "forged" too: such a recording still replays record for record, while that mark on a message
+// the match host's game sent is a difference.
+struct ForgedMarkCase {
+    const char* name;
+    bool onPeersMessages;  // else on the first message the match host's game sent
+    bool replays;
+};
+
+class OlderForgedMarkTest : public ::testing::TestWithParam<ForgedMarkCase> {};
+
+TEST_P(OlderForgedMarkTest, OnAPeersMessagesIsTheSameRecord) {
+    TempFolder folder("replay-forged-mark");
+    const fs::path recording = folder.path() / "run.jsonl";
+    ASSERT_EQ(RunSim("--kickoffs 2 --malformed-messages 1 --quiet --events " + recording.string()).status, 0);
+    std::vector<std::string> lines = Lines(recording);
+    std::set<std::string> sent;
+    for (const std::string& line : lines) {
+        const json record = json::parse(line);
+        if (record["event"] == "sent") sent.insert(record["envelope"].get<std::string>());
+    }
+    int marked = 0;
+    for (std::string& line : lines) {
+        json record = json::parse(line);
+        if (record["event"] != "message" || record.contains("forged")) continue;
+        // Player 1 is the match host's: the peer's messages come in its name too.
+        const bool peers = record["sender"] == 1 && sent.count(record["envelope"].get<std::string>()) == 0;
+        if (peers != GetParam().onPeersMessages) continue;
+        record["forged"] = true;
+        line = record.dump();
+        ++marked;
+        if (!peers) break;
+    }
+    ASSERT_GT(marked, 0);
+    WriteLines(recording, lines);
+
+    const ProgramRun replay = RunSim("--replay " + recording.string() + " --quiet");
+    if (GetParam().replays) {
+        EXPECT_EQ(replay.status, 0) << replay.output;
+        EXPECT_NE(replay.output.find("every record as recorded"), std::string::npos) << replay.output;
+    } else {
+        EXPECT_EQ(replay.status, 1) << replay.output;
+        EXPECT_NE(replay.output.find("the message records differ in forged"), std::string::npos) << replay.output;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Marks, OlderForgedMarkTest,
+    ::testing::Values(ForgedMarkCase{"OnThePeersMessages", true, true},
+                      ForgedMarkCase{"OnASentMessage", false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every record the same but the last: the summary still ends with the difference, never a verdict.

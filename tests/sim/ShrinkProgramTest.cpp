@@ -62,6 +62,26 @@ TEST(ShrinkProgramTest, ACandidateThatBreaksAnotherWayIsNotTaken) {
     EXPECT_NE(shrunk.output.find("that broke by " + brokenBy + " instead"), std::string::npos) << shrunk.output;
 }
 
+// The planted plugin is off in every run: played with forged senders over a faulty relay, it is the
+// probes' or the outlines' finding, and its shrink needs neither the forgeries nor a relay fault.
+TEST(ShrinkProgramTest, AFaultOfEveryRunShrinksWithoutForgedSendersOrRelayFaults) {
+    const TempFolder folder("shrink");
+    const ProgramRun run = RunSim("--kickoffs 8 --games 4 --loss 0.2 --duplication 0.3 --delay 0.5 --forge-senders 1 "
+                                  "--seed 11 --quiet --events long.jsonl" + kPlanted,
+                                  folder.path());
+    ASSERT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(ReadFile(folder.path() / "long.jsonl").find("\"kind\":\"forged_sender\""), std::string::npos);
+
+    const ProgramRun shrunk = RunSim("--shrink long.jsonl --events short.jsonl" + kPlanted, folder.path());
+    ASSERT_EQ(shrunk.status, 1) << shrunk.output;
+    const std::regex brokenBy("first broken by (probe|outline) at kickoff");
+    EXPECT_TRUE(std::regex_search(shrunk.output, brokenBy)) << shrunk.output;
+    std::smatch plays;
+    ASSERT_TRUE(std::regex_search(shrunk.output, plays, std::regex("\n  plays ([^\n]*)"))) << shrunk.output;
+    for (const char* kept : {"forged senders", "loss", "duplication", "delay"})
+        EXPECT_EQ(plays[1].str().find(kept), std::string::npos) << kept << " kept: " << plays[1];
+}
+
 struct ShrinkRefusedCase {
     const char* name;
     const char* contents;  // of the file to shrink; nullptr: a passing run's events file
