@@ -2,7 +2,9 @@
 # with one fault planted, as scripts/plant-faults plants them: FILE (relative to the repository) is
 # copied into the build tree with the text FROM, which must stand in it exactly once, replaced by
 # TO. The sources themselves are never changed. The library is called Flitpost like the real one
-# (the host's package store names a plugin by its file), in a folder of its own.
+# (the host's package store names a plugin by its file), in a folder of its own. A header is planted
+# by copying the sources of its folder beside it as well, so that their quoted includes find the
+# planted copy before the original.
 function(flitpost_planted_plugin target file from to)
   set(original ${PROJECT_SOURCE_DIR}/${file})
   file(READ ${original} text)
@@ -22,19 +24,32 @@ function(flitpost_planted_plugin target file from to)
   get_target_property(sources flitpost_core SOURCES)
   get_target_property(sourceDir flitpost_core SOURCE_DIR)
   set(plantedSources)
+  get_filename_component(originalDir ${original} DIRECTORY)
+  set(absoluteSources)
   foreach(source IN LISTS sources)
     if(NOT IS_ABSOLUTE ${source})
       set(source ${sourceDir}/${source})
     endif()
+    list(APPEND absoluteSources ${source})
+  endforeach()
+  set(header TRUE)
+  if(original IN_LIST absoluteSources)
+    set(header FALSE)
+  endif()
+  foreach(source IN LISTS absoluteSources)
+    get_filename_component(dir ${source} DIRECTORY)
     if(source STREQUAL original)
       set(source ${copy})
+    elseif(header AND dir STREQUAL originalDir)
+      get_filename_component(neighbour ${source} NAME)
+      configure_file(${source} ${CMAKE_CURRENT_BINARY_DIR}/${target}/src/${neighbour} COPYONLY)
+      set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}/src/${neighbour})
     endif()
     list(APPEND plantedSources ${source})
   endforeach()
 
   add_library(${target}_objects OBJECT ${plantedSources})
   # The copy's quoted includes name its neighbours in the original's folder.
-  get_filename_component(originalDir ${original} DIRECTORY)
   target_include_directories(${target}_objects PRIVATE ${originalDir}
                              $<TARGET_PROPERTY:flitpost_core,INCLUDE_DIRECTORIES>)
   target_link_libraries(${target}_objects PRIVATE quorvel_sdk imgui::imgui)

@@ -1,7 +1,7 @@
 // Every check scenario reaches the situation it exists for, with the plugin as it is and holding:
 // a later change of timing (a relay offered after the last kickoff, switches a peer's forms turn
-// off for the whole kickoff) cannot leave a scenario with nothing to judge. And a planted fault
-// that only such a situation shows breaks the scenario made for it, under the check made for it.
+// off for the whole kickoff) cannot leave a scenario with nothing to judge. ScenarioFaultsTest
+// plants faults that only such a situation shows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
