@@ -264,12 +264,16 @@ int Play(sim::OptionParser& parser, sim::SimOptions options, const char* argv0) 
     if (options.showConsole != 0)
         hooks.after = [&consoles, &options](sim::SimulatedMatch& match) { consoles = ConsolesText(match, options.showConsole); };
     // A run past its time limit stops as hung, its record kept (RunTimeLimit); a window plays as long
-    // as its user likes.
+    // as its user likes. A stop signal that finds the run stuck in a plugin's hook ends it from the
+    // watch's thread as a stop at a safe point would: no events file, no host folders.
     std::optional<sim::RunTimeLimit> limit;
     std::vector<sim::RunObserver*> guarded = observers;
-    if (!options.window && !sessionReplay) {
-        const double seconds = options.runTimeout > 0 ? options.runTimeout : sim::DefaultRunTimeout(plan);
+    {
+        const double seconds = options.window || sessionReplay ? sim::kNoTimeLimit
+                               : options.runTimeout > 0        ? options.runTimeout
+                                                               : sim::DefaultRunTimeout(plan);
         limit.emplace(seconds, plan, [&, seconds](const sim::Violation& hang) {
+            report.StopProgress();
             for (sim::RunObserver* observer : observers) observer->OnViolation(hang);
             if (replay) replay->StoppedAtHang();
             std::printf("\nStopped at the time limit of %g s (--run-timeout): the run hung in kickoff %d.\n", seconds,
@@ -291,7 +295,14 @@ int Play(sim::OptionParser& parser, sim::SimOptions options, const char* argv0) 
             }
             workFolder.Remove();
             return status;
+        }, stopSignal, [&](const sim::StoppedRun& stopped) {
+            report.StopProgress();
+            std::printf("\n%s\n", sim::StoppedLine(stopped).c_str());
+            events.reset();  // its partial file goes, and the file it would have replaced stays
+            workFolder.Remove();
+            return sim::kExitSignalBase + stopped.signal;
         });
+        seat.stopRequested = limit->AtSafePoints(seat.stopRequested);
         guarded = limit->Guard(observers);
     }
     const sim::Totals totals = sim::PlayRun(plan, options, seat, guarded, hooks);

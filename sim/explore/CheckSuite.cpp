@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "options/ExitStatus.h"
 #include "output/OutputFile.h"
@@ -39,25 +40,46 @@ SimOptions ScenarioOptions(const CheckSuiteSettings& settings, const RunPlan& pl
     return options;
 }
 
+// How a scenario's watch ends the suite: at its time limit, or for a stop signal it found stuck.
+struct WatchEnds {
+    double seconds = 0.0;
+    RunTimeLimit::Finish hung;
+    RunTimeLimit::FinishStopped stopped;
+};
+
 // Plays a broken scenario again with the contents its match host sent the first time, recording it
-// into `eventsPath`; true when it broke again (the file is then in place).
+// into `eventsPath`; true when it broke again (the file is then in place). Watched as the first
+// play was: should it hang or be stopped stuck this time, the suite ends as it would have then,
+// and the file goes.
 bool RecordAgain(const CheckSuiteSettings& settings, const std::string& name, const RunPlan& plan,
                  const CarriedContents::ByKickoff& sent, const std::filesystem::path& eventsPath,
-                 const std::function<int()>& stopSignal) {
+                 const std::function<int()>& stopSignal, const WatchEnds& ends) {
     std::filesystem::create_directories(settings.failuresDir);
     const SimOptions options = ScenarioOptions(settings, plan);
-    EventLog events(PlanFile("--failures", eventsPath), options, plan);
+    std::optional<EventLog> events(std::in_place, PlanFile("--failures", eventsPath), options, plan);
     CarriedContents carried(sent);
+    RunTimeLimit limit(
+        ends.seconds, plan,
+        [&](const Violation& hang) {
+            events.reset();
+            return ends.hung(hang);
+        },
+        stopSignal,
+        [&](const StoppedRun& stopped) {
+            events.reset();
+            return ends.stopped(stopped);
+        });
     const RunSeat seat{settings.plugins, settings.workDir / (name + "-recorded"),
-                       [&stopSignal, &events] { return stopSignal() != 0 || events.Failed(); },
+                       limit.AtSafePoints([&stopSignal, &events] { return stopSignal() != 0 || events->Failed(); }),
                        [&carried](const std::string& envelope, int senderPlayerId, int kickoff) {
                            return carried.Substitute(envelope, senderPlayerId, kickoff);
                        }};
-    const Totals totals = PlayRun(plan, options, seat, {&events});
+    const Totals totals = PlayRun(plan, options, seat, limit.Guard({&*events}));
+    limit.Stop();
     if (stopSignal() != 0) return false;
-    if (events.Failed()) throw std::runtime_error(events.Failure());
+    if (events->Failed()) throw std::runtime_error(events->Failure());
     if (VerdictOf(totals) != Verdict::Broken) return false;
-    events.Commit();
+    events->Commit();
     return true;
 }
 
@@ -78,10 +100,9 @@ int RunCheckSuite(const CheckSuiteSettings& settings, const std::function<int()>
         // that breaks can be played again with them, the same run, and recorded then.
         SentContents sent;
         ViolationsKept kept;
-        const RunSeat seat{settings.plugins, settings.workDir / check.name, [&stopSignal] { return stopSignal() != 0; },
-                           nullptr};
-        const double limitSeconds = settings.runTimeout > 0 ? settings.runTimeout : DefaultRunTimeout(plan);
-        RunTimeLimit limit(limitSeconds, plan, [&](const Violation& hang) {
+        WatchEnds ends;
+        ends.seconds = settings.runTimeout > 0 ? settings.runTimeout : DefaultRunTimeout(plan);
+        ends.hung = [&](const Violation& hang) {
             std::fprintf(out, "  %-20s %-7s %s\n      %s\n", check.name.c_str(), "BROKEN", check.what.c_str(),
                          ViolationText(hang).c_str());
             std::fprintf(out, "      (a run that hangs is not played again to be recorded)\n");
@@ -108,7 +129,16 @@ int RunCheckSuite(const CheckSuiteSettings& settings, const std::function<int()>
             }
             if (settings.beforeHangExit) settings.beforeHangExit();
             return status;
-        });
+        };
+        ends.stopped = [&](const StoppedRun& stopped) {
+            std::fprintf(out, "  %-20s %-7s %s\n      %s\n", check.name.c_str(), "STOPPED", check.what.c_str(),
+                         StoppedLine(stopped).c_str());
+            if (settings.beforeHangExit) settings.beforeHangExit();
+            return kExitSignalBase + stopped.signal;
+        };
+        RunTimeLimit limit(ends.seconds, plan, ends.hung, stopSignal, ends.stopped);
+        const RunSeat seat{settings.plugins, settings.workDir / check.name,
+                           limit.AtSafePoints([&stopSignal] { return stopSignal() != 0; }), nullptr};
         const Totals totals = PlayRun(plan, ScenarioOptions(settings, plan), seat, limit.Guard({&kept, &sent}));
         limit.Stop();
         if (stopSignal() != 0) return kExitSignalBase + stopSignal();
@@ -128,7 +158,7 @@ int RunCheckSuite(const CheckSuiteSettings& settings, const std::function<int()>
             if (kept.found.size() > kShown) std::fprintf(out, "      ... and %zu more\n", kept.found.size() - kShown);
             const std::filesystem::path eventsPath =
                 settings.failuresDir / ("flitpost-check-" + check.name + ".jsonl");
-            const bool recorded = RecordAgain(settings, check.name, plan, sent.byKickoff(), eventsPath, stopSignal);
+            const bool recorded = RecordAgain(settings, check.name, plan, sent.byKickoff(), eventsPath, stopSignal, ends);
             if (stopSignal() != 0) return kExitSignalBase + stopSignal();
             const std::string replay = ReplayCommand(eventsPath);
             if (recorded) std::fprintf(out, "      replay with: %s\n", replay.c_str());

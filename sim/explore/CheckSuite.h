@@ -4,7 +4,8 @@
 // without an events file, keeping only what its match host sent; one that breaks is
 // played again with those contents carried (the same run) and recorded then, into `failuresDir`,
 // with the command that replays it, so a suite that holds writes nothing. A scenario that hangs
-// is reported as broken at its time limit, and the suite ends there: its process cannot go on.
+// is reported as broken at its time limit, and the suite ends there: its process cannot go on. A
+// stop signal that finds a scenario stuck in a plugin's hook ends the suite there too, as stopped.
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -27,8 +28,8 @@ struct CheckSuiteSettings {
     std::filesystem::path failuresDir;
     std::optional<OutputTarget> junit;
     double runTimeout = 0.0;  // each scenario's limit (RunTimeLimit); 0: its plan's default
-    // A scenario that hangs ends the process at its limit (a hook that never returns holds it):
-    // what must go first (the work folder).
+    // A scenario that hangs ends the process at its limit (a hook that never returns holds it), and
+    // so does one that a stop signal finds stuck: what must go first (the work folder).
     std::function<void()> beforeHangExit;
 };
 

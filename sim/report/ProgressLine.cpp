@@ -1,5 +1,7 @@
 #include "report/ProgressLine.h"
 
+#include <algorithm>
+
 #if defined(_WIN32)
 #include <io.h>
 #else
@@ -24,7 +26,13 @@ bool IsTerminal(std::FILE* stream) {
 }
 
 ProgressLine::ProgressLine(std::FILE* stream, bool live, int kickoffs)
-    : stream_(stream), live_(live), kickoffs_(kickoffs) {}
+    : stream_(stream), live_(live), kickoffs_(kickoffs), kickoff_(kickoffs > 0 ? 1 : 0) {}
+
+void ProgressLine::KickoffBegan(int kickoff) {
+    if (kickoff > kickoff_) kickoff_ = kickoff;
+}
+
+void ProgressLine::KickoffEnded(int kickoff) { KickoffBegan(std::min(kickoff + 1, kickoffs_)); }
 
 ProgressLine::~ProgressLine() { Stop(); }
 

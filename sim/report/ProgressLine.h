@@ -1,9 +1,11 @@
 #pragma once
 // Progress on standard error, kept by the clock rather than by the run's events: a thread of its
-// own writes it while the run does anything at all (a long kickoff, pictures, GIFs). On a terminal
-// a live line is rewritten every half second; otherwise a plain line every ten seconds. Whoever
-// writes other lines to the terminal holds the line (Hold) while doing so, so that the two never
-// share a line.
+// own writes it while the run does anything at all (a long kickoff, pictures, GIFs, a plugin's hook
+// that never returns). On a terminal a live line is rewritten every half second; otherwise a plain
+// line every ten seconds. It names the kickoff the run is in: a kickoff's countdown, where its
+// messages are sent and delivered, comes before its first record, so from the end of one kickoff
+// the line names the next. Whoever writes other lines to the terminal holds the line (Hold) while
+// doing so, so that the two never share a line.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -27,7 +29,11 @@ public:
     void Start();
     // Joins the thread and clears the live line; nothing is written after.
     void Stop();
-    void SetKickoff(int kickoff) { kickoff_ = kickoff; }
+    // Kickoffs counted from 1 in the order the run plays them (a cut run's have other numbers).
+    void KickoffBegan(int kickoff);
+    void KickoffEnded(int kickoff);
+    // The kickoff the line names.
+    int Kickoff() const { return kickoff_; }
     // Clears the live line and keeps it from being written until the lock goes.
     std::unique_lock<std::mutex> Hold();
 
@@ -39,7 +45,7 @@ private:
     std::FILE* stream_;
     bool live_;
     int kickoffs_;
-    std::atomic<int> kickoff_{0};
+    std::atomic<int> kickoff_;  // the first from the start: the games are set up before the line starts
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;

@@ -125,7 +125,7 @@ void TerminalReport::OnStart(SimulatedMatch& match) {
 
 void TerminalReport::OnKickoff(SimulatedMatch&, const KickoffRecord& kickoff) {
     ++kickoffsStarted_;
-    if (progress_) progress_->SetKickoff(kickoffsStarted_);
+    if (progress_) progress_->KickoffBegan(kickoffsStarted_);
     if (!Detailed()) return;
     const auto hold = Hold();
     std::fprintf(out_, "\nKickoff %d (t = %.2f s)%s\n", kickoff.number, kickoff.time,
@@ -152,6 +152,7 @@ void TerminalReport::OnOutcome(SimulatedMatch&, const KickoffRecord&, const Shot
 }
 
 void TerminalReport::OnKickoffEnd(SimulatedMatch& match, const KickoffRecord& kickoff) {
+    if (progress_) progress_->KickoffEnded(kickoffsStarted_);
     if (!Detailed()) return;
     const auto hold = Hold();
     std::fprintf(out_, "  relay: %" PRIu64 " sent, %" PRIu64 " delivered; goals held by delivered messages:\n",

@@ -29,6 +29,10 @@ public:
     // Why a run that stopped early stopped, when it was not a signal or a failed write (a replay
     // that departed from its recording): asked at the end, its text ends the summary.
     void SetStopReason(std::function<std::string()> reason) { stopReason_ = std::move(reason); }
+    // Clears the progress line for good, before the run's watch ends the run from its own thread.
+    void StopProgress() {
+        if (progress_) progress_->Stop();
+    }
 
 private:
     bool Detailed() const { return !options_.quiet; }

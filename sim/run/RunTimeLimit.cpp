@@ -1,4 +1,5 @@
-// The watch that keeps a run's time limit, and the observers that share its lock.
+// The watch that keeps a run's time limit and ends a run a stop signal cannot reach, and the
+// observers that share its lock.
 #include "run/RunTimeLimit.h"
 
 #include <algorithm>
@@ -12,8 +13,14 @@ namespace sim {
 
 namespace {
 
-// How long the watch waits for the run to leave an observer before it gives up on a record.
+using Clock = std::chrono::steady_clock;
+
+// How long the watch waits for the run to leave an observer before it gives up on a record: at
+// the limit, long enough for a record written on a machine busy with other work; for a stop, no
+// longer than the stop may take (a write that a signal broke into has returned by then).
 constexpr std::chrono::seconds kLockWait{5};
+constexpr std::chrono::milliseconds kStopLockWait{250};
+constexpr double kLongestLimitSeconds = 1e9;
 
 std::string Seconds(double seconds) {
     char text[32];
@@ -25,6 +32,17 @@ std::string Seconds(double seconds) {
 
 double DefaultRunTimeout(const RunPlan& plan) {
     return 300.0 + 3.0 * static_cast<double>(plan.kickoffs.size()) * std::max(1, plan.setup.games);
+}
+
+std::string StoppedLine(const StoppedRun& stopped) {
+    const auto seconds = [](std::chrono::milliseconds grace) { return Seconds(static_cast<double>(grace.count()) / 1000.0); };
+    const std::string signal = "Stopped by signal " + std::to_string(stopped.signal);
+    if (stopped.letGo)
+        return signal + " as the run let go of its games: they were not let go within " +
+               seconds(RunTimeLimit::kLetGoGrace) + " s of it (a plugin's hook had not returned).";
+    const std::string where = stopped.kickoff == 0 ? " while the games were set up" : " in kickoff " + std::to_string(stopped.kickoff);
+    return signal + where + ": the run did not come to a point where it stops within " +
+           seconds(RunTimeLimit::kStopGrace) + " s of it (a plugin's hook had not returned, or the run was busy elsewhere).";
 }
 
 Violation HangViolation(int kickoff, double seconds) {
@@ -51,6 +69,7 @@ public:
     void OnSent(const SentMessage& message) override { Enter(message.kickoff); }
     void OnFinish(SimulatedMatch&, const Totals&) override { finished_ = true; }
 
+    // Asked by the watch without the run's lock too.
     bool finished() const { return finished_; }
     int Current() const {
         if (ended_ < current_) return current_;
@@ -64,7 +83,7 @@ private:
     std::vector<int> numbers_;  // the plan's kickoffs, in the order played
     int current_ = 0;
     int ended_ = 0;
-    bool finished_ = false;
+    std::atomic<bool> finished_{false};
 };
 
 // Another observer with each of its calls made under the run's lock.
@@ -119,8 +138,13 @@ private:
     std::timed_mutex& lock_;
 };
 
-RunTimeLimit::RunTimeLimit(double seconds, const RunPlan& plan, Finish finish)
-    : seconds_(seconds), finish_(std::move(finish)), follower_(std::make_unique<Follower>(plan)) {
+RunTimeLimit::RunTimeLimit(double seconds, const RunPlan& plan, Finish finish, std::function<int()> stopSignal,
+                           FinishStopped finishStopped)
+    : seconds_(seconds),
+      finish_(std::move(finish)),
+      stopSignal_(std::move(stopSignal)),
+      finishStopped_(std::move(finishStopped)),
+      follower_(std::make_unique<Follower>(plan)) {
     watch_ = std::thread([this] { Watch(); });
 }
 
@@ -137,6 +161,14 @@ std::vector<RunObserver*> RunTimeLimit::Guard(const std::vector<RunObserver*>& o
     return guarded;
 }
 
+std::function<bool()> RunTimeLimit::AtSafePoints(std::function<bool()> stopRequested) {
+    return [this, stopRequested = std::move(stopRequested)] {
+        const bool stop = stopRequested && stopRequested();
+        if (stop) answeredStop_ = true;
+        return stop;
+    };
+}
+
 void RunTimeLimit::Stop() {
     {
         const std::lock_guard<std::mutex> state(stateLock_);
@@ -147,10 +179,41 @@ void RunTimeLimit::Stop() {
 }
 
 void RunTimeLimit::Watch() {
+    // A limit past a few decades (kNoTimeLimit, --run-timeout 1e300) is none: the clock cannot
+    // hold its end.
+    const bool limited = seconds_ < kLongestLimitSeconds;
+    const Clock::time_point deadline =
+        limited ? Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds_))
+                : Clock::time_point::max();
+    int signal = 0;
+    Clock::time_point signalled{};
     {
         std::unique_lock<std::mutex> state(stateLock_);
-        if (stopped_.wait_for(state, std::chrono::duration<double>(seconds_), [this] { return stop_; })) return;
+        while (!stop_) {
+            const Clock::time_point now = Clock::now();
+            if (signal == 0 && stopSignal_) {
+                signal = stopSignal_();
+                signalled = now;
+            }
+            if (signal != 0) {
+                // A run that answered the stop, or had finished before it, ends in order unless
+                // letting go of its games hangs too.
+                const bool inOrder = answeredStop_ || follower_->finished();
+                if (now - signalled >= (inOrder ? Clock::duration(kLetGoGrace) : Clock::duration(kStopGrace))) break;
+            } else if (now >= deadline) {
+                break;
+            }
+            if (stopSignal_) stopped_.wait_until(state, std::min(deadline, now + Clock::duration(kStopPoll)));
+            else if (limited) stopped_.wait_until(state, deadline);
+            else stopped_.wait(state);
+        }
+        if (stop_) return;
     }
+    if (signal != 0) EndStopped(signal);
+    else EndHung();
+}
+
+void RunTimeLimit::EndHung() {
     std::unique_lock<std::timed_mutex> run(runLock_, std::defer_lock);
     if (!run.try_lock_for(kLockWait)) {
         // The run is stuck in the simulator's own code, inside a record: nothing can be written.
@@ -164,6 +227,28 @@ void RunTimeLimit::Watch() {
         if (stop_ || follower_->finished()) return;  // over just in time
     }
     const int status = finish_(HangViolation(follower_->Current(), seconds_));
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+}
+
+void RunTimeLimit::EndStopped(int signal) {
+    std::unique_lock<std::timed_mutex> run(runLock_, std::defer_lock);
+    if (!run.try_lock_for(kStopLockWait)) {
+        std::fprintf(stderr, "flitpost-sim: stopped by signal %d while the run was stuck writing a record: "
+                             "what it made is left as it is\n", signal);
+        std::fflush(stderr);
+        std::_Exit(kExitSignalBase + signal);
+    }
+    {
+        const std::lock_guard<std::mutex> state(stateLock_);
+        if (stop_) return;  // over just in time
+    }
+    StoppedRun stopped;
+    stopped.signal = signal;
+    stopped.kickoff = follower_->Current();
+    stopped.letGo = answeredStop_ || follower_->finished();
+    const int status = finishStopped_ ? finishStopped_(stopped) : kExitSignalBase + signal;
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(status);
