@@ -22,7 +22,6 @@
 #include "record/RecordedRun.h"
 #include "record/ReplayCommand.h"
 #include "record/RunGist.h"
-#include "run/RunTimeLimit.h"
 
 namespace sim {
 
@@ -70,7 +69,7 @@ private:
     std::map<std::string, int> otherKinds_;  // failures of another kind met, by kind
     bool failed_ = false;                    // a candidate could not be played
     std::string failure_;
-    double runTimeout_ = 0.0;  // each candidate's; 0: its plan's default
+    RunLimits limits_{0.0};  // each candidate's: --run-timeout, the recording's, else calibrated
     Clock::time_point began_ = Clock::now();
 };
 
@@ -92,50 +91,69 @@ std::optional<size_t> Shrinker::Try(const std::vector<Elements>& candidates) {
         const size_t last = std::min(candidates.size(), first + static_cast<size_t>(settings_.jobs));
         std::map<int, size_t> running;
         std::map<int, RunDeadline> deadlines;
-        for (size_t i = first; i < last; ++i) {
-            if (played_.count(keys[i])) continue;
+        std::map<int, Clock::time_point> begun;
+        const auto start = [&](size_t i) {
             const std::string name = "candidate-" + std::to_string(++candidateNumber_);
             const std::filesystem::path planFile = settings_.workDir / (name + ".plan.json");
             WritePlanFile(plans[i], planFile);
             outcomes[i].events = settings_.workDir / (name + ".jsonl");
+            const double limit = limits_.For(plans[i]);
             std::vector<std::string> arguments{"--plan",    planFile.string(),
                                                "--carry",   std::filesystem::absolute(settings_.input).string(),
                                                "--events",  outcomes[i].events.string(),
                                                "--workdir", (settings_.workDir / name).string(),
-                                               "--quiet",   "--no-progress"};
+                                               "--quiet",   "--no-progress",
+                                               "--run-timeout", SecondsArgument(limit)};
             if (settings_.plugin) arguments.insert(arguments.end(), {"--plugin", settings_.plugin->string()});
             if (settings_.relay) arguments.insert(arguments.end(), {"--relay", settings_.relay->string()});
-            if (runTimeout_ > 0) arguments.insert(arguments.end(), {"--run-timeout", SecondsArgument(runTimeout_)});
             const int id = players_.Start(arguments, settings_.workDir / (name + ".log"));
             running[id] = i;
-            deadlines.emplace(id, RunDeadline(runTimeout_ > 0 ? runTimeout_ : DefaultRunTimeout(plans[i])));
-        }
+            deadlines.emplace(id, RunDeadline(limit));
+            begun[id] = Clock::now();
+        };
+        for (size_t i = first; i < last; ++i)
+            if (!played_.count(keys[i])) start(i);
         bool stopAsked = false;
         while (!running.empty()) {
-            double wait = 1.0;
+            double wait = stopAsked ? 0.1 : 1.0;
             for (const auto& [id, deadline] : deadlines) wait = std::min(wait, deadline.SecondsLeft());
             const std::optional<ChildEnd> end = players_.WaitForAnyFor(wait);
             // A candidate stuck where its own watch cannot stop it, or that does not stop when asked.
             for (auto& [id, deadline] : deadlines)
                 if (deadline.Overdue() || (stopAsked && deadline.StopOverdue())) players_.Kill(id);
-            if (!end) {
-                if (stopSignal_() != 0 && !stopAsked) {
-                    stopAsked = true;
-                    for (const auto& child : running) players_.Stop(child.first);
+            if (stopSignal_() != 0 && !stopAsked) {
+                stopAsked = true;
+                for (const auto& child : running) {
+                    players_.Stop(child.first);
+                    deadlines.at(child.first).AskedToStop();
                 }
-                continue;
             }
-            deadlines.erase(end->id);
+            if (!end) continue;
+            const auto deadline = deadlines.find(end->id);
+            const double limit = deadline != deadlines.end() ? deadline->second.Limit() : 0.0;
+            if (deadline != deadlines.end()) deadlines.erase(deadline);
             const auto found = running.find(end->id);
             if (found == running.end()) continue;
             const size_t i = found->second;
             running.erase(found);
-            ++tried_;
+            const double seconds = std::chrono::duration<double>(Clock::now() - begun[end->id]).count();
+            begun.erase(end->id);
             Outcome& outcome = outcomes[i];
-            if (end->exitCode == kExitHeld || end->exitCode == kExitBroken) {
+            const bool playedThrough = end->exitCode == kExitHeld || end->exitCode == kExitBroken;
+            const std::optional<Violation> violation =
+                end->exitCode == kExitBroken ? ReadRunGist(outcome.events).firstViolation : std::nullopt;
+            const bool hung = violation && violation->kind == Violation::Kind::Hang;
+            // A hang under a limit shorter than its plan gets now is played again with that one.
+            if (hung && !limits_.HangStands(plans[i], limit)) {
+                if (!Over()) start(i);
+                continue;
+            }
+            ++tried_;
+            if (playedThrough) {
+                if (!hung) limits_.Played(plans[i], seconds);
                 outcome.played = true;
                 outcome.exitCode = end->exitCode;
-                outcome.first = ReadRunGist(outcome.events).firstViolation;
+                outcome.first = violation;
                 played_[keys[i]] = FailsAsTheWhole(outcome);
                 if (played_[keys[i]]) failing_[keys[i]] = outcome;
                 if (outcome.exitCode == kExitBroken && outcome.first && outcome.first->kind != targetKind_)
@@ -175,13 +193,15 @@ int Shrinker::Run() {
     if (!bestOutcome_.first)
         throw RecordingRefused(settings_.input.string() + " holds no violation: a run that held has nothing to shrink");
     targetKind_ = bestOutcome_.first->kind;
-    // The candidates keep the limit the run was recorded with, so that a hang is met where it was.
-    runTimeout_ = settings_.runTimeout;
-    if (runTimeout_ <= 0) {
+    // The candidates keep the limit the run was recorded with, so that a hang is met where it was;
+    // without one, their limits are calibrated from the candidates played.
+    double runTimeout = settings_.runTimeout;
+    if (runTimeout <= 0) {
         const std::optional<std::string> recorded = recording.header().Option("--run-timeout");
         if (recorded && !recorded->empty() && recorded->find_first_not_of("0123456789.e+-") == std::string::npos)
-            runTimeout_ = std::strtod(recorded->c_str(), nullptr);
+            runTimeout = std::strtod(recorded->c_str(), nullptr);
     }
+    limits_ = RunLimits(runTimeout);
     const RunPlan original = recording.header().plan;
     best_ = original;
     cuts_.emplace(original);

@@ -27,7 +27,7 @@ struct ShrinkSettings {
     OutputTarget output;
     int jobs = 1;
     double maxSeconds = 0.0;  // 0: no bound
-    double runTimeout = 0.0;  // each candidate's limit; 0: the recorded run's, else its plan's default
+    double runTimeout = 0.0;  // each candidate's limit; 0: the recorded run's, else calibrated (RunLimits)
     std::filesystem::path program;
     PlayInChild play;  // what a worker plays for each candidate (RunPlayers)
     std::optional<std::filesystem::path> plugin;

@@ -17,7 +17,6 @@
 #include "record/ReplayCommand.h"
 #include "record/RunGist.h"
 #include "report/JUnitReport.h"
-#include "run/RunTimeLimit.h"
 
 namespace sim {
 
@@ -38,6 +37,7 @@ struct RunResult {
 
 struct Running {
     int index = 0;
+    RunPlan plan;
     Clock::time_point began;
     RunDeadline deadline;
 };
@@ -49,7 +49,8 @@ public:
           stopSignal_(stopSignal),
           out_(out),
           results_(static_cast<size_t>(settings.runs)),
-          players_(settings.program, settings.play, stopSignal) {}
+          players_(settings.program, settings.play, stopSignal),
+          limits_(settings.runTimeout) {}
 
     int Play();
 
@@ -84,6 +85,7 @@ private:
     std::FILE* out_;
     std::vector<RunResult> results_;
     RunPlayers players_;
+    RunLimits limits_;
     std::map<int, Running> running_;  // by run id
     int limit_ = 0;   // no run from here on starts
     int next_ = 0;
@@ -102,10 +104,11 @@ void Search::Start(int index) {
                                        "--events", EventsOf(index).string(), "--workdir", (settings_.workDir / ("host-" + std::to_string(index))).string()};
     if (settings_.plugin) arguments.insert(arguments.end(), {"--plugin", settings_.plugin->string()});
     if (settings_.relay) arguments.insert(arguments.end(), {"--relay", settings_.relay->string()});
-    if (settings_.runTimeout > 0) arguments.insert(arguments.end(), {"--run-timeout", SecondsArgument(settings_.runTimeout)});
+    // The limit is the run's own: its events file keeps it, so that a replay stops where it did.
+    const double limit = limits_.For(run.plan);
+    arguments.insert(arguments.end(), {"--run-timeout", SecondsArgument(limit)});
     const int id = players_.Start(arguments, FileOf(index, ".log"));
-    const double limit = settings_.runTimeout > 0 ? settings_.runTimeout : DefaultRunTimeout(run.plan);
-    running_.emplace(id, Running{index, Clock::now(), RunDeadline(limit)});
+    running_.emplace(id, Running{index, run.plan, Clock::now(), RunDeadline(limit)});
 }
 
 void Search::Ended(const ChildEnd& end) {
@@ -121,8 +124,21 @@ void Search::Ended(const ChildEnd& end) {
     }
     RunResult& result = results_[static_cast<size_t>(index)];
     result.seconds = std::chrono::duration<double>(Clock::now() - found->second.began).count();
+    const RunPlan plan = std::move(found->second.plan);
+    const double limit = found->second.deadline.Limit();
     running_.erase(found);
+    const bool playedThrough = (end.exitCode == kExitHeld || end.exitCode == kExitBroken) && !killed;
+    const std::optional<Violation> first =
+        playedThrough && end.exitCode == kExitBroken ? ReadRunGist(EventsOf(index)).firstViolation : std::nullopt;
+    const bool hung = first && first->kind == Violation::Kind::Hang;
+    // A hang under a limit shorter than its plan gets now is played again with that one (or, when
+    // no run starts any more, left unplayed): a slow machine is no finding.
+    if (hung && !limits_.HangStands(plan, limit)) {
+        if (!timeUp_ && stopSignal_() == 0 && index < limit_) Start(index);
+        return;
+    }
     ++played_;
+    if (playedThrough && !hung) limits_.Played(plan, result.seconds);
     if (end.exitCode == kExitHeld && !killed) {
         result.state = RunState::Held;
         std::error_code ignored;
@@ -134,9 +150,8 @@ void Search::Ended(const ChildEnd& end) {
     }
     if (end.exitCode == kExitBroken && !killed) {
         result.state = RunState::Broken;
-        const std::optional<Violation> first = ReadRunGist(EventsOf(index)).firstViolation;
         result.why = first ? ViolationText(*first) : "a check broke";
-        result.hung = first && first->kind == Violation::Kind::Hang;
+        result.hung = hung;
     } else if (killed || StoppingSignal(end) != 0 || end.crashStatus != 0) {
         // A plugin that crashes its process, or hangs where even the run's own watch cannot stop it,
         // is a finding as much as a broken check; so is a run someone stopped or killed: it is
@@ -232,9 +247,12 @@ int Search::Play() {
     }
     ShowProgress(true);
     if (stopSignal_() != 0) {
-        for (const auto& child : running_) players_.Stop(child.first);
+        for (auto& [id, run] : running_) {
+            players_.Stop(id);
+            run.deadline.AskedToStop();
+        }
         while (!running_.empty()) {
-            const std::optional<ChildEnd> end = players_.WaitForAnyFor(1.0);
+            const std::optional<ChildEnd> end = players_.WaitForAnyFor(0.1);
             if (end) running_.erase(end->id);
             // A run stuck in a plugin's hook does not stop when asked.
             for (auto& [id, run] : running_)

@@ -7,8 +7,10 @@
 // run by number is the one reported, with no run after it. A shard K/N plays the runs numbered K
 // modulo N: N shards play together the runs of one search. A run past its time limit stops itself
 // as hung (RunTimeLimit); one that outlives it by far, or that crashes or is killed, is a finding
-// too, its plan kept. A time bound starts no new run once it is past; a stop signal stops every run
-// and reports what was found so far.
+// too, its plan kept. Each run's limit is calibrated from the runs already played unless one is
+// given (RunLimits), so that a hang is found in seconds. A time bound starts no new run once it is
+// past; a stop signal stops every run, each within a second even while a plugin's hook never
+// returns, and reports what was found so far.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -30,7 +32,7 @@ struct SwarmSettings {
     int shardIndex = 0;  // this search plays the runs numbered shardIndex modulo shardCount
     int shardCount = 1;
     std::string shardSource;  // where the shard was given, when not by --shard: "TEST_SHARD_INDEX"
-    double runTimeout = 0.0;  // handed to each run; 0: each run's plan's default
+    double runTimeout = 0.0;  // handed to each run; 0: calibrated from the runs played (RunLimits)
     std::filesystem::path program;                  // flitpost-sim, started for each run on Windows
     PlayInChild play;                               // what a worker plays for each run (RunPlayers)
     std::optional<std::filesystem::path> plugin;    // handed to each run
