@@ -1,8 +1,14 @@
 #pragma once
 // The lines a game must draw for one relocated goal, as a camera sees them: the four sides of the
 // 1786 × 642 rectangle around the goal's spot on its back wall, then the slice lines from the
-// bottom up, each cut to the view volume (ViewVolume) and projected with the host's camera, at the
-// width and in the colour the game's settings give. Written from the overlay's rules alone.
+// bottom up, each cut to the view volume (ViewVolume) every way a game's single-precision clipping
+// may cut it, and projected with the host's camera, at the width and in the colour the game's
+// settings give. Written from the overlay's rules alone. Each compared quantity carries what a
+// game's arithmetic may move it by: an uncut end (exact for a side), a cut end (a stretch of the
+// line where the crossing may fall, and a distance off it, both in world units seen there), the
+// width (taken at the line's first end before any cut). Where a cut end's place along its line is
+// ill-conditioned (a line nearly along a plane of the view, a corner of it) the stretch is long and
+// only the end's distance off the line is sharp.
 #include <string>
 #include <vector>
 
@@ -63,8 +69,8 @@ struct ExpectedLine {
     // accumulation, one rounding a step, can move it at that end (ExpectedOutline.cpp).
     float startAllowance = 0.0f;
     float stopAllowance = 0.0f;
-    // Cut where the rules' decision lies at its threshold (ViewVolume::Outcomes): a game in single
-    // precision may draw nothing of it.
+    // Cut where a decision of the rules lies within its error of its threshold
+    // (ViewVolume::Outcomes): a game in single precision may draw nothing of it.
     bool fragile = false;
     // Every way a game may draw it, the model's own (start, stop and their slacks) among them.
     // Empty: only that one, an end within its slack and a pixel (startSlack > 0) or within its

@@ -172,27 +172,29 @@ std::optional<WorldSegment> ViewVolume::Clip(const WorldSegment& line) const {
 // ---- Every way a game may cut a line ------------------------------------------------------------
 //
 // Derivation (u = 2^-24, a float's unit roundoff; λ world units along the line from its start; d̂
-// its unit direction; L its length):
+// its unit direction; L its length; docs/checks.md, "Ends and colours"):
 //   - A game's plane i is its float one: its signed distance at p lies within E_i(p) =
 //     DecisionError(i, p) of the model's (plus the line's own error, for a slice line's height).
 //     Apart from the distance's own roundings that error is affine in p (the plane through three
 //     corners each moved a little, and turned about its third), so along d̂ it changes by at most
 //     θ_i = (E_i(m + H d̂) + E_i(m − H d̂)) / 2H for any m and large H: the error of the game's normal
 //     in the line's direction.
-//   - The game's crossing is start − d̂_g (s_g / k_g) in float: d̂_g within 12u of d̂ (a difference,
-//     a length and a division, each component); s_g the distance of the start, off by 4.01u
-//     (|start| + |w|) of its rounding; k_g = n·d̂_g off by its 12u and the dot's 3u. Its distance
-//     from the game's own plane is then at most ρ(λ) = 4.01u(|start| + |w|) + 13u|λ|, and it lies
-//     off the exact line by at most across(λ) = 2√3u(‖start‖ + |λ|) + 12u|λ| (the direction's error
-//     over λ, and the product's and difference's roundings of each coordinate).
+//   - The game's crossing is start − d̂_g (s_g / k_g) in float: d̂_g within 12u of d̂ in each
+//     component (a difference, a length and a division); s_g off by 4.01u (|start| + |w|) of its
+//     rounding; k_g off n·d̂ by 15u (the direction's 12u and the dot's 3u). Its distance from the
+//     game's own plane is then at most ρ(λ) = 4.01u(|start| + |w|) + 17u|λ| (with the division's
+//     rounding), and it lies off the exact line by at most across(λ) = 2√3u(‖start‖ + |λ|) + 12u|λ|
+//     (each coordinate's product and difference rounded, and the direction's error over λ).
 //   - So the game's crossing lies where the model's distance |s + kλ| is at most E_i + ρ + across:
 //     with E_i bounded over a stretch by its ends (it is convex), a stretch of the line found by
-//     narrowing the segment a few times; on the whole line, |λ − λX| ≤ e0 / (|k| − θ_i − 32u) about
-//     the model's crossing λX, unbounded when |k| is no larger (a line nearly along the plane).
+//     narrowing the segment a few times; on the whole line, |λ − λX| ≤ e0 / (|k| − θ_i − 34u) about
+//     the model's crossing λX (ρ and across grow by 17u and 2√3u + 12u per unit of λ), unbounded
+//     when |k| is no larger (a line nearly along the plane).
 //   - It is kept when every other plane's distance there, plus the margin of 1, is positive: within
 //     E_j + across of the model's; when it lies on the segment, t = λ / L within 10u L + across of
-//     [0, 1]; and when the sine test passes: |d̂ × û| is at most across / |λ| + 18u, so a crossing
-//     within λ_sine = 2√3u‖start‖ / (0.001 − 32u) of the start may fail it.
+//     [0, 1]; and when the sine test passes: |d̂ × û| is at most across / |λ| + 20u (the two unit
+//     vectors' and the cross product's roundings), so a crossing within
+//     λ_sine = 2√3u‖start‖ / (0.001 − 40u) of the start may fail it.
 //   - An end is inside when all six distances are positive: a game may take it either way where
 //     one lies within E_j of 0.
 // Every decision that may go both ways is followed both ways; the outcomes are what the rules draw
@@ -260,7 +262,7 @@ CrossingChoice CrossingOf(const ViewVolume& volume, int plane, const WorldSegmen
     const double u = kFloatRounding;
     auto error = [&](int j, double lambda) { return volume.DecisionError(j, PointAlong(line, lambda)) + lineError; };
     auto across = [&](double reach) { return 2.0 * std::sqrt(3.0) * u * (startSize + reach) + 12.0 * u * reach + lineError; };
-    auto rounding = [&](double reach) { return 4.01 * u * (Length(line.start) + std::fabs(own.w)) + 13.0 * u * reach; };
+    auto rounding = [&](double reach) { return 4.01 * u * (Length(line.start) + std::fabs(own.w)) + 17.0 * u * reach; };
     // Over a finite stretch E is at most its larger end (convex).
     auto worst = [&](int j, const Span& span) { return std::max(error(j, span.low), error(j, span.high)); };
 
@@ -278,10 +280,10 @@ CrossingChoice CrossingOf(const ViewVolume& volume, int plane, const WorldSegmen
                          (2.0 * kSlopeReach);
     Span anywhere;
     choice.shift = kInfinity;
-    if (std::fabs(k) > slope + 32.0 * u && std::isfinite(choice.at)) {
+    if (std::fabs(k) > slope + 34.0 * u && std::isfinite(choice.at)) {
         const double reach = std::fabs(choice.at);
         const double e0 = error(plane, choice.at) + rounding(reach) + across(reach);
-        choice.shift = e0 / (std::fabs(k) - slope - 32.0 * u);
+        choice.shift = e0 / (std::fabs(k) - slope - 34.0 * u);
         anywhere = {choice.at - choice.shift, choice.at + choice.shift};
     }
 
@@ -308,7 +310,7 @@ CrossingChoice CrossingOf(const ViewVolume& volume, int plane, const WorldSegmen
     // Surely kept only if every place the game's crossing may lie passes every test.
     bool surelyKept = anywhere.Bounded() && anywhere.Inside({tSlack, length - tSlack});
     if (surelyKept) {
-        const double sineZone = 2.0 * std::sqrt(3.0) * u * startSize / (kOnSegmentSine - 32.0 * u);
+        const double sineZone = 2.0 * std::sqrt(3.0) * u * startSize / (kOnSegmentSine - 40.0 * u);
         surelyKept = anywhere.low > sineZone;
     }
     for (int j = 0; j < kPlanes && surelyKept; ++j) {

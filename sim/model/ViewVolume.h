@@ -2,7 +2,9 @@
 // The view volume a drawing pass cuts its world lines to before projecting them, built from the
 // host's camera as the overlay's rules build it: a six-plane frustum between the near distance 50
 // and the far distance 20000, the horizontal field of view across the canvas width, the canvas's
-// aspect for the height. Computed in double; points are world units.
+// aspect for the height. Computed in double; points are world units. A game builds the same
+// volume in single precision: DecisionError bounds how far its planes may lie from these, and
+// Outcomes gives every way its clipping may then cut a line.
 //
 // Planes, in this order: top, bottom, left, right, near, far. Every normal is unit length and
 // points into the volume; a point is inside when all six signed distances (normal · p + w, plus
