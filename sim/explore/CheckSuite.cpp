@@ -1,8 +1,15 @@
 // Plays the check scenarios one after another and sums up their verdicts.
 #include "explore/CheckSuite.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <stdexcept>
+#include <system_error>
 #include <optional>
 
 #include "options/ExitStatus.h"
@@ -37,6 +44,12 @@ SimOptions ScenarioOptions(const CheckSuiteSettings& settings, const RunPlan& pl
     UsePlan(plan, options);
     if (settings.pluginOption) options.values.emplace_back("--plugin", settings.pluginOption->string());
     if (settings.relayOption) options.values.emplace_back("--relay", settings.relayOption->string());
+    // The limit it was played under, for its replay to take (a hang's words name it).
+    if (settings.runTimeout > 0) {
+        char limit[32];
+        std::snprintf(limit, sizeof limit, "%g", settings.runTimeout);
+        options.values.emplace_back("--run-timeout", limit);
+    }
     return options;
 }
 
@@ -83,6 +96,34 @@ bool RecordAgain(const CheckSuiteSettings& settings, const std::string& name, co
     return true;
 }
 
+// A scenario that hangs: its play so far, recorded into the work folder as it played, ends with the
+// hang and is kept in --failures as its events file (nothing can play it again: its process ends
+// at the limit). Where it cannot be kept, why is said on standard error.
+std::optional<std::filesystem::path> KeepHung(EventLog& events, const std::filesystem::path& played,
+                                              const Violation& hang, const CheckSuiteSettings& settings,
+                                              const std::string& name) {
+    const std::filesystem::path kept = settings.failuresDir / ("flitpost-check-" + name + ".jsonl");
+    try {
+        events.OnViolation(hang);
+        events.Commit();
+        std::ifstream in(played, std::ios::binary);
+        if (!in) throw std::runtime_error("cannot read " + played.string() + ": " + std::strerror(errno));
+        const std::string recorded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::error_code error;
+        std::filesystem::create_directories(settings.failuresDir, error);
+        if (error)
+            throw std::runtime_error("--failures: cannot make " + settings.failuresDir.string() + ": " + error.message());
+        OutputFile file(PlanFile("--failures", kept));
+        file.Write(recorded);
+        file.Commit();
+        std::filesystem::remove(played, error);
+        return kept;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "flitpost-sim: %s\n", error.what());
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 int RunCheckSuite(const CheckSuiteSettings& settings, const std::function<int()>& stopSignal, std::FILE* out) {
@@ -96,27 +137,32 @@ int RunCheckSuite(const CheckSuiteSettings& settings, const std::function<int()>
         const auto scenarioBegan = std::chrono::steady_clock::now();
         const RunPlan plan = ScenarioPlan(check, settings.seed);
 
-        // Played without an events file; the contents its match host sent are kept, so that a scenario
-        // that breaks can be played again with them, the same run, and recorded then.
+        // The contents its match host sent are kept, so that a scenario that breaks can be played
+        // again with them, the same run, and recorded into --failures then. Its play is recorded
+        // too, into the work folder, for a scenario that hangs (KeepHung), and dropped otherwise.
         SentContents sent;
         ViolationsKept kept;
+        const std::filesystem::path played = settings.workDir / (check.name + ".jsonl");
+        EventLog events(OutputTarget{played, played}, ScenarioOptions(settings, plan), plan);
         WatchEnds ends;
         ends.seconds = settings.runTimeout > 0 ? settings.runTimeout : DefaultRunTimeout(plan);
         ends.hung = [&](const Violation& hang) {
             std::fprintf(out, "  %-20s %-7s %s\n      %s\n", check.name.c_str(), "BROKEN", check.what.c_str(),
                          ViolationText(hang).c_str());
-            std::fprintf(out, "      (a run that hangs is not played again to be recorded)\n");
+            const std::optional<std::filesystem::path> hungFile = KeepHung(events, played, hang, settings, check.name);
+            if (hungFile) std::fprintf(out, "      replay with: %s\n", ReplayCommand(*hungFile).c_str());
             JUnitCase c;
             c.name = check.name;
             c.classname = "check";
             c.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - scenarioBegan).count();
             c.failed = true;
             c.failure = ViolationText(hang);
+            if (hungFile) c.details = "replay with: " + ReplayCommand(*hungFile) + "\n";
             cases.push_back(c);
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
             std::fprintf(out, "%d of %zu check scenarios BROKE, the last by hanging: the scenarios after it were not "
                               "played (%.1f s).\n", broken + 1, scenarios.size(), seconds);
-            int status = kExitBroken;
+            int status = hungFile ? kExitBroken : kExitUsageOrIo;
             if (settings.junit) {
                 try {
                     OutputFile junit(*settings.junit);
@@ -138,10 +184,13 @@ int RunCheckSuite(const CheckSuiteSettings& settings, const std::function<int()>
         };
         RunTimeLimit limit(ends.seconds, plan, ends.hung, stopSignal, ends.stopped);
         const RunSeat seat{settings.plugins, settings.workDir / check.name,
-                           limit.AtSafePoints([&stopSignal] { return stopSignal() != 0; }), nullptr};
-        const Totals totals = PlayRun(plan, ScenarioOptions(settings, plan), seat, limit.Guard({&kept, &sent}));
+                           limit.AtSafePoints([&stopSignal, &events] { return stopSignal() != 0 || events.Failed(); }),
+                           nullptr};
+        const Totals totals =
+            PlayRun(plan, ScenarioOptions(settings, plan), seat, limit.Guard({&kept, &sent, &events}));
         limit.Stop();
         if (stopSignal() != 0) return kExitSignalBase + stopSignal();
+        if (events.Failed()) throw std::runtime_error(events.Failure());
         const bool held = VerdictOf(totals) == Verdict::Held;
         std::fprintf(out, "  %-20s %-7s %s (%d kickoffs, %d shots, %d probes)\n", check.name.c_str(),
                      held ? "held" : "BROKEN", check.what.c_str(), totals.kickoffs, totals.shots, totals.probes);

@@ -1,10 +1,11 @@
 #pragma once
 // Plays the check scenarios (CheckScenarios) one after another, each in a host folder of its own,
-// and gives one verdict. Each scenario plays its plan like any run (PlayRun). A scenario plays
-// without an events file, keeping only what its match host sent; one that breaks is
-// played again with those contents carried (the same run) and recorded then, into `failuresDir`,
-// with the command that replays it, so a suite that holds writes nothing. A scenario that hangs
-// is reported as broken at its time limit, and the suite ends there: its process cannot go on. A
+// and gives one verdict. Each scenario plays its plan like any run (PlayRun), recorded into the
+// work folder and keeping what its match host sent; one that breaks is played again with those
+// contents carried (the same run) and recorded then, into `failuresDir`, with the command that
+// replays it, so a suite that holds writes nothing there. A scenario that hangs is reported as
+// broken at its time limit, its recording so far kept in `failuresDir` with its replay command,
+// and the suite ends there: its process cannot go on. A
 // stop signal that finds a scenario stuck in a plugin's hook ends the suite there too, as stopped.
 #include <cstdio>
 #include <filesystem>

@@ -211,6 +211,16 @@ TEST(HangProgramTest, ACheckScenarioThatHangsBreaksTheSuite) {
     EXPECT_NE(run.output.find("the scenarios after it were not played"), std::string::npos) << run.output;
     EXPECT_NE(ReadFile(folder.path() / "c.xml").find("(hang)"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_empty(tmp.path())) << "the work folder goes";
+    // Its recording up to the hang is kept, and replays to the same hang.
+    std::smatch kept;
+    const std::regex replayWith("replay with: flitpost-sim --replay (\\./flitpost-check-[a-z-]+\\.jsonl)");
+    ASSERT_TRUE(std::regex_search(run.output, kept, replayWith)) << run.output;
+    EXPECT_NE(ReadFile(folder.path() / kept[1].str()).find("\"kind\":\"hang\""), std::string::npos);
+    EXPECT_NE(ReadFile(folder.path() / "c.xml").find(kept[1].str()), std::string::npos) << "the JUnit case names it";
+    const ProgramRun replayed = RunSim("--replay " + kept[1].str() + " --quiet" + kHang, folder.path());
+    EXPECT_EQ(replayed.status, 1) << replayed.output;
+    EXPECT_NE(replayed.output.find("every record as recorded, to the hang it ends with"), std::string::npos)
+        << replayed.output;
 }
 
 // The processes whose parent is `parent`.
