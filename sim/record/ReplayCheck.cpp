@@ -26,6 +26,17 @@ std::string Difference(const std::string& recorded, const std::string& replayed)
     const json a = json::parse(recorded, nullptr, false);
     const json b = json::parse(replayed, nullptr, false);
     if (!a.is_object() || !b.is_object()) return "the records differ";
+    // A time limit is wall time: a run stopped at its limit stops where its speed took it.
+    const auto hang = [](const json& record) {
+        return record.value("event", "") == "violation" && record.value("kind", "") == "hang";
+    };
+    if (hang(a) && !hang(b))
+        return "the recording stops here at its time limit (its hang record), the replay went on with a " +
+               b.value("event", "?") + " record";
+    if (hang(b) && !hang(a))
+        return "the replay reached its time limit here, the recording went on with a " + a.value("event", "?") +
+               " record (a limit is wall time: a run stopped at its limit is replayed to the same stop only at its "
+               "own speed)";
     if (a.value("event", "") != b.value("event", ""))
         return "the recording has a " + a.value("event", "?") + " record here, the replay a " +
                b.value("event", "?") + " record";

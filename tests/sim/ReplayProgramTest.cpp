@@ -197,6 +197,40 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every record the same but the last: the summary still ends with the difference, never a verdict.
+// A time limit is wall time: where a replay and its recording part at one, the divergence says so,
+// whichever of the two stopped there.
+TEST(ReplayDepartureTest, ATimeLimitWhereTheyPartIsSaidAsSuch) {
+    TempFolder folder("replay-limit");
+    const fs::path recording = folder.path() / "run.jsonl";
+    ASSERT_EQ(RunSim("--kickoffs 300 --quiet --events " + recording.string()).status, 0);
+
+    // The recording stopped at its limit in kickoff 2, as its first shot was taken; the replay goes on.
+    std::vector<std::string> lines = Lines(recording);
+    size_t at = 0;
+    while (at < lines.size() && !(json::parse(lines[at]).value("event", "") == "shot" &&
+                                  json::parse(lines[at]).value("kickoff", 0) == 2))
+        ++at;
+    ASSERT_LT(at, lines.size());
+    lines.resize(at);
+    lines.push_back(json{{"event", "violation"}, {"kickoff", 2}, {"kind", "hang"}, {"shot", 0},
+                         {"what", "the run did not end within its time limit of 300 s (--run-timeout)"}}
+                        .dump());
+    const fs::path stopped = folder.path() / "stopped.jsonl";
+    WriteLines(stopped, lines);
+    const ProgramRun wentOn = RunSim("--replay " + stopped.string());
+    EXPECT_EQ(wentOn.status, 1) << wentOn.output;
+    EXPECT_NE(wentOn.output.find("replay diverged at kickoff 2: the recording stops here at its time limit (its hang "
+                                 "record), the replay went on with a shot record"),
+              std::string::npos)
+        << wentOn.output;
+
+    // The replay reaches a limit of its own long before the recording's end.
+    const ProgramRun limited = RunSim("--replay " + recording.string() + " --run-timeout 0.001");
+    EXPECT_EQ(limited.status, 1) << limited.output;
+    EXPECT_NE(limited.output.find("the replay reached its time limit here, the recording went on"), std::string::npos)
+        << limited.output;
+}
+
 TEST(ReplayDepartureTest, ADepartureAtTheSummaryEndsTheSummaryInPlaceOfAVerdict) {
     TempFolder folder("replay-departs-last");
     const fs::path recording = folder.path() / "run.jsonl";
