@@ -7,6 +7,8 @@
 //   outline_judge_soak [--seed S] [--poses N] [--first N] [--artifacts DIR]
 //   outline_judge_soak --replay FILE...     judges inputs kept by the fuzzer (crash-*, corpus files)
 //   outline_judge_soak --hex HEX            judges the input a reproducer line gives after "input"
+//   outline_judge_soak --pose TEXT          judges the pose a reproducer line gives after "pose", as
+//                                           written there (its bytes need not decode to it any more)
 //   --explain (with --replay or --hex)      also prints every expected and drawn line of each input
 //
 // Exit 0 when every pose held, 1 when a check broke, 2 on bad usage or a file that cannot be read
@@ -20,7 +22,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,7 +100,8 @@ int Usage(const char* problem) {
                  "outline_judge_soak: %s\n"
                  "usage: outline_judge_soak [--seed S] [--poses N] [--first N] [--artifacts DIR]\n"
                  "       outline_judge_soak --replay FILE...\n"
-                 "       outline_judge_soak --hex HEX\n",
+                 "       outline_judge_soak --hex HEX\n"
+                 "       outline_judge_soak --pose TEXT\n",
                  problem);
     return 2;
 }
@@ -167,7 +170,7 @@ void PrintTally(const Tally& tally, double seconds) {
 
 int main(int argc, char** argv) {
     std::uint64_t seed = 1, poses = 10000, first = 0;
-    std::string artifacts, hex;
+    std::string artifacts, hex, poseText;
     std::vector<std::string> replays;
     bool replay = false, explain = false;
     for (int i = 1; i < argc; ++i) {
@@ -188,15 +191,16 @@ int main(int argc, char** argv) {
             if (!ReadNumber(value, number)) return Usage((option + " takes a whole number of 0 or more").c_str());
             (option == "--seed" ? seed : option == "--poses" ? poses : first) = number;
             ++i;
-        } else if (option == "--artifacts" || option == "--hex") {
+        } else if (option == "--artifacts" || option == "--hex" || option == "--pose") {
             if (value == nullptr) return Usage((option + " takes a value").c_str());
-            (option == "--artifacts" ? artifacts : hex) = value;
+            (option == "--artifacts" ? artifacts : option == "--hex" ? hex : poseText) = value;
             ++i;
         } else {
             return Usage(("unknown option " + option).c_str());
         }
     }
     if (replay && replays.empty()) return Usage("--replay takes one or more files");
+    if (!poseText.empty() && (replay || !hex.empty())) return Usage("--pose judges one pose, without --replay or --hex");
 
     // The inputs: kept files, one hex input, or poses drawn from the seed.
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> inputs;
@@ -212,6 +216,18 @@ int main(int argc, char** argv) {
         std::vector<std::uint8_t> bytes;
         if (!judge_fuzz::FromHex(hex, bytes)) return Usage("--hex takes whole bytes of hexadecimal digits");
         inputs.emplace_back("input", bytes);
+    }
+    std::optional<judge_fuzz::JudgePose> givenPose;
+    if (!poseText.empty()) {
+        // As a reproducer line gives it: from "kind=" up to " | input".
+        const std::size_t from = poseText.find("kind=");
+        const std::size_t to = poseText.find(" | ", from == std::string::npos ? 0 : from);
+        judge_fuzz::JudgePose pose;
+        if (from == std::string::npos ||
+            !judge_fuzz::PoseFromText(poseText.substr(from, to == std::string::npos ? std::string::npos : to - from), pose))
+            return Usage("--pose takes the pose of a reproducer line: kind=... blue=...(X,Z) orange=...(X,Z)");
+        givenPose = pose;
+        inputs.emplace_back("pose", std::vector<std::uint8_t>());
     }
     const bool drawn = inputs.empty();
 
@@ -232,7 +248,7 @@ int main(int argc, char** argv) {
                     static_cast<unsigned long long>(first), static_cast<unsigned long long>(first + poses - 1));
     for (std::uint64_t n = 0; n < count && stopSignal == 0; ++n) {
         const std::vector<std::uint8_t> bytes = drawn ? PoseBytes(seed, first + n) : inputs[n].second;
-        const judge_fuzz::JudgePose pose = judge_fuzz::DrawPose(bytes.data(), bytes.size());
+        const judge_fuzz::JudgePose pose = givenPose ? *givenPose : judge_fuzz::DrawPose(bytes.data(), bytes.size());
         const std::string label = drawn ? "pose " + std::to_string(first + n) + " of seed " + std::to_string(seed)
                                         : inputs[n].first;
         judging = label + ": outline-judge: CRASHED: a sanitizer stopped the judge | pose " + judge_fuzz::PoseText(pose) +

@@ -429,6 +429,37 @@ std::string PoseText(const JudgePose& pose) {
     return text + goal("blue", pose.goals.negativeY) + goal("orange", pose.goals.positiveY);
 }
 
+bool PoseFromText(const std::string& text, JudgePose& pose) {
+    char kind[32] = {0};
+    char blue[4] = {0}, orange[4] = {0};
+    float r = 0, g = 0, b = 0, a = 0;
+    unsigned pick = 0;
+    int consumed = 0;
+    const int read = std::sscanf(
+        text.c_str(),
+        " kind=%31s camera=(%f, %f, %f) rotation=(%d, %d, %d) fov=%f canvas=%dx%d flit_post_back=%d "
+        "flit_post_num_slices=%d flit_post_line_width=%d flit_post_line_color=(%f, %f, %f, %f) pick=%u "
+        "blue=%3[onf](%d,%d) orange=%3[onf](%d,%d)%n",
+        kind, &pose.camera.location.X, &pose.camera.location.Y, &pose.camera.location.Z,
+        &pose.camera.rotation.Pitch, &pose.camera.rotation.Yaw, &pose.camera.rotation.Roll, &pose.camera.fovDegrees,
+        &pose.canvas.X, &pose.canvas.Y, &pose.settings.backWall, &pose.settings.numSlices,
+        &pose.settings.lineWidth, &r, &g, &b, &a, &pick, blue, &pose.goals.negativeY.x, &pose.goals.negativeY.z,
+        orange, &pose.goals.positiveY.x, &pose.goals.positiveY.z, &consumed);
+    if (read != 24 || consumed == 0) return false;
+    bool known = false;
+    for (PoseKind k : {PoseKind::ViewCorner, PoseKind::ViewEdge, PoseKind::NearWall, PoseKind::Field, PoseKind::Anywhere})
+        if (std::string(kind) == PoseKindName(k)) pose.kind = k, known = true;
+    const std::string blueSwitch = blue, orangeSwitch = orange;
+    if (!known || (blueSwitch != "on" && blueSwitch != "off") || (orangeSwitch != "on" && orangeSwitch != "off"))
+        return false;
+    pose.settings.render = true;
+    pose.settings.color = {r, g, b, a};
+    pose.pick = pick;
+    pose.goals.negativeY.on = blueSwitch == "on";
+    pose.goals.positiveY.on = orangeSwitch == "on";
+    return true;
+}
+
 std::string HexText(const std::uint8_t* data, std::size_t size) {
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string text;

@@ -56,6 +56,9 @@ JudgePose DrawPose(const std::uint8_t* data, std::size_t size);
 
 // Every field of the pose on one line, with each float to the bit.
 std::string PoseText(const JudgePose& pose);
+// The pose PoseText wrote (false for text that is not one): a reproducer's pose judged again
+// without its bytes, whatever the draw has become since.
+bool PoseFromText(const std::string& text, JudgePose& pose);
 
 // The bytes as hexadecimal digits, and back (false for text that is not whole bytes of hex).
 std::string HexText(const std::uint8_t* data, std::size_t size);
