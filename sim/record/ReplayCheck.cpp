@@ -57,7 +57,11 @@ std::string ReplayCheck::Substitute(const std::string& envelope, int senderPlaye
     const std::string* next = recording_.Peek();
     const json recorded = next != nullptr ? json::parse(*next, nullptr, false) : json();
     if (!recorded.is_object() || recorded.value("event", "") != "sent") {
-        Diverge("the match host's game sent " + envelope + ", which the recording does not have here",
+        const bool stoppedHere = recorded.is_object() && recorded.value("event", "") == "violation" &&
+                                 recorded.value("kind", "") == "hang";
+        Diverge(stoppedHere ? "the recording stops here at its time limit (its hang record), the replay went on: the "
+                              "match host's game sent " + envelope
+                            : "the match host's game sent " + envelope + ", which the recording does not have here",
                 SentLine({kickoff_, 0, 0, envelope}));
         return envelope;
     }

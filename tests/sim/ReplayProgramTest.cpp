@@ -204,25 +204,29 @@ TEST(ReplayDepartureTest, ATimeLimitWhereTheyPartIsSaidAsSuch) {
     const fs::path recording = folder.path() / "run.jsonl";
     ASSERT_EQ(RunSim("--kickoffs 300 --quiet --events " + recording.string()).status, 0);
 
-    // The recording stopped at its limit in kickoff 2, as its first shot was taken; the replay goes on.
-    std::vector<std::string> lines = Lines(recording);
-    size_t at = 0;
-    while (at < lines.size() && !(json::parse(lines[at]).value("event", "") == "shot" &&
-                                  json::parse(lines[at]).value("kickoff", 0) == 2))
-        ++at;
-    ASSERT_LT(at, lines.size());
-    lines.resize(at);
-    lines.push_back(json{{"event", "violation"}, {"kickoff", 2}, {"kind", "hang"}, {"shot", 0},
-                         {"what", "the run did not end within its time limit of 300 s (--run-timeout)"}}
-                        .dump());
-    const fs::path stopped = folder.path() / "stopped.jsonl";
-    WriteLines(stopped, lines);
-    const ProgramRun wentOn = RunSim("--replay " + stopped.string());
-    EXPECT_EQ(wentOn.status, 1) << wentOn.output;
-    EXPECT_NE(wentOn.output.find("replay diverged at kickoff 2: the recording stops here at its time limit (its hang "
-                                 "record), the replay went on with a shot record"),
-              std::string::npos)
-        << wentOn.output;
+    // The recording stopped at its limit in kickoff 2, before the match host's game sent its spots
+    // or as its first shot was taken; the replay goes on.
+    const std::pair<const char*, const char*> stops[] = {
+        {"sent", "the replay went on: the match host's game sent "}, {"shot", "the replay went on with a shot record"}};
+    for (const auto& [event, says] : stops) {
+        std::vector<std::string> lines = Lines(recording);
+        size_t at = 0;
+        while (at < lines.size() && !(json::parse(lines[at]).value("event", "") == event &&
+                                      json::parse(lines[at]).value("kickoff", 0) == 2))
+            ++at;
+        ASSERT_LT(at, lines.size()) << event;
+        lines.resize(at);
+        lines.push_back(json{{"event", "violation"}, {"kickoff", 2}, {"kind", "hang"}, {"shot", 0},
+                             {"what", "the run did not end within its time limit of 300 s (--run-timeout)"}}
+                            .dump());
+        const fs::path stopped = folder.path() / "stopped.jsonl";
+        WriteLines(stopped, lines);
+        const ProgramRun wentOn = RunSim("--replay " + stopped.string());
+        EXPECT_EQ(wentOn.status, 1) << wentOn.output;
+        EXPECT_NE(wentOn.output.find("the recording stops here at its time limit (its hang record), " + std::string(says)),
+                  std::string::npos)
+            << event << "\n" << wentOn.output;
+    }
 
     // The replay reaches a limit of its own long before the recording's end.
     const ProgramRun limited = RunSim("--replay " + recording.string() + " --run-timeout 0.001");
