@@ -15,6 +15,7 @@
 #include "host/Host.h"
 #include "host/view/Projection.h"
 #include "model/Ends.h"
+#include "model/ViewVolume.h"
 #include "support/InProcessFlitpost.h"
 #include "support/TempFolder.h"
 
@@ -112,21 +113,26 @@ void WorldEnds(const sim::ExpectedLine& line, const JudgePose& pose, Vector& fro
     }
 }
 
-// The host's projection of the pose, and how many pixels a world unit can move a projection at a
-// point: f / d sqrt(1 + t^2), f the focal length in pixels, d the depth, t the distance from the
-// view's centre in focal lengths.
+// The host's projection of the pose, the view volume the judge's model builds, and how many pixels
+// a world unit can move a projection at a point: f / d sqrt(1 + t^2), f the focal length in pixels,
+// d the depth, t the distance from the view's centre in focal lengths.
 class Sight {
 public:
     Sight(const host::CameraPose& camera, Vector2 canvas)
         : projection_(camera, canvas),
+          volume_(camera, canvas),
           canvas_(canvas),
           focal_(0.5 * canvas.X / std::tan(0.5 * camera.fovDegrees * kPi / 180.0)) {}
 
     Vector2F Project(const Vector& world) const { return projection_.Project(world); }
 
-    // Three world units and six pixels inside every edge of the view, and three units inside the
-    // near and far distances: no float of the plugin's can take it for a point outside, or cut near it.
+    // Three world units beyond the error bound of a game's single-precision planes inside every
+    // plane of the view (near and far too), and six pixels and three units' worth of pixels inside
+    // every edge of the canvas: no game may take it for a point outside, or cut the line near it.
     bool WellInside(const Vector& world) const {
+        const sim::Point3 point{world.X, world.Y, world.Z};
+        for (int plane = 0; plane < 6; ++plane)
+            if (!(volume_.Distance(plane, point) >= volume_.DecisionError(plane, point) + kInsideUnits)) return false;
         const double depth = projection_.Depth(world);
         if (!(depth >= kNear + kInsideUnits && depth <= kFar - kInsideUnits)) return false;
         const Vector2F p = Project(world);
@@ -142,6 +148,7 @@ public:
 
 private:
     host::PinholeProjection projection_;
+    sim::ViewVolume volume_;
     Vector2 canvas_;
     double focal_;
 };
@@ -153,6 +160,9 @@ struct Known {
     size_t drawn = 0;
     bool anchorAtStart = true;  // the anchor is the drawn line's start
     Vector anchorWorld;         // the uncut end, in the world
+    // How far the judge may let that end lie from where it belongs (a slice line's height is a
+    // running sum in float): a move is that much larger, so that it is the move a player sees.
+    float allowance = 0.0f;
     bool apart = false;         // no other line within kApartPixels of both its ends
 };
 
@@ -203,7 +213,7 @@ std::vector<Known> FindKnownLines(const Frame& frame) {
                     if (!Direction(anchor, drawnStart ? shown.end : shown.start, dx, dy)) continue;
                     if (dx * ex + dy * ey < 0.99) continue;
                     ++found;
-                    k = {e, d, drawnStart, world, false};
+                    k = {e, d, drawnStart, world, atStart ? line.startAllowance : line.stopAllowance, false};
                 }
             }
             if (found != 1) continue;
@@ -235,7 +245,8 @@ Change MoveEnd(double pixels, bool across) {
         Vector2F& anchor = frame.Anchor(line, k);
         double dx = 0, dy = 0;
         if (!k.apart || !Direction(frame.Other(line, k), anchor, dx, dy)) return false;
-        const Vector2F moved = across ? Plus(anchor, -dy * pixels, dx * pixels) : Plus(anchor, dx * pixels, dy * pixels);
+        const double by = pixels + k.allowance;
+        const Vector2F moved = across ? Plus(anchor, -dy * by, dx * by) : Plus(anchor, dx * by, dy * by);
         what = "end " + PointText(anchor) + " moved to " + PointText(moved);
         anchor = moved;
         return true;
@@ -283,6 +294,7 @@ Change Shift(std::vector<double> shifts, bool keepOriginal, bool slicesOnly) {
         double dx = 0, dy = 0;
         if (!k.apart || Length(line) < 3.0f || !Direction(line.start, line.end, dx, dy)) return false;
         for (double shift : shifts) {
+            shift += shift > 0 ? k.allowance : -k.allowance;
             host::DrawnLine moved = line;
             moved.start = Plus(line.start, -dy * shift, dx * shift);
             moved.end = Plus(line.end, -dy * shift, dx * shift);
@@ -292,7 +304,7 @@ Change Shift(std::vector<double> shifts, bool keepOriginal, bool slicesOnly) {
             if (frame.Crowded(moved.start, moved.end, keepOriginal ? frame.demand.lines.size() : k.expected, noDrawn))
                 continue;
             char text[64];
-            std::snprintf(text, sizeof text, " %s by %g px", keepOriginal ? "copied aside" : "moved", shift);
+            std::snprintf(text, sizeof text, " %s by %.6g px", keepOriginal ? "copied aside" : "moved", shift);
             what = "line " + LineText(line) + text;
             if (keepOriginal) lines.push_back(moved);
             else lines[k.drawn] = moved;

@@ -8,9 +8,10 @@
 //     line missing or added, a slice moved, the wrong colour, the goal one unit aside), applied where
 //     the pose shows it, the judge must break.
 // A perturbation takes a line it can tell apart: one with an end the view does not cut, well inside
-// the view (three world units and six pixels from every edge, three units inside the near and far
-// distances), drawn at exactly the pixel where the host projects that end, and no other drawn or
-// expected line within three pixels of both its ends.
+// the view (three world units beyond the error bound of a game's single-precision planes from every
+// plane, and six pixels from every edge), drawn at exactly the pixel where the host projects that
+// end, and no other drawn or expected line within three pixels of both its ends. A move of that end
+// is larger by what the judge may allow it (a slice line's height is a running sum in float).
 #include <cstdint>
 #include <memory>
 #include <string>
