@@ -127,8 +127,9 @@ int Play(sim::OptionParser& parser, sim::SimOptions options, const char* argv0) 
     // Every output is checked before anything is made, and a streamed output is opened (a FIFO
     // waits for its reader) before the work folder exists.
     // The libraries found are inputs too: no output may be written over them.
-    const sim::OutputPlan outputs =
+    sim::OutputPlan outputs =
         sim::PlanOutputs(options, {{"the plugin's library", plugins.flitpost}, {"the relay's library", plugins.relay}});
+    sim::KeepStandardOutputForFiles(outputs);
     const bool ownRuns = options.check || options.swarm || options.shrinkFile;
     // What is played: a recording's plan, a plan file's, or the one the options draw.
     const sim::RunPlan plan = ownRuns     ? sim::RunPlan{}

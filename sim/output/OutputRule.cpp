@@ -3,12 +3,14 @@
 
 #include <sys/stat.h>
 #if !defined(_WIN32)
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
 #include <algorithm>
 #include <initializer_list>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <system_error>
 #include <utility>
@@ -211,6 +213,24 @@ OutputPlan PlanOutputs(const SimOptions& options, const std::vector<InputFile>& 
     if (options.junitFile) plan.junit = PlanFile("--junit", *options.junitFile);
     if (options.failuresDir) PlanFolder("--failures", *options.failuresDir);
     return plan;
+}
+
+void KeepStandardOutputForFiles(OutputPlan& plan) {
+#if defined(_WIN32)
+    // Windows names no file for a standard stream: an output there is always a file of its own.
+    (void)plan;
+#else
+    for (std::optional<OutputTarget>* output : {&plan.events, &plan.junit}) {
+        if (!*output || (*output)->kind != OutputKind::StandardStream || (*output)->standardStream != 1) continue;
+        std::fflush(stdout);
+        // The file keeps the stream under a descriptor of its own; standard output becomes a copy
+        // of standard error. Two outputs on one path are refused, so this happens once at most.
+        const int kept = ::fcntl(1, F_DUPFD_CLOEXEC, 3);
+        if (kept < 0 || ::dup2(2, 1) < 0)
+            throw OutputRefused("cannot give standard output to " + (*output)->named.string() + ": " + Reason(errno));
+        (*output)->standardStream = kept;
+    }
+#endif
 }
 
 }  // namespace sim

@@ -61,4 +61,11 @@ struct InputFile {
 // Throws OutputRefused.
 OutputPlan PlanOutputs(const SimOptions& options, const std::vector<InputFile>& found = {});
 
+// An output on the process's own standard output (--events /dev/stdout, --junit /dev/stdout) keeps
+// that stream to itself: from here on everything else the program prints there (the report, its
+// progress, the replay command) goes to standard error, so that a reader of the stream, `jq` say,
+// gets that file and nothing else. Call once the outputs are planned and before anything prints.
+// Throws OutputRefused when the streams cannot be rearranged (the system's reason).
+void KeepStandardOutputForFiles(OutputPlan& plan);
+
 }  // namespace sim

@@ -194,9 +194,16 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"LinkToNothingMakesItsTarget", "ln -s made.jsonl dangling",
                  "{sim} --quiet --kickoffs 1 --events dangling", 0, "All invariants held.",
                  "test -L dangling && grep -q '\"event\":\"summary\"' made.jsonl"},
+        // Events on standard output have it to themselves: the report goes to standard error.
         EdgeCase{"LinkToStandardOutputStreamsIntoTheRedirect", "ln -s /dev/stdout out",
-                 "{sim} --quiet --kickoffs 1 --events out > o.txt", 0, "",
-                 "test -L out && grep -q '\"event\":\"summary\"' o.txt && grep -q 'All invariants held.' o.txt"},
+                 "{sim} --quiet --kickoffs 1 --events out > o.txt", 0, "All invariants held.",
+                 "test -L out && grep -q '\"event\":\"summary\"' o.txt && ! grep -qv '^{.*}$' o.txt"},
+        EdgeCase{"EventsOnStandardOutputAreEventsOnly", "",
+                 "{sim} --kickoffs 2 --events /dev/stdout > o.txt", 0, "Kickoff 2",
+                 "grep -q '\"event\":\"header\"' o.txt && ! grep -qv '^{.*}$' o.txt"},
+        EdgeCase{"JUnitOnStandardOutputIsTheReportOnly", "",
+                 "{sim} --swarm --runs 3 --jobs 1 --junit /dev/stdout > j.xml", 0, "All 3 runs held",
+                 "head -1 j.xml | grep -q '^<?xml' && ! grep -q 'runs held' j.xml"},
         EdgeCase{"DevStdoutIntoAPipe", "",
                  "{sim} --quiet --kickoffs 1 --events /dev/stdout | sed -n 's/.*\"event\":\"\\(summary\\)\".*/the events end with a \\1/p'\n"
                  "exit ${PIPESTATUS[0]}",
