@@ -146,7 +146,8 @@ WidthMeasure MeasureWidthScale(const host::PinholeProjection& projection, const 
 
 }  // namespace
 
-int SliceLineCount(int numSlices) { return numSlices - 1 > 0 ? numSlices - 1 : 0; }
+// numSlices - 1 > 0, without taking 1 from the lowest int.
+int SliceLineCount(int numSlices) { return numSlices > 1 ? numSlices - 1 : 0; }
 
 std::vector<ExpectedLine> ExpectedOutline(const GoalOnWall& goal, const OutlineSettings& settings,
                                           const host::CameraPose& camera, Vector2 canvas) {
@@ -171,8 +172,9 @@ std::vector<ExpectedLine> ExpectedOutline(const GoalOnWall& goal, const OutlineS
         line.width = ScreenScaleAt(projection, volume, from) * static_cast<float>(settings.lineWidth);
         const WidthMeasure measured = MeasureWidthScale(projection, volume, camera, canvas, from);
         // The variable takes any whole number: a width of 0 or below is asked for as it stands, and
-        // the error scales with its size.
-        line.widthTolerance = static_cast<float>(measured.bound * std::abs(settings.lineWidth) + Ulp(line.width));
+        // the error scales with its size (taken in double: the lowest int has no int size).
+        line.widthTolerance =
+            static_cast<float>(measured.bound * std::fabs(static_cast<double>(settings.lineWidth)) + Ulp(line.width));
         line.otherWidth = static_cast<float>(measured.otherScale * settings.lineWidth);
         line.color = settings.color;
         // The height is a running sum in float: each of its `slice` additions rounds by at most half

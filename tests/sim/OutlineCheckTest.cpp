@@ -79,6 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
                     // is drawn as asked, and held to it as closely as a positive one.
                     SettingsCase{"NoWidth", "flit_post_line_width 0", "flit_post_line_width 4"},
                     SettingsCase{"NegativeWidth", "flit_post_line_width -2", "flit_post_line_width 4"},
+                    // The lowest whole number: no slice line (one fewer than it has no int), and a
+                    // width whose size has no int either.
+                    SettingsCase{"LowestSlices", "flit_post_num_slices -2147483648", "flit_post_num_slices 10"},
+                    SettingsCase{"LowestWidth", "flit_post_line_width -2147483648", "flit_post_line_width 4"},
                     SettingsCase{"OtherColour", "flit_post_line_color #20A0FF80", "flit_post_line_color #FFD400FF"},
                     SettingsCase{"OverlayOff", "flit_post_render 0", "flit_post_render 1"},
                     SettingsCase{"OtherBackWall", "flit_post_back 5100", "flit_post_back 5015"}),
