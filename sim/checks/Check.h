@@ -69,6 +69,7 @@ public:
         Violation::Kind kind;
         std::string what;
         bool aboutShot = false;
+        std::vector<FailedProbe> probes{};  // a probe finding's every failing point
     };
 
     virtual ~Check() = default;
@@ -92,6 +93,7 @@ protected:
     void Found(Violation::Kind kind, std::string what, bool aboutShot = false) {
         findings_.push_back({kind, std::move(what), aboutShot});
     }
+    void Found(Finding finding) { findings_.push_back(std::move(finding)); }
 
 private:
     std::vector<Finding> findings_;

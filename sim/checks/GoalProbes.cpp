@@ -63,6 +63,33 @@ struct Point {
     std::string label;
 };
 
+// What the hooks did with a ball, in the events file's words: "counted a goal", "sent back by 2 of
+// 3 cars' inputs, found inside the relocated goal by 1 of 3 cars", "nothing". `cars`: 0 for the
+// match host's game, whose ball takes one velocity whatever the cars.
+std::string OutcomeOf(const Seen& seen, const Vector& outward, int cars) {
+    if (seen.goals > 0) return "counted a goal";
+    std::string out;
+    if (seen.velocitiesAsked > 0) {
+        out = seen.lastAsked.Y == -outward.Y ? "sent back" : "sent other than back";
+        if (cars > 0 && seen.velocitiesAsked != cars)
+            out += " by " + std::to_string(seen.velocitiesAsked) + " of " + std::to_string(cars) + " cars' inputs";
+    }
+    if (seen.withinGoalLines > 0)
+        out += (out.empty() ? "" : ", ") + std::string("found inside the relocated goal by ") +
+               std::to_string(seen.withinGoalLines) + (cars > 0 ? " of " + std::to_string(cars) : "") + " cars";
+    return out.empty() ? "nothing" : out;
+}
+
+FailedProbe Failed(int end, const Point& point, std::string expected, std::string outcome) {
+    FailedProbe failed;
+    failed.end = EndOf(end).key;
+    failed.point = point.label;
+    failed.at = {point.at.X, point.at.Y, point.at.Z};
+    failed.expected = std::move(expected);
+    failed.outcome = std::move(outcome);
+    return failed;
+}
+
 // The points of one end: each edge exactly and half a unit either side, and the centre.
 std::vector<Point> PointsOf(const HeldEnd& goal, float y, bool insideToo) {
     static constexpr Edge kEdges[] = {Edge::Left, Edge::Right, Edge::Bottom, Edge::Top};
@@ -106,24 +133,29 @@ ProbeResult ProbeGoals(host::Host& game, const HeldGoals& held, bool takesPart) 
             const Seen seen = Probe(game, point.at, outward);
             const bool inside = StrictlyInsideRelocatedGoal(goal.x, goal.z, point.at);
             std::string wrong;
+            std::string expected;
             // Worded only for a finding: formatting every probed point cost a sixth of a run.
             const auto where = [&] {
                 return std::string("a ball just past the ") + EndOf(end).axis + " plane " + point.label + " " +
                        DescribePoint(point.at);
             };
             if (!acts) {
+                expected = "nothing";
                 if (seen.velocitiesAsked > 0 || seen.goals > 0)
                     wrong = where() + (seen.goals > 0 ? " counted a goal" : " was sent back") +
                             (takesPart ? ", but its delivered messages switch that end off"
                                        : ", but its plugin takes no part in this match");
             } else if (runsMatch) {
                 // Only points outside the goal are probed here.
+                expected = "sent back";
                 if (seen.goals > 0)
                     wrong = where() + " counted a goal, outside the relocated goal its delivered messages give it";
                 else if (seen.velocitiesAsked != 1 || seen.lastAsked.Y != -outward.Y)
                     wrong = where() + " was not sent back";
             } else {
                 const int withinWanted = inside ? cars : 0;
+                expected = std::string("sent back by every car's input, ") +
+                           (inside ? "found inside the relocated goal by every car" : "not found inside");
                 if (seen.velocitiesAsked != cars || seen.lastAsked.Y != -outward.Y)
                     wrong = where() + " was not sent back by every car's input";
                 else if (seen.withinGoalLines != withinWanted)
@@ -131,7 +163,11 @@ ProbeResult ProbeGoals(host::Host& game, const HeldGoals& held, bool takesPart) 
                                             : " was found inside the relocated goal") +
                             " its delivered messages give it";
             }
-            if (!wrong.empty()) result.wrong.push_back(wrong);
+            if (!wrong.empty()) {
+                result.wrong.push_back(wrong);
+                result.failed.push_back(Failed(end, point, std::move(expected),
+                                               OutcomeOf(seen, outward, runsMatch ? 0 : cars)));
+            }
         }
     }
     return result;
@@ -143,6 +179,7 @@ ProbeResult ProbeWhereNothingActs(host::Host& game, const HeldGoals& held, const
     if (back == nullptr || !game.world().HasMatch() || back->intValue() <= 0) return result;
     const float plane = static_cast<float>(back->intValue());
     const float minusPlane = static_cast<float>(-std::int64_t{back->intValue()});
+    const int cars = game.world().RunsMatch() ? 0 : static_cast<int>(game.world().PlayerIds().size());
     for (int end : {1, -1}) {
         const float planeY = end > 0 ? plane : minusPlane;
         const float y = std::nextafter(planeY, end * std::numeric_limits<float>::infinity());
@@ -156,6 +193,7 @@ ProbeResult ProbeWhereNothingActs(host::Host& game, const HeldGoals& held, const
                                                          : " was found inside the relocated goal";
             result.wrong.push_back(std::string("a ball just past the ") + EndOf(end).axis + " plane " + point.label +
                                    " " + DescribePoint(point.at) + did + " " + context);
+            result.failed.push_back(Failed(end, point, "nothing " + context, OutcomeOf(seen, outward, cars)));
         }
     }
     return result;

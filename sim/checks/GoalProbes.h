@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "checks/Violation.h"
 #include "model/GoalMessages.h"
 
 namespace host {
@@ -26,6 +27,7 @@ namespace sim {
 struct ProbeResult {
     int probes = 0;                   // points probed
     std::vector<std::string> wrong;   // what the game did against the rule, one line each
+    std::vector<FailedProbe> failed;  // the same points, one each, by point, expected and outcome
 };
 
 // `held`: what the game's delivered messages give it; `takesPart`: its plugin acts in this match.

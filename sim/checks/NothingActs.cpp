@@ -17,7 +17,10 @@ std::vector<Check::Finding> JudgeNothingActs(SimulatedMatch& match, int game, co
         std::string what = name + ": " + probed.wrong.front();
         if (probed.wrong.size() > 1)
             what += " (and at " + std::to_string(probed.wrong.size() - 1) + " more of its probes)";
-        found.push_back({Violation::Kind::Probe, std::move(what)});
+        Check::Finding finding{Violation::Kind::Probe, std::move(what)};
+        finding.probes = probed.failed;
+        for (FailedProbe& failed : finding.probes) failed.game = game + 1;
+        found.push_back(std::move(finding));
     }
     const GameWallFrames walls = RenderWalls(host);
     if (!walls.readable) return found;

@@ -14,7 +14,10 @@ void ProbeCheck::OnKickoffStart(SimulatedMatch& match, int) {
         std::string what = "game " + std::to_string(game + 1) + ": " + result.wrong.front();
         if (result.wrong.size() > 1)
             what += " (and at " + std::to_string(result.wrong.size() - 1) + " more of its probes)";
-        Found(Violation::Kind::Probe, std::move(what));
+        Finding finding{Violation::Kind::Probe, std::move(what)};
+        finding.probes = result.failed;
+        for (FailedProbe& failed : finding.probes) failed.game = game + 1;
+        Found(std::move(finding));
     }
 }
 

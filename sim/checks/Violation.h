@@ -4,8 +4,19 @@
 // the enum does not compile until the table has its row.
 #include <array>
 #include <string>
+#include <vector>
 
 namespace sim {
+
+// One probed point where a game did other than the ball rule asks, as the events file keeps it.
+struct FailedProbe {
+    int game = 0;                    // from 1: the match host's
+    std::string end;                 // the end's key ("positive_y")
+    std::string point;               // which point of the goal ("on its low-X edge")
+    std::array<float, 3> at{};       // where the ball was put
+    std::string expected;            // what the rule asks there ("nothing", "sent back")
+    std::string outcome;             // what the game did ("counted a goal")
+};
 
 struct Violation {
     enum class Kind {
@@ -26,6 +37,8 @@ struct Violation {
     int shot = 0;  // 0: not about a shot
     std::string what;
     Kind kind = Kind::BallRule;
+    // A probe violation's every failing point, the one `what` names first; empty for other kinds.
+    std::vector<FailedProbe> probes{};
 };
 
 struct ViolationKindRow {

@@ -19,6 +19,7 @@
 #include "record/ReplayCommand.h"
 #include "record/RunGist.h"
 #include "report/JUnitReport.h"
+#include "report/ViolationGroups.h"
 #include "run/PlayRun.h"
 #include "run/RunTimeLimit.h"
 #include "run/Verdict.h"
@@ -201,10 +202,16 @@ int RunCheckSuite(const CheckSuiteSettings& settings, const std::function<int()>
         c.properties.push_back({"what", check.what});
         if (!held) {
             ++broken;
-            constexpr size_t kShown = 3;
-            for (size_t i = 0; i < kept.found.size() && i < kShown; ++i)
-                std::fprintf(out, "      %s\n", ViolationText(kept.found[i]).c_str());
-            if (kept.found.size() > kShown) std::fprintf(out, "      ... and %zu more\n", kept.found.size() - kShown);
+            // A kind in one line, its first violation in full: one fault breaks one check at every
+            // kickoff, and the events file keeps each violation.
+            ViolationGroups groups;
+            for (const Violation& violation : kept.found) groups.Add(violation);
+            std::string grouped;
+            for (const ViolationGroup& group : groups.groups()) {
+                const std::string line = GroupLine(group);
+                std::fprintf(out, "      %s\n", line.c_str());
+                grouped += line + "\n";
+            }
             const std::filesystem::path eventsPath =
                 settings.failuresDir / ("flitpost-check-" + check.name + ".jsonl");
             const bool recorded = RecordAgain(settings, check.name, plan, sent.byKickoff(), eventsPath, stopSignal, ends);
@@ -214,7 +221,8 @@ int RunCheckSuite(const CheckSuiteSettings& settings, const std::function<int()>
             else std::fprintf(out, "      (played again to be recorded, it held: no events file kept)\n");
             c.failed = true;
             c.failure = kept.found.empty() ? "a check broke" : ViolationText(kept.found.front());
-            if (recorded) c.details = "replay with: " + replay + "\n";
+            c.details = grouped;
+            if (recorded) c.details += "replay with: " + replay + "\n";
         }
         cases.push_back(c);
     }

@@ -141,11 +141,25 @@ std::string OutcomeLine(const ShotRecord& shot) {
 }
 
 std::string ViolationLine(const Violation& violation) {
-    return Line({{"event", "violation"},
-                 {"kickoff", violation.kickoff},
-                 {"shot", violation.shot},
-                 {"kind", KindRow(violation.kind).key},
-                 {"what", violation.what}});
+    json out = {{"event", "violation"},
+                {"kickoff", violation.kickoff},
+                {"shot", violation.shot},
+                {"kind", KindRow(violation.kind).key},
+                {"what", violation.what}};
+    // Only a probe violation carries the key, every point that failed in it: the lines of the
+    // other kinds stay as they were.
+    if (!violation.probes.empty()) {
+        json probes = json::array();
+        for (const FailedProbe& probe : violation.probes)
+            probes.push_back({{"game", probe.game},
+                              {"end", probe.end},
+                              {"point", probe.point},
+                              {"at", json::array({probe.at[0], probe.at[1], probe.at[2]})},
+                              {"expected", probe.expected},
+                              {"outcome", probe.outcome}});
+        out["probes"] = std::move(probes);
+    }
+    return Line(out);
 }
 
 std::string SummaryLine(const Totals& totals) {

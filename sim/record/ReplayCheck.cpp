@@ -165,6 +165,18 @@ void ReplayCheck::OnMessage(const DeliveredMessage& message) {
 
 void ReplayCheck::OnViolation(const Violation& violation) {
     if (violation.kickoff > 0) kickoff_ = violation.kickoff;
+    // Files written before a probe violation listed its failing points have the same record but
+    // for that list: it is compared without it.
+    if (!violation.probes.empty() && !Diverged()) {
+        const std::string* recorded = recording_.Peek();
+        if (recorded != nullptr && recorded->find("\"event\":\"violation\"") != std::string::npos &&
+            recorded->find("\"probes\":") == std::string::npos) {
+            Violation without = violation;
+            without.probes.clear();
+            Compare(ViolationLine(without));
+            return;
+        }
+    }
     Compare(ViolationLine(violation));
 }
 

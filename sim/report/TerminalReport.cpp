@@ -128,8 +128,13 @@ void TerminalReport::OnKickoff(SimulatedMatch&, const KickoffRecord& kickoff) {
     if (progress_) progress_->KickoffBegan(kickoffsStarted_);
     if (!Detailed()) return;
     const auto hold = Hold();
+    ShowAlso();
     std::fprintf(out_, "\nKickoff %d (t = %.2f s)%s\n", kickoff.number, kickoff.time,
                  kickoff.faultsOn ? ", relay faults on" : "");
+    headingShown_ = kickoff.number;
+    // The checks that probe a kickoff as it begins find their violations before its record is
+    // complete, and so before its heading: they are shown under it.
+    for (const Violation& violation : std::exchange(beforeHeading_, {})) ShowViolation(violation);
 }
 
 void TerminalReport::OnOutcome(SimulatedMatch&, const KickoffRecord&, const ShotRecord& shot) {
@@ -176,13 +181,43 @@ void TerminalReport::OnKickoffEnd(SimulatedMatch& match, const KickoffRecord& ki
 
 void TerminalReport::OnViolation(const Violation& violation) {
     const auto hold = Hold();
-    std::fprintf(out_, "  BROKEN (kickoff %d%s): %s\n", violation.kickoff,
-                 violation.shot > 0 ? (", shot " + std::to_string(violation.shot)).c_str() : "",
-                 violation.what.c_str());
+    // A violation of a kickoff whose heading is yet to come waits for it.
+    if (Detailed() && violation.kickoff > headingShown_) {
+        beforeHeading_.push_back(violation);
+        return;
+    }
+    ShowViolation(violation);
+}
+
+void TerminalReport::ShowViolation(const Violation& violation) {
+    if (groups_.Add(violation)) {
+        std::fprintf(out_, "  BROKEN (kickoff %d%s): %s\n", violation.kickoff,
+                     violation.shot > 0 ? (", shot " + std::to_string(violation.shot)).c_str() : "",
+                     violation.what.c_str());
+        return;
+    }
+    if (!Detailed()) return;
+    for (auto& [kind, count] : also_)
+        if (kind == violation.kind) {
+            ++count;
+            return;
+        }
+    also_.emplace_back(violation.kind, 1);
+}
+
+void TerminalReport::ShowAlso() {
+    if (also_.empty()) return;
+    std::string counts;
+    for (const auto& [kind, count] : std::exchange(also_, {}))
+        counts += (counts.empty() ? "" : ", ") + std::to_string(count) + " more " + KindRow(kind).counted;
+    std::fprintf(out_, "  also in kickoff %d: %s\n", headingShown_, counts.c_str());
 }
 
 void TerminalReport::OnFinish(SimulatedMatch&, const Totals& totals) {
     if (progress_) progress_->Stop();
+    // What waits for a heading that never came (the run stopped first) is shown now.
+    for (const Violation& violation : std::exchange(beforeHeading_, {})) ShowViolation(violation);
+    ShowAlso();
     std::fprintf(out_, "\nTotals: %s, %s\n", Plural(totals.kickoffs, "kickoff").c_str(),
                  Plural(totals.shots, "shot").c_str());
     for (int i = 0; i < kOutcomeCount; ++i)
@@ -242,6 +277,11 @@ void TerminalReport::OnFinish(SimulatedMatch&, const Totals& totals) {
                      Plural(totals.clientsTakingNoPart, "client").c_str(),
                      totals.clientsTakingNoPart == 1 ? "s" : "", options_.playlistId,
                      totals.clientsTakingNoPart == 1 ? "its" : "their");
+    // Each kind of violation in one line, the first of it in full: what broke, before the count.
+    if (!groups_.empty()) {
+        std::fprintf(out_, "Violations by kind%s:\n", !options_.eventsFile ? "" : " (each one in the events file)");
+        for (const ViolationGroup& group : groups_.groups()) std::fprintf(out_, "  %s\n", GroupLine(group).c_str());
+    }
     // Asked even when the run played to its end: a replay can depart at its very last record.
     const std::string stopReason = stopReason_ ? stopReason_() : std::string();
     if (!stopReason.empty()) {

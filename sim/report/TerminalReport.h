@@ -8,9 +8,11 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "options/SimOptions.h"
 #include "report/ProgressLine.h"
+#include "report/ViolationGroups.h"
 #include "run/RunObserver.h"
 
 namespace sim {
@@ -39,8 +41,18 @@ private:
     // Keeps the progress line off the terminal while a report line is written.
     std::unique_lock<std::mutex> Hold();
 
+    // A violation as it comes, under its kickoff's heading: the first of its kind in full, the
+    // others counted for the kickoff's "also" line.
+    void ShowViolation(const Violation& violation);
+    // The count of the current kickoff's violations not shown in full, by kind, in one line.
+    void ShowAlso();
+
     SimOptions options_;
     std::FILE* out_;
+    ViolationGroups groups_;
+    int headingShown_ = 0;                 // the kickoff whose heading was printed last
+    std::vector<Violation> beforeHeading_;  // found as its kickoff began, before its heading
+    std::vector<std::pair<Violation::Kind, int>> also_;  // by kind, in the current kickoff
     std::unique_ptr<ProgressLine> progress_;  // none without progress
     int kickoffsStarted_ = 0;  // for "kickoff K of N": a cut run's kickoffs have other numbers
     std::function<std::string()> stopReason_;
