@@ -29,6 +29,7 @@
 #include "cli/StopSignals.h"
 #include "explore/CheckSuite.h"
 #include "explore/ChildProcess.h"
+#include "explore/Recheck.h"
 #include "explore/Shrink.h"
 #include "explore/Swarm.h"
 #include "match/SimulatedMatch.h"
@@ -130,7 +131,7 @@ int Play(sim::OptionParser& parser, sim::SimOptions options, const char* argv0) 
     sim::OutputPlan outputs =
         sim::PlanOutputs(options, {{"the plugin's library", plugins.flitpost}, {"the relay's library", plugins.relay}});
     sim::KeepStandardOutputForFiles(outputs);
-    const bool ownRuns = options.check || options.swarm || options.shrinkFile;
+    const bool ownRuns = options.check || options.swarm || options.shrinkFile || options.recheckPath;
     // What is played: a recording's plan, a plan file's, or the one the options draw.
     const sim::RunPlan plan = ownRuns     ? sim::RunPlan{}
                               : recording ? recording->header().plan
@@ -176,6 +177,16 @@ int Play(sim::OptionParser& parser, sim::SimOptions options, const char* argv0) 
         } catch (const sim::RecordingRefused& refused) {
             return Fail(std::string("--shrink: ") + refused.what());
         }
+    }
+    if (options.recheckPath) {
+        sim::RecheckSettings recheck;
+        recheck.program = sim::ThisProgram(argv0);
+        recheck.play = InChild(parser, argv0);
+        recheck.plugin = options.pluginFile;
+        recheck.relay = options.relayFile;
+        recheck.workDir = workFolder.path();
+        recheck.runTimeout = options.runTimeout;
+        return sim::RunRecheck(recheck, *options.recheckPath, outputs.junit, options.quiet, stopSignal, stdout);
     }
     if (options.swarm) {
         sim::SwarmSettings swarm;

@@ -13,7 +13,7 @@ struct ModeOptions {
     std::vector<const char*> takes;
 };
 
-inline const std::array<ModeOptions, 3> kModeOptions{{
+inline const std::array<ModeOptions, 4> kModeOptions{{
     {"--check", "the check scenarios set it themselves",
      {"--seed", "--run-timeout", "--plugin", "--relay", "--workdir", "--quiet", "--no-progress", "--junit", "--failures"}},
     {"--swarm", "each run draws it from its own seed",
@@ -22,13 +22,15 @@ inline const std::array<ModeOptions, 3> kModeOptions{{
     {"--shrink", "the run it shrinks sets it",
      {"--events", "--jobs", "--max-seconds", "--run-timeout", "--plugin", "--relay", "--workdir", "--quiet",
       "--no-progress"}},
+    {"--recheck", "the recorded run's plan sets it",
+     {"--run-timeout", "--plugin", "--relay", "--workdir", "--quiet", "--no-progress", "--junit"}},
 }};
 
 // The options that each choose what a command line plays: the modes above, a replay and a plan.
 // Any two exclude each other.
-inline const std::array<const char*, 5> kModes{"--check", "--swarm", "--shrink", "--replay", "--plan"};
+inline const std::array<const char*, 6> kModes{"--check", "--swarm", "--shrink", "--recheck", "--replay", "--plan"};
 
-// "--check, --swarm, --shrink, --replay and --plan".
+// "--check, --swarm, --shrink, --recheck, --replay and --plan".
 inline std::string ModesList() {
     std::string text;
     for (size_t i = 0; i < kModes.size(); ++i)
@@ -47,7 +49,7 @@ inline const std::array<ModeOnlyOption, 7> kModeOnlyOptions{{
     {"--keep-going", {"--swarm"}},
     {"--jobs", {"--swarm", "--shrink"}},
     {"--max-seconds", {"--swarm", "--shrink"}},
-    {"--junit", {"--check", "--swarm"}},
+    {"--junit", {"--check", "--swarm", "--recheck"}},
     {"--failures", {"--check", "--swarm"}},
 }};
 

@@ -268,6 +268,12 @@ OptionParser::Parts::Parts() {
                    "--events (default: FILE's name with .shrunk.jsonl, in the current folder); takes " +
                        TakenList(kModeOptions[2]) + " only")
         ->check(ExistingFile());
+    PathOption(app, "--recheck", options.recheckPath,
+               "Play the run this events file recorded (its plan, with the relay contents it carried), or each "
+               "one a folder holds, against the plugin as it is now: exit 0 every check held (the fault is "
+               "fixed), 1 one broke (with the violation, and whether it is the recorded one); takes " +
+                   TakenList(kModeOptions[3]) + " only")
+        ->check(CLI::ExistingPath);
     app.add_option("--runs", options.runs, "With --swarm: how many runs to play at most")
         ->check(WholeNumber(1, 100000000))->capture_default_str();
     app.add_option("--jobs", options.jobs,
@@ -294,7 +300,8 @@ OptionParser::Parts::Parts() {
                    "With --check or --swarm: the folder where a run that breaks leaves its events file "
                    "(default: the current folder)");
     PathOption(app, "--junit", options.junitFile,
-                   "With --check or --swarm: a JUnit XML report, a test case per scenario or run");
+                   "With --check, --swarm or --recheck: a JUnit XML report, a test case per scenario, run or "
+                   "rechecked file");
 
     plan = PathOption(
         app, "--plan", options.planFile,

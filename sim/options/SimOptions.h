@@ -90,6 +90,9 @@ struct SimOptions {
     std::optional<std::filesystem::path> shrinkFile;
     // A JUnit XML report of --check or --swarm.
     std::optional<std::filesystem::path> junitFile;
+    // Play the run each events file recorded (this one, or those of this folder) against the plugin
+    // as it is now and judge it afresh (Recheck).
+    std::optional<std::filesystem::path> recheckPath;
     // Play the run an events file recorded again, checking every record against it (ReplayCheck).
     std::optional<std::filesystem::path> replayFile;
     // Play the plan this file holds (RunPlan, PlanJson.h): how a search hands a run to the process

@@ -191,7 +191,8 @@ OutputPlan PlanOutputs(const SimOptions& options, const std::vector<InputFile>& 
     std::vector<InputFile> inputs;
     const std::pair<const char*, const std::optional<fs::path>*> named[] = {
         {"--shrink", &options.shrinkFile}, {"--carry", &options.carryFile},   {"--replay", &options.replayFile},
-        {"--plan", &options.planFile},     {"--plugin", &options.pluginFile}, {"--relay", &options.relayFile}};
+        {"--plan", &options.planFile},     {"--plugin", &options.pluginFile}, {"--relay", &options.relayFile},
+        {"--recheck", &options.recheckPath}};
     for (const auto& [option, file] : named)
         if (*file && !(*file)->empty()) inputs.push_back({std::string("the file ") + option + " reads", **file});
     inputs.insert(inputs.end(), found.begin(), found.end());

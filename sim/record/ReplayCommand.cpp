@@ -1,5 +1,7 @@
 #include "record/ReplayCommand.h"
 
+#include <system_error>
+
 namespace sim {
 
 namespace {
@@ -70,8 +72,37 @@ std::string ShellWord(const std::string& text, CommandShell shell) {
     return shell == CommandShell::WindowsCmd ? CmdWord(text) : PosixWord(text);
 }
 
+namespace {
+
+std::string& Program() {
+    static std::string program = "flitpost-sim";
+    return program;
+}
+
+}  // namespace
+
+void SetCommandProgram(const std::string& program) { Program() = program; }
+
+const std::string& CommandProgram() { return Program(); }
+
+std::string CommandProgramOf(const std::string& argv0) {
+#ifdef _WIN32
+    const bool hasFolder = argv0.find_first_of("/\\:") != std::string::npos;
+#else
+    const bool hasFolder = argv0.find('/') != std::string::npos;
+#endif
+    if (argv0.empty() || !hasFolder) return argv0.empty() ? std::string("flitpost-sim") : argv0;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::u8path(argv0), error);
+    return error ? argv0 : absolute.lexically_normal().u8string();
+}
+
 std::string ReplayCommand(const std::filesystem::path& events, CommandShell shell) {
-    return "flitpost-sim --replay " + ShellWord(events.string(), shell);
+    return ShellWord(Program(), shell) + " --replay " + ShellWord(events.string(), shell);
+}
+
+std::string RecheckCommand(const std::filesystem::path& events, CommandShell shell) {
+    return ShellWord(Program(), shell) + " --recheck " + ShellWord(events.string(), shell);
 }
 
 }  // namespace sim

@@ -28,7 +28,17 @@ std::string QuotedWindowsArgument(const std::string& argument);
 //   outside the quotes and escaped, "^%", as cmd would otherwise read %NAME% as a variable.
 std::string ShellWord(const std::string& text, CommandShell shell = kThisPlatformShell);
 
-// "flitpost-sim --replay FILE", FILE quoted for `shell`.
+// The program the commands below name, as its user can type it again (CommandProgramOf, set once
+// by main); "flitpost-sim" until set.
+void SetCommandProgram(const std::string& program);
+const std::string& CommandProgram();
+// argv[0] as its user can type it again: one with a folder in it as its absolute path, a bare name
+// (found on PATH) as it is.
+std::string CommandProgramOf(const std::string& argv0);
+
+// "PROGRAM --replay FILE", PROGRAM and FILE quoted for `shell`.
 std::string ReplayCommand(const std::filesystem::path& events, CommandShell shell = kThisPlatformShell);
+// "PROGRAM --recheck FILE": plays FILE's run against the plugin as it is now (Recheck.h).
+std::string RecheckCommand(const std::filesystem::path& events, CommandShell shell = kThisPlatformShell);
 
 }  // namespace sim

@@ -225,7 +225,7 @@ TEST(WindowKeys, EachKeyHasOneRowAndShowsInTheHelp) {
 
 // The docs name every option a mode takes, from the table the parser refuses the others by.
 TEST(DocsTables, ModesNameTheOptionsTheyTake) {
-    const std::pair<const char*, const char*> docs[] = {{"--check", "checks.md"}, {"--swarm", "explore.md"}};
+    const std::pair<const char*, const char*> docs[] = {{"--check", "checks.md"}, {"--swarm", "explore.md"}, {"--recheck", "replay.md"}};
     for (const auto& [mode, doc] : docs) {
         std::ifstream in(std::string(FLITPOST_DOCS_DIR) + "/" + doc);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

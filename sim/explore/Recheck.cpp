@@ -1,0 +1,212 @@
+// Rechecks recorded runs against the plugin as it is now, each in a process of its own.
+#include "explore/Recheck.h"
+
+#include <algorithm>
+#include <chrono>
+#include <system_error>
+#include <utility>
+
+#include "explore/RunPlayers.h"
+#include "explore/RunSupervision.h"
+#include "options/ExitStatus.h"
+#include "output/OutputFile.h"
+#include "record/PlanJson.h"
+#include "record/RecordedRun.h"
+#include "record/ReplayCommand.h"
+#include "record/RunGist.h"
+#include "report/JUnitReport.h"
+#include "run/RunTimeLimit.h"
+
+namespace sim {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string Files(size_t count) { return std::to_string(count) + (count == 1 ? " events file" : " events files"); }
+
+// The recorded run's own limit, when its header gives one as a number.
+double RecordedLimit(const RecordedHeader& header) {
+    const std::optional<std::string> recorded = header.Option("--run-timeout");
+    if (!recorded || recorded->empty() || recorded->find_first_not_of("0123456789.e+-") != std::string::npos) return 0.0;
+    try {
+        return std::stod(*recorded);
+    } catch (const std::exception&) {
+        return 0.0;
+    }
+}
+
+}  // namespace
+
+struct Rechecker::Players {
+    RunPlayers players;
+    Players(const RecheckSettings& settings, const std::function<int()>& stopSignal)
+        : players(settings.program, settings.play, stopSignal) {}
+};
+
+std::optional<std::string> RecheckRefusal(const std::filesystem::path& file) {
+    try {
+        const RecordedRun recording(file);  // reads every line: a damaged file is refused here
+        if (recording.windowSession())
+            return file.string() + ": a window session's events file cannot be rechecked: its steps are its user's own "
+                                   "(--replay plays it again)";
+    } catch (const RecordingRefused& refused) {
+        return std::string(refused.what());
+    }
+    return std::nullopt;
+}
+
+std::vector<std::filesystem::path> EventsFilesIn(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::filesystem::path& path = it->path();
+        std::error_code typeError;
+        if (path.extension() == ".jsonl" && it->is_regular_file(typeError)) files.push_back(path);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+Rechecker::Rechecker(RecheckSettings settings, std::function<int()> stopSignal)
+    : settings_(std::move(settings)), stopSignal_(std::move(stopSignal)),
+      players_(std::make_unique<Players>(settings_, stopSignal_)) {}
+
+Rechecker::~Rechecker() = default;
+
+RecheckOutcome Rechecker::Recheck(const std::filesystem::path& file) {
+    RecheckOutcome outcome;
+    const Clock::time_point begun = Clock::now();
+    RecordedHeader header;
+    try {
+        header = ReadRecordedHeader(file);
+    } catch (const RecordingRefused& refused) {
+        outcome.why = refused.what();
+        return outcome;
+    }
+    outcome.recorded = ReadRunGist(file).firstViolation;
+    const std::string name = "recheck-" + std::to_string(++number_);
+    const std::filesystem::path planFile = settings_.workDir / (name + ".plan.json");
+    const std::filesystem::path events = settings_.workDir / (name + ".jsonl");
+    const std::filesystem::path log = settings_.workDir / (name + ".log");
+    const double limit = settings_.runTimeout > 0     ? settings_.runTimeout
+                         : RecordedLimit(header) > 0 ? RecordedLimit(header)
+                                                     : DefaultRunTimeout(header.plan);
+    std::optional<ChildEnd> end;
+    try {
+        WritePlanFile(header.plan, planFile);
+        std::vector<std::string> arguments{"--plan",    planFile.string(),
+                                           "--carry",   std::filesystem::absolute(file).string(),
+                                           "--events",  events.string(),
+                                           "--workdir", (settings_.workDir / name).string(),
+                                           "--quiet",   "--no-progress",
+                                           "--run-timeout", SecondsArgument(limit)};
+        if (settings_.plugin) arguments.insert(arguments.end(), {"--plugin", settings_.plugin->string()});
+        if (settings_.relay) arguments.insert(arguments.end(), {"--relay", settings_.relay->string()});
+        const int id = players_->players.Start(arguments, log);
+        RunDeadline deadline(limit);
+        bool stopAsked = false;
+        while (!end) {
+            end = players_->players.WaitForAnyFor(std::min(stopAsked ? 0.1 : 1.0, deadline.SecondsLeft()));
+            if (end && end->id != id) end.reset();
+            if (!end && (deadline.Overdue() || (stopAsked && deadline.StopOverdue()))) players_->players.Kill(id);
+            if (!end && !stopAsked && stopSignal_() != 0) {
+                stopAsked = true;
+                players_->players.Stop(id);
+                deadline.AskedToStop();
+            }
+        }
+    } catch (const std::exception& error) {
+        outcome.why = file.string() + ": " + error.what();
+        return outcome;
+    }
+    outcome.seconds = std::chrono::duration<double>(Clock::now() - begun).count();
+    if (end->exitCode == kExitHeld) {
+        outcome.state = RecheckOutcome::State::Held;
+    } else if (end->exitCode == kExitBroken) {
+        outcome.state = RecheckOutcome::State::Broke;
+        outcome.now = ReadRunGist(events).firstViolation;
+    } else if (stopSignal_() == 0 && (end->signal != 0 || end->crashStatus != 0)) {
+        // A plugin that crashes the run is a finding too.
+        outcome.state = RecheckOutcome::State::Broke;
+        outcome.crashed = true;
+        outcome.why = "the run " + DescribeEnd(*end) + " (see " + log.string() + ")";
+    } else {
+        outcome.why = file.string() + ": its run " + DescribeEnd(*end) + " (see " + log.string() + ")";
+    }
+    return outcome;
+}
+
+std::string RecheckText(const RecheckOutcome& outcome) {
+    std::string text = outcome.crashed ? outcome.why : outcome.now ? ViolationText(*outcome.now) : "a check broke";
+    if (outcome.AsRecorded())
+        text += "\n  the recorded violation (same kind and kickoff)";
+    else if (outcome.recorded)
+        text += "\n  not the recorded violation, which was: " + ViolationText(*outcome.recorded);
+    else
+        text += "\n  not the recorded run's: it held";
+    return text;
+}
+
+int RunRecheck(const RecheckSettings& settings, const std::filesystem::path& input, const std::optional<OutputTarget>& junit,
+               bool quiet, const std::function<int()>& stopSignal, std::FILE* out) {
+    std::error_code error;
+    const bool folder = std::filesystem::is_directory(input, error);
+    const std::vector<std::filesystem::path> files = folder ? EventsFilesIn(input) : std::vector<std::filesystem::path>{input};
+    if (files.empty()) {
+        std::fprintf(stderr, "flitpost-sim: --recheck: %s holds no events files (*.jsonl)\n", input.string().c_str());
+        return kExitUsageOrIo;
+    }
+    // Every file is read through before any is played: a bad input gives no verdict.
+    for (const std::filesystem::path& file : files)
+        if (const std::optional<std::string> refused = RecheckRefusal(file)) {
+            std::fprintf(stderr, "flitpost-sim: --recheck: %s\n", refused->c_str());
+            return kExitUsageOrIo;
+        }
+    const Clock::time_point begun = Clock::now();
+    Rechecker rechecker(settings, stopSignal);
+    std::vector<JUnitCase> cases;
+    size_t broke = 0;
+    for (const std::filesystem::path& file : files) {
+        if (stopSignal() != 0) break;
+        const RecheckOutcome outcome = rechecker.Recheck(file);
+        if (stopSignal() != 0) break;
+        if (outcome.state == RecheckOutcome::State::Failed) {
+            std::fprintf(stderr, "flitpost-sim: --recheck: %s\n", outcome.why.c_str());
+            return kExitUsageOrIo;
+        }
+        JUnitCase c;
+        c.name = file.filename().string();
+        c.classname = "recheck";
+        c.seconds = outcome.seconds;
+        c.properties.push_back({"file", file.string()});
+        if (outcome.state == RecheckOutcome::State::Held) {
+            if (!quiet) std::fprintf(out, "Recheck of %s: every check held\n", file.string().c_str());
+        } else {
+            ++broke;
+            const std::string text = RecheckText(outcome);
+            std::fprintf(out, "Recheck of %s BROKE: %s\n  replay with: %s\n", file.string().c_str(),
+                         text.c_str(), ReplayCommand(file).c_str());
+            c.failed = true;
+            c.failure = text.substr(0, text.find('\n'));
+            c.details = text + "\nrecheck with: " + RecheckCommand(file) + "\n";
+        }
+        cases.push_back(std::move(c));
+        std::fflush(out);
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - begun).count();
+    if (junit) {
+        OutputFile report(*junit);
+        report.Write(JUnitXml("flitpost-sim recheck of " + input.string(), cases, seconds));
+        report.Commit();
+    }
+    if (stopSignal() != 0) return kExitSignalBase + stopSignal();
+    if (broke == 0)
+        std::fprintf(out, "Rechecked %s: every check held (%.1f s).\n", Files(files.size()).c_str(), seconds);
+    else
+        std::fprintf(out, "Rechecked %s: %zu still %s (%.1f s).\n", Files(files.size()).c_str(), broke,
+                     broke == 1 ? "breaks" : "break", seconds);
+    return broke == 0 ? kExitHeld : kExitBroken;
+}
+
+}  // namespace sim

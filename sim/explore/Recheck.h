@@ -1,0 +1,78 @@
+#pragma once
+// Rechecks recorded runs (--recheck FILE or FOLDER) against the plugin as it is now: each plays the
+// plan its events file's header holds, with the relay contents the recording carried (as a shrink's
+// candidates do), in a process of its own (RunPlayers), and is judged afresh; it is not compared
+// record for record as a replay is, since a fixed plugin is meant to play differently. A recheck
+// holds when every check holds (the fault is fixed); one that breaks says whether it broke as the
+// recording did (its first violation of the same kind in the same kickoff). --swarm rechecks its
+// --failures folder so before it searches anew.
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "checks/Violation.h"
+#include "explore/ChildProcess.h"
+#include "output/OutputRule.h"
+
+namespace sim {
+
+struct RecheckSettings {
+    std::filesystem::path program;                // flitpost-sim, started for each run on Windows
+    PlayInChild play;                             // what a worker plays for each run (RunPlayers)
+    std::optional<std::filesystem::path> plugin;  // handed to each run
+    std::optional<std::filesystem::path> relay;   // handed to each run, as --relay
+    std::filesystem::path workDir;                // each run's files and host folders
+    double runTimeout = 0.0;  // each run's limit; 0: the recorded run's, else the default of its plan
+};
+
+struct RecheckOutcome {
+    enum class State { Held, Broke, Failed };
+    State state = State::Failed;
+    std::optional<Violation> now;       // the first violation of the recheck
+    std::optional<Violation> recorded;  // the recording's first violation
+    bool crashed = false;               // the run ended by a signal it did not ask for
+    std::string why;                    // Failed: why it could not be played
+    double seconds = 0.0;
+    // Broke as recorded: the first violation of the same kind in the same kickoff.
+    bool AsRecorded() const { return now && recorded && now->kind == recorded->kind && now->kickoff == recorded->kickoff; }
+};
+
+// Why `file` cannot be rechecked (not an events file, another format, unreadable, a window
+// session), naming the file; nothing when it can.
+std::optional<std::string> RecheckRefusal(const std::filesystem::path& file);
+
+// The events files of a folder (its regular files named *.jsonl), sorted by name.
+std::vector<std::filesystem::path> EventsFilesIn(const std::filesystem::path& folder);
+
+class Rechecker {
+public:
+    Rechecker(RecheckSettings settings, std::function<int()> stopSignal);
+    ~Rechecker();
+    Rechecker(const Rechecker&) = delete;
+    Rechecker& operator=(const Rechecker&) = delete;
+
+    // Plays `file`'s run (which RecheckRefusal takes) and judges it.
+    RecheckOutcome Recheck(const std::filesystem::path& file);
+
+private:
+    struct Players;
+    RecheckSettings settings_;
+    std::function<int()> stopSignal_;
+    std::unique_ptr<Players> players_;
+    int number_ = 0;
+};
+
+// "kickoff 2 (outline): ..., the recorded violation" and the like: what a recheck that broke met.
+std::string RecheckText(const RecheckOutcome& outcome);
+
+// --recheck FILE or FOLDER: prints a line for each file and the verdict to `out`, writes `junit` (a
+// test case a file) when given. Returns 0 every file held, 1 one broke, 2 an input was refused or a
+// run could not be played, 128 + N when signal N stopped it.
+int RunRecheck(const RecheckSettings& settings, const std::filesystem::path& input, const std::optional<OutputTarget>& junit,
+               bool quiet, const std::function<int()>& stopSignal, std::FILE* out);
+
+}  // namespace sim
