@@ -73,7 +73,6 @@ public:
     void SetFaults(const RelayFaults& faults);
     const RelayFaults& faults() const { return faults_; }
     const RelayCounters& counters() const { return counters_; }
-    size_t MemberCount() const { return members_.size(); }
 
     // Called for every message handed to the network, before any game can get it: what each game
     // sends, as it sent it, for whoever checks the senders.
@@ -129,7 +128,6 @@ public:
     bool Forge(const std::string& envelope, std::optional<std::uintptr_t> senderField);
     // Called once per host tick: counts the tick and hands over the messages now due, in order.
     std::vector<RelayDelivery> TakeDue();
-    size_t PendingCount() const { return inbox_.size(); }
 
     // ---- For whoever checks a game against what it was sent ------------------------------------
     // Called for every message TakeDue hands over, in the order handed over (the relay sets

@@ -158,7 +158,6 @@ void SettingsWindow::Frame(const SettingsInput& input) {
     imgui.drawData = ImGui::GetDrawData();
     // Set by NewFrame from the frame before; an item activated in this frame counts at once.
     wantsKeyboard_ = io.WantCaptureKeyboard || io.WantTextInput || ImGui::IsAnyItemActive();
-    ++frameCount_;
 }
 
 void SettingsWindow::DrawPage() {

@@ -104,7 +104,6 @@ public:
     // After the last frame, Dear ImGui wants the keyboard (an item is active, a text field is being
     // edited): keys and text belong to the page, not to whatever else the player's keys drive.
     bool WantsKeyboard() const { return wantsKeyboard_; }
-    int FrameCount() const { return frameCount_; }
 
     // Dear ImGui's names of the window and of a popup the page opens in it, as DrawnText::window
     // gives them.
@@ -131,7 +130,6 @@ private:
     std::optional<ScreenPoint> mouse_;
     SettingsPageReport page_;
     std::optional<DrawnScreen> screen_;
-    int frameCount_ = 0;
     bool wantsKeyboard_ = false;
 };
 

@@ -63,7 +63,6 @@ public:
     // Opens a frame and returns its canvas handle; a frame already open stays as it is.
     std::uintptr_t BeginFrame();
     void EndFrame();
-    bool InFrame() const { return canvas_.IsOpen(); }
     // Forgets what the open frame has recorded so far (storage kept), for callers that run many
     // draw passes in one frame, such as benchmarks.
     void ForgetRecorded() {
@@ -72,9 +71,7 @@ public:
         record_.projected.clear();
         record_.calls.clear();
     }
-    std::uintptr_t CanvasHandle() const { return canvas_.IsOpen() ? canvas_.handle() : 0; }
     const FrameRecord& LastFrame() const { return record_; }
-    int FramesRendered() const { return record_.number; }
 
 private:
     std::unique_ptr<Camera> camera_;

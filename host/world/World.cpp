@@ -56,14 +56,6 @@ void World::InvalidateGoalObject(int index) {
 }
 
 std::uintptr_t World::BallHandle() const { return match_ ? match_->ball().handle() : 0; }
-std::uintptr_t World::GoalHandle(int index) const {
-    if (!match_ || index < 0 || static_cast<size_t>(index) >= match_->goals().size()) return 0;
-    return match_->goals()[static_cast<size_t>(index)]->handle();
-}
-std::uintptr_t World::PlaylistHandle() const {
-    return match_ && match_->playlist() ? match_->playlist()->handle() : 0;
-}
-int World::GoalObjectCount() const { return match_ ? static_cast<int>(match_->goals().size()) : 0; }
 
 // ---- Players --------------------------------------------------------------------------------------
 
@@ -98,10 +90,6 @@ std::vector<int> World::PlayerIds() const {
     if (match_)
         for (const auto& player : match_->players()) ids.push_back(player->playerId);
     return ids;
-}
-void World::PlaceCar(int playerId, Vector location) {
-    Player* player = match_ ? match_->FindPlayer(playerId) : nullptr;
-    if (player) player->car->location = location;
 }
 
 // ---- Ball -----------------------------------------------------------------------------------------
@@ -227,12 +215,6 @@ void World::Record(WorldEventKind kind, int goalIndex) {
     event.velocity = match_ ? match_->ball().velocity : Vector{};
     event.goalIndex = goalIndex;
     events_.push_back(event);
-}
-
-std::vector<WorldEvent> World::TakeEvents() {
-    std::vector<WorldEvent> taken;
-    taken.swap(events_);
-    return taken;
 }
 
 }  // namespace host

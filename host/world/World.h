@@ -76,9 +76,6 @@ public:
 
     std::uintptr_t MatchHandle() const { return matchHandle_; }  // 0 without a match
     std::uintptr_t BallHandle() const;
-    std::uintptr_t GoalHandle(int index) const;
-    std::uintptr_t PlaylistHandle() const;
-    int GoalObjectCount() const;
 
     // ---- Players -------------------------------------------------------------------------------
     // Adds a player (its PRI and its car) to this game's view of the match. `playerId` is the
@@ -92,7 +89,6 @@ public:
     std::uintptr_t LocalPlayerHandle() const;
     int PlayerIdOf(std::uintptr_t playerOrCarHandle) const;  // -1 when not a player of this game
     std::vector<int> PlayerIds() const;
-    void PlaceCar(int playerId, Vector location);
 
     // ---- Ball ----------------------------------------------------------------------------------
     // Direct control for tests and the simulator; acts in any state that has a match.
@@ -120,8 +116,6 @@ public:
     // After a goal the ball waits at the centre until the next Kickoff.
     bool AwaitingKickoff() const { return awaitingKickoff_; }
     const std::vector<WorldEvent>& Events() const { return events_; }
-    // Hands over the events gathered so far and starts a new list.
-    std::vector<WorldEvent> TakeEvents();
     // Forgets the events gathered so far, keeping the list's storage.
     void ClearEvents() { events_.clear(); }
     double Now() const { return now_; }

@@ -15,19 +15,6 @@ std::string SpotText(int x, int z) { return "(" + std::to_string(x) + ", " + std
 
 }  // namespace
 
-const char* ForgedSenderName(ForgedSender sender) {
-    switch (sender) {
-        case ForgedSender::OtherGamesPlayer: return "a player of another game";
-        case ForgedSender::PlayerWhoLeft: return "a player who left";
-        case ForgedSender::Car: return "a car";
-        case ForgedSender::Ball: return "the ball";
-        case ForgedSender::Zero: return "sender 0";
-        case ForgedSender::NoField: return "no sender";
-        case ForgedSender::NotTheLocalPlayer: return "a player other than the match host's own";
-    }
-    return "?";
-}
-
 std::vector<std::string> ForgedContents(const HeldGoals& held) {
     std::vector<std::string> contents;
     for (int end : {-1, 1}) {

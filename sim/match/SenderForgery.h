@@ -33,7 +33,6 @@ inline constexpr ForgedSender kForgedSenders[] = {
     ForgedSender::OtherGamesPlayer, ForgedSender::PlayerWhoLeft, ForgedSender::Car,
     ForgedSender::Ball,             ForgedSender::Zero,          ForgedSender::NoField,
     ForgedSender::NotTheLocalPlayer};
-const char* ForgedSenderName(ForgedSender sender);
 
 // The contents that would change `held` the most if applied, per end: its switch flipped and its
 // spot moved about 2000 units across and 600 up or down, still where spots are drawn.
