@@ -3,6 +3,7 @@
 // holds, which is the same disagreement seen from the other side).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -61,6 +62,19 @@ TEST_P(WrongGoalsTest, IsCaught) {
     const sim::ProbeResult result = Probe(c.game, c.change, c.takesPart);
     ASSERT_FALSE(result.wrong.empty());
     EXPECT_NE(result.wrong.front().find(c.wrong), std::string::npos) << result.wrong.front();
+    // Every failing point is kept for the events file, not only the first the line names: the
+    // point its line names, where the ball was put, what the rule asks there and what the game did.
+    ASSERT_EQ(result.failed.size(), result.wrong.size());
+    for (size_t i = 0; i < result.failed.size(); ++i) {
+        const sim::FailedProbe& failed = result.failed[i];
+        SCOPED_TRACE(result.wrong[i]);
+        EXPECT_NE(result.wrong[i].find(" plane " + failed.point + " "), std::string::npos) << failed.point;
+        EXPECT_TRUE(failed.end == "positive_y" || failed.end == "negative_y") << failed.end;
+        EXPECT_GT(std::abs(failed.at[1]), 5000.0f) << "just past a back-wall plane";
+        EXPECT_FALSE(failed.expected.empty());
+        EXPECT_FALSE(failed.outcome.empty());
+        EXPECT_NE(failed.expected, failed.outcome);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
