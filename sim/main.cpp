@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "options/ExitStatus.h"
+#include "common/ExitStatus.h"
 #include "record/CarriedContents.h"
 #include "record/EventLog.h"
 #if FLITPOST_HAS_PICTURES

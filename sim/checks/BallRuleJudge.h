@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
+#include "common/Wording.h"
 #include "host/world/BallPhysics.h"
 #include "model/GoalMessages.h"
-#include "options/Wording.h"
 
 namespace host {
 class World;

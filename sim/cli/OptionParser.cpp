@@ -15,7 +15,7 @@
 #include "cli/OptionChecks.h"
 #include "cli/ReplayOptions.h"
 #include "cli/Shards.h"
-#include "options/ExitStatus.h"
+#include "common/ExitStatus.h"
 #include "run/ChangeKinds.h"
 #include "run/CheckScenarios.h"
 #include "run/RunPlan.h"

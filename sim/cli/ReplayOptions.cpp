@@ -10,7 +10,7 @@
 
 #include "cli/LibraryPreflight.h"
 #include "cli/OptionParser.h"
-#include "options/ExitStatus.h"
+#include "common/ExitStatus.h"
 #include "record/RecordedRun.h"
 #include "run/RunPlan.h"
 

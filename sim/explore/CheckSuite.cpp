@@ -12,7 +12,7 @@
 #include <system_error>
 #include <optional>
 
-#include "options/ExitStatus.h"
+#include "common/ExitStatus.h"
 #include "output/OutputFile.h"
 #include "record/CarriedContents.h"
 #include "record/EventLog.h"

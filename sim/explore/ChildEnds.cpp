@@ -22,7 +22,7 @@ std::string DescribeEnd(const ChildEnd& end) {
 
 int StoppingSignal(const ChildEnd& end) {
     if (end.signal != 0) return end.signal;
-    // The program exits 128 + N only for a signal it caught (options/ExitStatus.h); signal numbers
+    // The program exits 128 + N only for a signal it caught (common/ExitStatus.h); signal numbers
     // run to 64 at most.
     if (end.exitCode > kExitSignalBase && end.exitCode <= kExitSignalBase + 64) return end.exitCode - kExitSignalBase;
     return 0;

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/Wording.h"
 #include "options/RelayFaultTable.h"
-#include "options/Wording.h"
 
 namespace sim {
 

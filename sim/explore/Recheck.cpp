@@ -6,9 +6,9 @@
 #include <system_error>
 #include <utility>
 
+#include "common/ExitStatus.h"
 #include "explore/RunPlayers.h"
 #include "explore/RunSupervision.h"
-#include "options/ExitStatus.h"
 #include "output/OutputFile.h"
 #include "record/PlanJson.h"
 #include "record/RecordedRun.h"

@@ -16,7 +16,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "options/ExitStatus.h"
+#include "common/ExitStatus.h"
 
 namespace sim {
 

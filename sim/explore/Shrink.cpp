@@ -10,13 +10,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/ExitStatus.h"
+#include "common/Wording.h"
 #include "explore/ChildProcess.h"
 #include "explore/DeltaDebugging.h"
 #include "explore/PlanCuts.h"
 #include "explore/RunPlayers.h"
 #include "explore/RunSupervision.h"
-#include "options/ExitStatus.h"
-#include "options/Wording.h"
 #include "output/OutputFile.h"
 #include "record/PlanJson.h"
 #include "record/RecordedRun.h"

@@ -6,12 +6,12 @@
 #include <map>
 #include <vector>
 
+#include "common/ExitStatus.h"
+#include "common/Wording.h"
 #include "explore/ChildProcess.h"
 #include "explore/RunPlayers.h"
 #include "explore/RunSupervision.h"
 #include "explore/SwarmDraw.h"
-#include "options/ExitStatus.h"
-#include "options/Wording.h"
 #include "output/OutputFile.h"
 #include "record/PlanJson.h"
 #include "record/ReplayCommand.h"

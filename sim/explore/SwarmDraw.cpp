@@ -5,9 +5,9 @@
 #include <random>
 #include <string>
 
+#include "common/Wording.h"
 #include "options/InputTable.h"
 #include "options/RelayFaultTable.h"
-#include "options/Wording.h"
 
 namespace sim {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/Wording.h"
 #include "model/Ends.h"
 #include "model/GoalGeometry.h"
-#include "options/Wording.h"
 #include "run/Shots.h"
 
 namespace sim {

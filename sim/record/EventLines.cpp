@@ -3,8 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/ProgramVersion.h"
 #include "model/Ends.h"
-#include "options/ProgramVersion.h"
 #include "record/EventsFormat.h"
 #include "record/PlanJson.h"
 

@@ -2,7 +2,7 @@
 #include "record/RecordedRun.h"
 
 #include "checks/Violation.h"
-#include "options/ProgramVersion.h"
+#include "common/ProgramVersion.h"
 #include "record/EventsFormat.h"
 #include "record/PlanJson.h"
 #include "record/RecordKinds.h"

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "common/Wording.h"
 #include "host/world/Arena.h"
 #include "match/SimulatedMatch.h"
 #include "model/Ends.h"
-#include "options/Wording.h"
 #include "run/Verdict.h"
 
 namespace sim {

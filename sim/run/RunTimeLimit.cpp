@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "options/ExitStatus.h"
+#include "common/ExitStatus.h"
 
 namespace sim {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The verdict on a run, worked out in this one place from its totals: the terminal report, the
 // exit status, --check and replay all read it.
-#include "options/ExitStatus.h"
+#include "common/ExitStatus.h"
 #include "run/RunRecords.h"
 
 namespace sim {

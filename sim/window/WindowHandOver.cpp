@@ -5,7 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "options/ExitStatus.h"
+#include "common/ExitStatus.h"
 #include "window/Window.h"
 
 namespace sim {

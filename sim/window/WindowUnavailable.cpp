@@ -1,7 +1,7 @@
 // Builds without OpenGL (Windows) have no live window: --window is refused as bad usage.
 #include <cstdio>
 
-#include "options/ExitStatus.h"
+#include "common/ExitStatus.h"
 #include "window/Window.h"
 
 namespace sim {

@@ -9,7 +9,7 @@
 
 #include "host/network/NetworkLink.h"
 #include "host/world/World.h"
-#include "options/Wording.h"
+#include "common/Wording.h"
 #include "SimTestSupport.h"
 
 namespace {

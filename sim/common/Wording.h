@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "options/Plural.h"
+#include "common/Plural.h"
 #include "quorvel/ValueTypes.h"
 
 namespace sim {
