@@ -7,8 +7,8 @@
 
 namespace sim {
 
-SessionReplay::SessionReplay(const RecordedRun& recording, SimulatedMatch& match, MatchRunner& scenario, ReplayCheck& check)
-    : recording_(recording), match_(match), scenario_(scenario), check_(check) {
+SessionReplay::SessionReplay(const RecordedRun& recording, SimulatedMatch& match, MatchRunner& runner, ReplayCheck& check)
+    : recording_(recording), match_(match), runner_(runner), check_(check) {
     tickListener_ = match_.AddTickListener([this] { AfterTick(); });
 }
 
@@ -35,14 +35,14 @@ void SessionReplay::QueueForNextTick() {
 }
 
 Totals SessionReplay::Run() {
-    scenario_.Begin();
-    while (!scenario_.StopRequested()) {
+    runner_.Begin();
+    while (!runner_.StopRequested()) {
         const std::uint64_t now = match_.authority().StepCount();
         QueueForNextTick();
         if (ahead_.empty()) {
             // The recording was checked to end with the session's close.
             if (nextStep_ == recording_.sessionSteps().size()) break;
-            scenario_.PlayOn();
+            runner_.PlayOn();
             continue;
         }
         const Ahead& front = ahead_.front();
@@ -54,22 +54,22 @@ Totals SessionReplay::Run() {
             break;
         }
         if (front.step.tick > now) {
-            scenario_.PlayOn();
+            runner_.PlayOn();
             continue;
         }
         const SessionStep taken = front.step;
         ahead_.pop_front();
         if (taken.kind == SessionStep::Kind::Play) {
-            scenario_.PlayStep(taken.play, taken.end);
+            runner_.PlayStep(taken.play, taken.end);
         } else if (taken.kind == SessionStep::Kind::Setting) {
             Apply(taken);
-            scenario_.SettingChanged(taken.game, taken.variable, taken.value, taken.when);
+            runner_.SettingChanged(taken.game, taken.variable, taken.value, taken.when);
         } else {
-            scenario_.CloseSession();
+            runner_.CloseSession();
             break;
         }
     }
-    return scenario_.Finish();
+    return runner_.Finish();
 }
 
 void SessionReplay::AfterTick() {
@@ -85,7 +85,7 @@ void SessionReplay::AfterTick() {
         ahead_.pop_front();
         if (taken.when == SessionStep::When::Queued) Confirm(taken);
         else Apply(taken);
-        scenario_.SettingChanged(taken.game, taken.variable, taken.value, taken.when);
+        runner_.SettingChanged(taken.game, taken.variable, taken.value, taken.when);
     }
     QueueForNextTick();
 }

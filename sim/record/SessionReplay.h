@@ -1,7 +1,7 @@
 #pragma once
 // Plays a window session again without the window: the steps its user took (kickoffs, shots,
 // settings changed on a settings page, the close) are taken at the world steps they were recorded
-// at, through the same scenario steps the window takes them with. Between steps the match plays on
+// at, through the same runner's steps the window takes them with. Between steps the match plays on
 // as it did in the window (MatchRunner::PlayOn). A setting the page changed at once is set at the
 // same place; one the page handed to its game for the next tick is handed over the same way, just
 // before that tick. The records are compared as for any replay (ReplayCheck); a step the replay
@@ -19,7 +19,7 @@ namespace sim {
 
 class SessionReplay {
 public:
-    SessionReplay(const RecordedRun& recording, SimulatedMatch& match, MatchRunner& scenario, ReplayCheck& check);
+    SessionReplay(const RecordedRun& recording, SimulatedMatch& match, MatchRunner& runner, ReplayCheck& check);
     ~SessionReplay();
     SessionReplay(const SessionReplay&) = delete;
     SessionReplay& operator=(const SessionReplay&) = delete;
@@ -49,7 +49,7 @@ private:
     size_t nextStep_ = 0;  // in recording_.sessionSteps(): the first not yet read ahead
     std::deque<Ahead> ahead_;
     SimulatedMatch& match_;
-    MatchRunner& scenario_;
+    MatchRunner& runner_;
     ReplayCheck& check_;
     int tickListener_ = 0;
 };

@@ -20,10 +20,10 @@ bool WindowBuiltIn();
 int HandOverToWindowProgram(char** argv);
 
 // Plays the match live in a window until it is closed: the user starts kickoffs and shots, the
-// scenario's checks and observers follow them. With `replay`, the window shows a replay as
+// runner's checks and observers follow them. With `replay`, the window shows a replay as
 // `replay` plays it (closing the window stops it) and takes no steps of its own. Returns the
 // totals, as MatchRunner::Run does.
-Totals RunWindow(const SimOptions& options, SimulatedMatch& match, MatchRunner& scenario,
+Totals RunWindow(const SimOptions& options, SimulatedMatch& match, MatchRunner& runner,
                  const std::function<Totals()>& replay = nullptr);
 
 }  // namespace sim

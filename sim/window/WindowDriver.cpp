@@ -111,9 +111,9 @@ std::vector<std::pair<std::string, std::string>> PluginSettings(host::Host& game
 
 }  // namespace
 
-WindowDriver::WindowDriver(const SimOptions& options, SimulatedMatch& match, MatchRunner& scenario,
+WindowDriver::WindowDriver(const SimOptions& options, SimulatedMatch& match, MatchRunner& runner,
                            LiveWindow& window)
-    : options_(options), match_(match), scenario_(scenario), window_(window) {
+    : options_(options), match_(match), runner_(runner), window_(window) {
     tickListener_ = match_.AddTickListener([this] { AfterTick(); });
 }
 
@@ -125,7 +125,7 @@ void WindowDriver::Say(const std::string& line) const {
 }
 
 Totals WindowDriver::Run() {
-    scenario_.Begin();
+    runner_.Begin();
     games_.assign(static_cast<size_t>(match_.GameCount()), FollowedGame{});
     for (int game = 0; game < match_.GameCount(); ++game) settingsSeen_.push_back(PluginSettings(match_.game(game)));
     const Vector2 size = window_.FramebufferSize();
@@ -138,19 +138,19 @@ Totals WindowDriver::Run() {
         if (!pending_.empty()) {
             const Play play = pending_.front();
             pending_.pop_front();
-            scenario_.PlayStep(play, targetEnd_);
+            runner_.PlayStep(play, targetEnd_);
         } else if (paused_) {
             Frame();
             std::this_thread::sleep_for(std::chrono::duration<double>(kFrameSeconds));
         } else {
-            scenario_.PlayOn();
+            runner_.PlayOn();
         }
     }
     Say(window_.DisplayLost()        ? "the connection to the display was lost"
-        : scenario_.StopRequested() ? "closed by a signal"
+        : runner_.StopRequested() ? "closed by a signal"
                                     : "closed");
-    scenario_.CloseSession();
-    return scenario_.Finish();
+    runner_.CloseSession();
+    return runner_.Finish();
 }
 
 Totals WindowDriver::Watch(const std::function<Totals()>& play) {
@@ -159,10 +159,10 @@ Totals WindowDriver::Watch(const std::function<Totals()>& play) {
     const Vector2 size = window_.FramebufferSize();
     Say("open, " + std::to_string(size.X) + " x " + std::to_string(size.Y) + ", watching a replay, viewing game 1");
     FollowGames();
-    scenario_.AlsoStopWhen([this] { return window_.CloseRequested(); });
+    runner_.AlsoStopWhen([this] { return window_.CloseRequested(); });
     clockStart_ = Clock::now();
     const Totals totals = play();
-    scenario_.AlsoStopWhen(nullptr);
+    runner_.AlsoStopWhen(nullptr);
     Say(window_.DisplayLost()      ? "the connection to the display was lost"
         : window_.CloseRequested() ? "closed before the replay's end"
         : totals.interrupted       ? "closed by a signal"
@@ -208,7 +208,7 @@ void WindowDriver::AfterTick() {
     PaceToGameRate();
 }
 
-bool WindowDriver::Closing() { return window_.CloseRequested() || scenario_.StopRequested(); }
+bool WindowDriver::Closing() { return window_.CloseRequested() || runner_.StopRequested(); }
 
 void WindowDriver::PaceToGameRate() {
     const auto due = clockStart_ + std::chrono::duration_cast<Clock::duration>(
@@ -272,7 +272,7 @@ void WindowDriver::NoteSettingsChanged(int game, SessionStep::When when) {
     for (const auto& [variable, value] : now) {
         const auto was = std::find_if(seen.begin(), seen.end(),
                                       [&variable = variable](const auto& entry) { return entry.first == variable; });
-        if (was == seen.end() || was->second != value) scenario_.SettingChanged(game, variable, value, when);
+        if (was == seen.end() || was->second != value) runner_.SettingChanged(game, variable, value, when);
     }
     seen = std::move(now);
 }
@@ -461,7 +461,7 @@ void WindowDriver::FlashGoal(const ShotRecord& shot) {
     const HeldEnd& held = match_.delivered().Held(0).AtEnd(end);
     GoalFlash flash;
     if (shot.throughRelocatedGoal) {
-        const float y = static_cast<float>(end * scenario_.HostBackWall());
+        const float y = static_cast<float>(end * runner_.HostBackWall());
         const float x = static_cast<float>(held.x);
         const float z = static_cast<float>(held.z);
         const float w = kRelocatedHalfWidth + kGoalFlashMargin;

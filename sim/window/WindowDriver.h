@@ -1,5 +1,5 @@
 #pragma once
-// Plays a match live in the window. The user's keys start kickoffs and shots, which the scenario
+// Plays a match live in the window. The user's keys start kickoffs and shots, which the runner
 // plays with its usual checks and observers; every tick of the match is paced to the game's rate
 // and shown. The viewed game's host settings window takes the real mouse, so its clicks reach the
 // plugin's settings page as a player's would. What changes (a game's switches, the goals a game
@@ -35,7 +35,7 @@ struct FollowedGame {
 
 class WindowDriver : public RunObserver {
 public:
-    WindowDriver(const SimOptions& options, SimulatedMatch& match, MatchRunner& scenario, LiveWindow& window);
+    WindowDriver(const SimOptions& options, SimulatedMatch& match, MatchRunner& runner, LiveWindow& window);
     ~WindowDriver() override;
     WindowDriver(const WindowDriver&) = delete;
     WindowDriver& operator=(const WindowDriver&) = delete;
@@ -55,7 +55,7 @@ public:
 private:
     void AfterTick();
     void HandleInput();
-    // What changed in a game's settings since last seen, each change reported to the scenario.
+    // What changed in a game's settings since last seen, each change reported to the runner.
     void NoteSettingsChanged(int game, SessionStep::When when);
     void FollowGames();
     void Frame();
@@ -70,7 +70,7 @@ private:
 
     SimOptions options_;
     SimulatedMatch& match_;
-    MatchRunner& scenario_;
+    MatchRunner& runner_;
     LiveWindow& window_;
     int tickListener_ = 0;
 

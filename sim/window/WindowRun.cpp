@@ -11,13 +11,13 @@ namespace sim {
 
 bool WindowBuiltIn() { return true; }
 
-Totals RunWindow(const SimOptions& options, SimulatedMatch& match, MatchRunner& scenario,
+Totals RunWindow(const SimOptions& options, SimulatedMatch& match, MatchRunner& runner,
                  const std::function<Totals()>& replay) {
     // Whoever reads the run's lines (a person, a test) sees each as it happens.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     window::LiveWindow liveWindow(window::kWindowWidth, window::kWindowHeight, "Flitpost simulator");
-    window::WindowDriver driver(options, match, scenario, liveWindow);
-    scenario.AddObserver(&driver);
+    window::WindowDriver driver(options, match, runner, liveWindow);
+    runner.AddObserver(&driver);
     // The window lets go of the hosts' settings windows when it closes; the hosts outlive it.
     const Totals totals = replay ? driver.Watch(replay) : driver.Run();
     // The summary is out; the caller's clean-up runs as the error goes up (exit status 2).

@@ -28,7 +28,7 @@ TEST(ForgedSendersTest, ChangeNoGamesGoals) {
     options.forgeSenders = true;
     SimRun run(options);
     MessageCounter messages;
-    run.scenario().AddObserver(&messages);
+    run.runner().AddObserver(&messages);
     const sim::Totals totals = run.Run();
     EXPECT_EQ(totals.violations, 0) << (run.recorder.violations.empty() ? "" : run.recorder.violations.front().what);
     EXPECT_EQ(totals.kickoffsInDisagreement, 0);
@@ -71,7 +71,7 @@ TEST(ForgedSendersTest, APeersMessagesAreRecordedAsNotForged) {
     options.malformedMessages = true;
     SimRun run(options);
     RecordedMarks marks;
-    run.scenario().AddObserver(&marks);
+    run.runner().AddObserver(&marks);
     const sim::Totals totals = run.Run();
     EXPECT_EQ(totals.violations, 0) << (run.recorder.violations.empty() ? "" : run.recorder.violations.front().what);
     EXPECT_GT(marks.peer, 0) << "the peer's messages reached the games";
@@ -112,8 +112,8 @@ TEST_P(TakenForgeryTest, IsCaughtByTheProbe) {
     const TakenForgeryCase& c = GetParam();
     sim::SimOptions options = SmallRun(1);
     SimRun run(options);
-    run.scenario().Begin();
-    run.scenario().PlayStep(sim::Play::Kickoff, 1);
+    run.runner().Begin();
+    run.runner().PlayStep(sim::Play::Kickoff, 1);
     sim::SenderForgery forgery(run.match());
     ASSERT_GT(forgery.Forge(), 0);
     host::Host& game = run.match().game(c.game);
@@ -125,19 +125,19 @@ TEST_P(TakenForgeryTest, IsCaughtByTheProbe) {
     ASSERT_EQ(problems.size(), 2u) << "both ends switched off";
     for (const std::string& problem : problems)
         EXPECT_EQ(problem.find("game " + std::to_string(c.game + 1) + " draws no "), 0u) << problem;
-    run.scenario().CloseSession();
+    run.runner().CloseSession();
 }
 
 TEST(TakenForgeryTest, NothingToCatchWhenNoGameTakesThem) {
     sim::SimOptions options = SmallRun(1);
     SimRun run(options);
-    run.scenario().Begin();
-    run.scenario().PlayStep(sim::Play::Kickoff, 1);
+    run.runner().Begin();
+    run.runner().PlayStep(sim::Play::Kickoff, 1);
     sim::SenderForgery forgery(run.match());
     ASSERT_GT(forgery.Forge(), 0);
     run.match().Tick();
     EXPECT_TRUE(forgery.Probe().empty());
-    run.scenario().CloseSession();
+    run.runner().CloseSession();
 }
 
 // What a game showed before the forgeries arrived, or what a message from a sender it accepts did in
@@ -163,11 +163,11 @@ TEST_P(NotTheForgeriesTest, LeavesTheGameUnjudged) {
     const NotTheirsCase& c = GetParam();
     sim::SimOptions options = SmallRun(1);
     SimRun run(options);
-    run.scenario().Begin();
-    run.scenario().PlayStep(sim::Play::Kickoff, 1);
+    run.runner().Begin();
+    run.runner().PlayStep(sim::Play::Kickoff, 1);
     sim::SenderForgery forgery(run.match());
     DeliveriesToForgery deliveries(forgery);
-    run.scenario().AddObserver(&deliveries);
+    run.runner().AddObserver(&deliveries);
     host::Host& game = run.match().game(c.game);
     // The forged contents taken as if from the game's own player: both its ends switched off.
     auto take = [&](const std::vector<std::string>& contents) {
@@ -192,7 +192,7 @@ TEST_P(NotTheForgeriesTest, LeavesTheGameUnjudged) {
     EXPECT_FALSE(drawn->negativeY.drawn || drawn->positiveY.drawn) << "the game took the forged contents";
     for (const std::string& problem : forgery.Probe())
         EXPECT_NE(problem.find("game " + std::to_string(c.game + 1) + " "), 0u) << problem;
-    run.scenario().CloseSession();
+    run.runner().CloseSession();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -17,8 +17,8 @@ namespace {
 class GoalProbesTest : public testing::Test {
 protected:
     GoalProbesTest() : run_(SmallRun(1)) {
-        run_.scenario().Begin();
-        run_.scenario().PlayStep(sim::Play::Kickoff, 1);
+        run_.runner().Begin();
+        run_.runner().PlayStep(sim::Play::Kickoff, 1);
     }
 
     sim::ProbeResult Probe(int game, const std::function<void(sim::HeldGoals&)>& change = nullptr,

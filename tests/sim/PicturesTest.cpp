@@ -41,7 +41,7 @@ TEST(PicturesTest, OutlinesOfBothRelocatedGoalsAppearWhereTheyProject) {
     options.picturesDir = pictures.path();
     SimRun run(options);
     sim::Pictures writer(options, pictures.path());
-    run.scenario().AddObserver(&writer);
+    run.runner().AddObserver(&writer);
     run.Run();
     ASSERT_EQ(run.recorder.kickoffs.size(), 1u);
 
@@ -113,8 +113,8 @@ protected:
         SimRun run(options);
         sim::Pictures writer(options, folder_->path());
         tracks_ = new ShotTracks;
-        run.scenario().AddObserver(tracks_);
-        run.scenario().AddObserver(&writer);
+        run.runner().AddObserver(tracks_);
+        run.runner().AddObserver(&writer);
         run.Run();
     }
     static void TearDownTestSuite() {

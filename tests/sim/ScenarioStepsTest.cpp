@@ -30,9 +30,9 @@ TEST_P(FreeBallGoalTest, IsRecordedAgainstItsShotCountedAndEndsTheKickoff) {
     sim::SimOptions options = SmallRun(1);
     options.blueSwitch = c.positiveEndOn;
     SimRun run(options);
-    sim::MatchRunner& scenario = run.scenario();
-    scenario.Begin();
-    scenario.PlayStep(sim::Play::ShootWall, 1);  // kicks off first
+    sim::MatchRunner& runner = run.runner();
+    runner.Begin();
+    runner.PlayStep(sim::Play::ShootWall, 1);  // kicks off first
     ASSERT_EQ(run.recorder.shots.size(), 1u);
     const sim::ShotRecord judged = run.recorder.shots.back();
     ASSERT_TRUE(judged.outcome == sim::Outcome::SentBack || judged.outcome == sim::Outcome::WallBounce)
@@ -42,8 +42,8 @@ TEST_P(FreeBallGoalTest, IsRecordedAgainstItsShotCountedAndEndsTheKickoff) {
     host::World& world = run.match().authority();
     world.PlaceBall(course.start);
     world.SetBallVelocity(course.velocity);
-    for (int tick = 0; tick < 600 && run.recorder.shots.size() < 2 && !scenario.StopRequested(); ++tick)
-        scenario.PlayOn();
+    for (int tick = 0; tick < 600 && run.recorder.shots.size() < 2 && !runner.StopRequested(); ++tick)
+        runner.PlayOn();
     ASSERT_EQ(run.recorder.shots.size(), 2u) << "the free ball's goal reaches the observers";
     const sim::ShotRecord& free = run.recorder.shots.back();
     EXPECT_EQ(free.outcome, sim::Outcome::FreeBallGoal);
@@ -53,13 +53,13 @@ TEST_P(FreeBallGoalTest, IsRecordedAgainstItsShotCountedAndEndsTheKickoff) {
     EXPECT_TRUE(world.AwaitingKickoff()) << "the parked ball asks for a kickoff";
 
     // The next shot kicks off first, which frees the ball: it reaches the wall again.
-    scenario.PlayStep(sim::Play::ShootWall, 1);
+    runner.PlayStep(sim::Play::ShootWall, 1);
     ASSERT_EQ(run.recorder.shots.size(), 3u);
     const sim::ShotRecord next = run.recorder.shots.back();
     EXPECT_EQ(next.kickoff, 2);
     EXPECT_NE(next.outcome, sim::Outcome::None) << "ball at " << sim::DescribePoint(next.ball);
-    scenario.CloseSession();
-    const sim::Totals totals = scenario.Finish();
+    runner.CloseSession();
+    const sim::Totals totals = runner.Finish();
     EXPECT_EQ(totals.violations, 0);
     EXPECT_EQ(totals.shots, 2) << "the free ball is no shot of its own";
     EXPECT_EQ(totals.outcomes[static_cast<int>(sim::Outcome::FreeBallGoal)], 1);
@@ -111,7 +111,7 @@ TEST_P(KickoffRhythmTest, EachKickoffAppliesIntervalAndFaultWindow) {
     options.shotsPerKickoff = 0;
     SimRun run(options);
     KickoffStarts starts;
-    run.scenario().AddObserver(&starts);
+    run.runner().AddObserver(&starts);
     run.Run();
     EXPECT_EQ(starts.faultsOn, c.faultsOnAt);
     EXPECT_EQ(starts.relayDropping, c.faultsOnAt);
@@ -126,12 +126,12 @@ TEST_P(KickoffRhythmTest, AWindowSessionKicksOffAgainByItselfOnTheSameBeat) {
     options.window = true;
     SimRun run(options);
     KickoffStarts starts;
-    run.scenario().AddObserver(&starts);
-    run.scenario().Begin();
-    run.scenario().PlayStep(sim::Play::Kickoff, 1);
-    while (starts.times.size() < c.faultsOnAt.size() && !run.scenario().StopRequested()) run.scenario().PlayOn();
-    run.scenario().CloseSession();
-    run.scenario().Finish();
+    run.runner().AddObserver(&starts);
+    run.runner().Begin();
+    run.runner().PlayStep(sim::Play::Kickoff, 1);
+    while (starts.times.size() < c.faultsOnAt.size() && !run.runner().StopRequested()) run.runner().PlayOn();
+    run.runner().CloseSession();
+    run.runner().Finish();
     EXPECT_EQ(starts.faultsOn, c.faultsOnAt);
     for (size_t i = 1; i < starts.times.size(); ++i)
         EXPECT_NEAR(starts.times[i] - starts.times[i - 1], c.kickoffInterval, 1e-6) << "kickoff " << i + 1;

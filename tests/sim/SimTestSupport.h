@@ -37,14 +37,14 @@ public:
                     const sim::PluginFiles& plugins = {FLITPOST_MODULE_PATH, NETCODE_MODULE_PATH})
         : options_(options),
           match_(options, plugins, folder_.path()),
-          scenario_(options, match_) {
-        scenario_.AddObserver(&recorder);
+          runner_(options, match_) {
+        runner_.AddObserver(&recorder);
     }
 
     // The plan the options draw, or another of the same setup.
-    sim::Totals Run() { return scenario_.Run(sim::DrawPlan(options_)); }
-    sim::Totals Run(const sim::RunPlan& plan) { return scenario_.Run(plan); }
-    sim::MatchRunner& scenario() { return scenario_; }
+    sim::Totals Run() { return runner_.Run(sim::DrawPlan(options_)); }
+    sim::Totals Run(const sim::RunPlan& plan) { return runner_.Run(plan); }
+    sim::MatchRunner& runner() { return runner_; }
     sim::SimulatedMatch& match() { return match_; }
 
     RecordingObserver recorder;
@@ -53,5 +53,5 @@ private:
     sim::SimOptions options_;
     TempFolder folder_{"sim"};
     sim::SimulatedMatch match_;
-    sim::MatchRunner scenario_;
+    sim::MatchRunner runner_;
 };
