@@ -300,7 +300,8 @@ int Play(sim::OptionParser& parser, sim::SimOptions options, const char* argv0) 
                 try {
                     events->Commit();
                     if (!replay && outputs.events->kind == sim::OutputKind::ReplacedFile)
-                        std::printf("replay with: %s\n", sim::ReplayCommand(outputs.events->named).c_str());
+                        std::printf("replay with: %s\nrecheck with: %s\n", sim::ReplayCommand(outputs.events->named).c_str(),
+                                    sim::RecheckCommand(outputs.events->named).c_str());
                 } catch (const std::exception& error) {
                     status = Fail(error.what());
                 }
@@ -337,7 +338,8 @@ int Play(sim::OptionParser& parser, sim::SimOptions options, const char* argv0) 
     // A failure is worth little unless it can be seen again: say how.
     const sim::Verdict verdict = sim::VerdictOf(totals);
     if (verdict == sim::Verdict::Broken && outputs.events && outputs.events->kind == sim::OutputKind::ReplacedFile)
-        std::printf("replay with: %s\n", sim::ReplayCommand(outputs.events->named).c_str());
+        std::printf("replay with: %s\nrecheck with: %s\n", sim::ReplayCommand(outputs.events->named).c_str(),
+                    sim::RecheckCommand(outputs.events->named).c_str());
     if (options.keepWorkDir) std::fprintf(stderr, "Host folders kept in %s\n", workFolder.path().string().c_str());
     return sim::ExitStatusOf(verdict);
 }
@@ -367,6 +369,8 @@ int main(int argc, char** argv) {
     std::vector<char*> utf8Argv;
     for (std::string& argument : arguments) utf8Argv.push_back(argument.data());
     utf8Argv.push_back(nullptr);
+    // The commands printed beside a kept failure name the program as its user ran it.
+    sim::SetCommandProgram(sim::CommandProgramOf(arguments.empty() ? std::string() : arguments[0]));
     // Built once: a search's runs read their command lines with it, in copies of this process.
     sim::OptionParser parser;
     return Program(parser, static_cast<int>(arguments.size()), utf8Argv.data());

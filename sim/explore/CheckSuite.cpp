@@ -151,14 +151,17 @@ int RunCheckSuite(const CheckSuiteSettings& settings, const std::function<int()>
             std::fprintf(out, "  %-20s %-7s %s\n      %s\n", check.name.c_str(), "BROKEN", check.what.c_str(),
                          ViolationText(hang).c_str());
             const std::optional<std::filesystem::path> hungFile = KeepHung(events, played, hang, settings, check.name);
-            if (hungFile) std::fprintf(out, "      replay with: %s\n", ReplayCommand(*hungFile).c_str());
+            if (hungFile)
+                std::fprintf(out, "      replay with: %s\n      recheck with: %s\n", ReplayCommand(*hungFile).c_str(),
+                             RecheckCommand(*hungFile).c_str());
             JUnitCase c;
             c.name = check.name;
             c.classname = "check";
             c.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - scenarioBegan).count();
             c.failed = true;
             c.failure = ViolationText(hang);
-            if (hungFile) c.details = "replay with: " + ReplayCommand(*hungFile) + "\n";
+            if (hungFile)
+                c.details = "replay with: " + ReplayCommand(*hungFile) + "\nrecheck with: " + RecheckCommand(*hungFile) + "\n";
             cases.push_back(c);
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
             std::fprintf(out, "%d of %zu check scenarios BROKE, the last by hanging: the scenarios after it were not "
@@ -217,12 +220,14 @@ int RunCheckSuite(const CheckSuiteSettings& settings, const std::function<int()>
             const bool recorded = RecordAgain(settings, check.name, plan, sent.byKickoff(), eventsPath, stopSignal, ends);
             if (stopSignal() != 0) return kExitSignalBase + stopSignal();
             const std::string replay = ReplayCommand(eventsPath);
-            if (recorded) std::fprintf(out, "      replay with: %s\n", replay.c_str());
+            if (recorded)
+                std::fprintf(out, "      replay with: %s\n      recheck with: %s\n", replay.c_str(),
+                             RecheckCommand(eventsPath).c_str());
             else std::fprintf(out, "      (played again to be recorded, it held: no events file kept)\n");
             c.failed = true;
             c.failure = kept.found.empty() ? "a check broke" : ViolationText(kept.found.front());
             c.details = grouped;
-            if (recorded) c.details += "replay with: " + replay + "\n";
+            if (recorded) c.details += "replay with: " + replay + "\nrecheck with: " + RecheckCommand(eventsPath) + "\n";
         }
         cases.push_back(c);
     }

@@ -185,8 +185,8 @@ int RunRecheck(const RecheckSettings& settings, const std::filesystem::path& inp
         } else {
             ++broke;
             const std::string text = RecheckText(outcome);
-            std::fprintf(out, "Recheck of %s BROKE: %s\n  replay with: %s\n", file.string().c_str(),
-                         text.c_str(), ReplayCommand(file).c_str());
+            std::fprintf(out, "Recheck of %s BROKE: %s\n  replay with: %s\n  recheck with: %s\n", file.string().c_str(),
+                         text.c_str(), ReplayCommand(file).c_str(), RecheckCommand(file).c_str());
             c.failed = true;
             c.failure = text.substr(0, text.find('\n'));
             c.details = text + "\nrecheck with: " + RecheckCommand(file) + "\n";

@@ -246,7 +246,8 @@ int Shrinker::Run() {
     if (ChildRestarts() > 0)
         std::fprintf(out_, "  %d candidate run%s restarted after the system failed to start %s\n", ChildRestarts(),
                      ChildRestarts() == 1 ? "" : "s", ChildRestarts() == 1 ? "it" : "them");
-    std::fprintf(out_, "  replay with: %s\n", ReplayCommand(settings_.output.named).c_str());
+    std::fprintf(out_, "  replay with: %s\n  recheck with: %s\n", ReplayCommand(settings_.output.named).c_str(),
+                 RecheckCommand(settings_.output.named).c_str());
     if (stopSignal_() != 0) return kExitSignalBase + stopSignal_();
     return kExitBroken;
 }

@@ -3,6 +3,7 @@
 // doubled only before a quote, and PowerShell's own characters (comma, @, $, ', braces) quoted.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "record/ReplayCommand.h"
@@ -49,6 +50,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReplayCommandTest, NamesTheProgramAndTheQuotedFile) {
     EXPECT_EQ(sim::ReplayCommand("my runs/r.jsonl", kPosix), "flitpost-sim --replay 'my runs/r.jsonl'");
     EXPECT_EQ(sim::ReplayCommand("my runs/r.jsonl", kCmd), "flitpost-sim --replay \"my runs/r.jsonl\"");
+    EXPECT_EQ(sim::RecheckCommand("my runs/r.jsonl", kPosix), "flitpost-sim --recheck 'my runs/r.jsonl'");
+}
+
+// The commands name the program as its user can type it again: a name found on PATH as it is, one
+// run by a path (relative to where they are) by its absolute path, quoted like any word.
+TEST(ReplayCommandTest, NamesTheProgramAsItWasRun) {
+    EXPECT_EQ(sim::CommandProgramOf("flitpost-sim"), "flitpost-sim");
+    EXPECT_EQ(sim::CommandProgramOf("./build/../bin/flitpost-sim"),
+              (std::filesystem::current_path() / "bin" / "flitpost-sim").lexically_normal().u8string());
+    const std::string before = sim::CommandProgram();
+    sim::SetCommandProgram("/opt/my tools/flitpost-sim");
+    EXPECT_EQ(sim::ReplayCommand("r.jsonl", kPosix), "'/opt/my tools/flitpost-sim' --replay r.jsonl");
+    EXPECT_EQ(sim::RecheckCommand("r.jsonl", kCmd), "\"/opt/my tools/flitpost-sim\" --recheck r.jsonl");
+    sim::SetCommandProgram(before);
 }
 
 }  // namespace

@@ -286,7 +286,9 @@ TEST(ReplayFailureTest, PlantedFaultReplaysToTheSameFailureAndTheRealPluginDiver
     const ProgramRun run =
         RunSim("--kickoffs 3 --plugin " PLANTED_PLUGIN_PATH " --events " + quoted);
     ASSERT_EQ(run.status, 1) << run.output;
-    const std::string advice = "replay with: flitpost-sim --replay " + quoted + "\n";
+    // Both name the program as it was run: pasted as they are, they run it again.
+    const std::string advice = "replay with: " FLITPOST_SIM_PATH " --replay " + quoted +
+                               "\nrecheck with: " FLITPOST_SIM_PATH " --recheck " + quoted + "\n";
     ASSERT_GE(run.output.size(), advice.size());
     EXPECT_EQ(run.output.substr(run.output.size() - advice.size()), advice) << "the summary's last line";
 

@@ -30,7 +30,9 @@ TEST(ShrinkProgramTest, ALongFailingRunShrinksToOneThatReplaysToTheSameFailure) 
     ASSERT_EQ(shrunk.status, 1) << shrunk.output;
     EXPECT_NE(shrunk.output.find("12 kickoffs, 6 games"), std::string::npos) << shrunk.output;
     EXPECT_NE(shrunk.output.find("-> 1 kickoff, 1 game"), std::string::npos) << shrunk.output;
-    EXPECT_NE(shrunk.output.find("replay with: flitpost-sim --replay short.jsonl"), std::string::npos) << shrunk.output;
+    EXPECT_NE(shrunk.output.find("replay with: " FLITPOST_SIM_PATH " --replay short.jsonl"), std::string::npos) << shrunk.output;
+    EXPECT_NE(shrunk.output.find("recheck with: " FLITPOST_SIM_PATH " --recheck short.jsonl"), std::string::npos)
+        << shrunk.output;
 
     const ProgramRun replayed = RunSim("--replay short.jsonl --quiet" + kPlanted, folder.path());
     EXPECT_EQ(replayed.status, 1) << replayed.output;

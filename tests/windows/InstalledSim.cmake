@@ -91,7 +91,7 @@ elseif(MODE STREQUAL "planted")
   expect("${status}" "${output}" 1 "Run 0 \\(seed [0-9]+\\) BROKE: kickoff [0-9]+ \\(([a-z_]+)\\)" "--swarm with the planted plugin")
   set(kind ${CMAKE_MATCH_1})
   # The command printed is for cmd.exe: the folder's blank puts the file in double quotes.
-  expect("${status}" "${output}" 1 "replay with: flitpost-sim --replay \"[^\n]*失敗 runs[\\\\/]flitpost-swarm-4-run-0\\.jsonl\""
+  expect("${status}" "${output}" 1 "replay with: [^\n]*flitpost-sim[^\n]* --replay \"[^\n]*失敗 runs[\\\\/]flitpost-swarm-4-run-0\\.jsonl\""
          "--swarm's replay command")
   run_sim(${WORK} status output --shrink "${failures}/flitpost-swarm-4-run-0.jsonl" --jobs 2 --no-progress
           --plugin "${planted}/Flitpost.dll" --events "${WORK}/縮小.jsonl")
