@@ -14,6 +14,7 @@
 #include "explore/SwarmDraw.h"
 #include "output/OutputFile.h"
 #include "record/PlanJson.h"
+#include "explore/Recheck.h"
 #include "record/ReplayCommand.h"
 #include "record/RunGist.h"
 #include "report/JUnitReport.h"
@@ -78,6 +79,9 @@ private:
     // The run's log, kept beside its other files: the work folder goes at the end of the search.
     // Its path, or the work folder's with why it could not be kept.
     std::string KeptLog(int index);
+    // Plays again, against the plugin as it is now, the findings earlier searches kept in --failures
+    // (Recheck): one that still breaks is a finding of this search.
+    void RecheckKept();
     int Report();
 
     const SwarmSettings& settings_;
@@ -91,6 +95,7 @@ private:
     int next_ = 0;
     int played_ = 0;
     int broken_ = 0;
+    std::vector<JUnitCase> keptCases_;  // the kept findings that still break
     bool timeUp_ = false;
     Clock::time_point began_ = Clock::now();
     Clock::time_point lastProgress_{};
@@ -215,6 +220,53 @@ std::string Search::KeptLog(int index) {
     }
 }
 
+void Search::RecheckKept() {
+    std::vector<std::filesystem::path> kept;
+    for (const std::filesystem::path& file : EventsFilesIn(settings_.failuresDir)) {
+        const std::string name = file.filename().string();
+        if (name.rfind("flitpost-swarm-", 0) == 0 || name.rfind("flitpost-check-", 0) == 0) kept.push_back(file);
+    }
+    if (kept.empty()) return;
+    RecheckSettings recheck;
+    recheck.program = settings_.program;
+    recheck.play = settings_.play;
+    recheck.plugin = settings_.plugin;
+    recheck.relay = settings_.relay;
+    recheck.workDir = settings_.workDir;
+    recheck.runTimeout = settings_.runTimeout;
+    Rechecker rechecker(recheck, stopSignal_);
+    int rechecked = 0;
+    for (const std::filesystem::path& file : kept) {
+        if (stopSignal_() != 0) return;
+        if (const std::optional<std::string> refused = RecheckRefusal(file)) {
+            std::fprintf(out_, "Not rechecked: %s\n", refused->c_str());
+            continue;
+        }
+        const RecheckOutcome outcome = rechecker.Recheck(file);
+        if (stopSignal_() != 0) return;
+        if (outcome.state == RecheckOutcome::State::Failed) {
+            std::fprintf(out_, "Not rechecked: %s\n", outcome.why.c_str());
+            continue;
+        }
+        ++rechecked;
+        if (outcome.state != RecheckOutcome::State::Broke) continue;
+        const std::string text = RecheckText(outcome);
+        std::fprintf(out_, "Kept finding %s still BREAKS: %s\n  replay with: %s\n  recheck with: %s\n",
+                     file.string().c_str(), text.c_str(), ReplayCommand(file).c_str(), RecheckCommand(file).c_str());
+        JUnitCase c;
+        c.name = "kept " + file.filename().string();
+        c.classname = "swarm";
+        c.seconds = outcome.seconds;
+        c.failed = true;
+        c.failure = text.substr(0, text.find('\n'));
+        c.details = text + "\nrecheck with: " + RecheckCommand(file) + "\n";
+        keptCases_.push_back(std::move(c));
+    }
+    std::fprintf(out_, "Rechecked %d kept finding%s in %s: %zu still break%s\n", rechecked, rechecked == 1 ? "" : "s",
+                 settings_.failuresDir.string().c_str(), keptCases_.size(), keptCases_.size() == 1 ? "s" : "");
+    std::fflush(out_);
+}
+
 int Search::Play() {
     limit_ = settings_.runs;
     next_ = settings_.shardIndex;
@@ -228,6 +280,7 @@ int Search::Play() {
         std::fprintf(out_, "Flitpost swarm: %s from master seed %u on %s\n", Plural(settings_.runs, "run").c_str(),
                      settings_.masterSeed, Plural(settings_.jobs, "job").c_str());
     std::fflush(out_);
+    RecheckKept();
     while (true) {
         if (stopSignal_() != 0) break;
         if (settings_.maxSeconds > 0 &&
@@ -305,14 +358,16 @@ int Search::Report() {
         // A crashed run left no whole record: it is played again from its plan.
         std::string again;
         if (result.state == RunState::Crashed) {
-            again = "play again with: flitpost-sim --plan " + ShellWord(Keep(index, ".plan.json").string());
+            again = "play again with: " + ShellWord(CommandProgram()) + " --plan " + ShellWord(Keep(index, ".plan.json").string());
             if (settings_.plugin) again += " --plugin " + ShellWord(settings_.plugin->string());
         } else {
-            again = "replay with: " + ReplayCommand(Keep(index, ".jsonl"));
+            const std::filesystem::path kept = Keep(index, ".jsonl");
+            again = "replay with: " + ReplayCommand(kept) + "\n  recheck with: " + RecheckCommand(kept);
         }
         std::fprintf(out_, "  %s\n", again.c_str());
         c.details = "plays " + FeatureLine(run) + "\n" + again + "\n";
     }
+    cases.insert(cases.end(), keptCases_.begin(), keptCases_.end());
     if (settings_.junit) {
         OutputFile junit(*settings_.junit);
         junit.Write(JUnitXml("flitpost-sim swarm, master seed " + std::to_string(settings_.masterSeed), cases, seconds));
@@ -332,7 +387,10 @@ int Search::Report() {
     else
         std::fprintf(out_, "%d of %s%s BROKE%s (%.1f s, %.1f runs a second).\n", found, Plural(played, "run").c_str(),
                      shard.c_str(), stopped, seconds, RunsASecond(played_));
-    return found == 0 ? kExitHeld : kExitBroken;
+    if (!keptCases_.empty())
+        std::fprintf(out_, "%zu kept finding%s still break%s (above).\n", keptCases_.size(), keptCases_.size() == 1 ? "" : "s",
+                     keptCases_.size() == 1 ? "s" : "");
+    return found == 0 && keptCases_.empty() ? kExitHeld : kExitBroken;
 }
 
 }  // namespace

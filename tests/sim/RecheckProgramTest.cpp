@@ -85,6 +85,38 @@ TEST_F(RecheckProgramTest, AFolderIsOneVerdictWithAJUnitCaseAFile) {
     EXPECT_NE(ReadFile(out.path() / "fixed.xml").find("tests=\"2\" failures=\"0\""), std::string::npos);
 }
 
+// A search rechecks the findings earlier searches kept in its --failures folder before it searches
+// anew: one that still breaks is a finding of this search; a file there that is not a recording is
+// passed over with a note, and one the searches did not keep is left alone.
+TEST_F(RecheckProgramTest, ASwarmRechecksItsKeptFindingsFirst) {
+    const TempFolder out("recheck-swarm");
+    const std::filesystem::path kept = out.path() / "kept";
+    std::filesystem::create_directory(kept);
+    std::filesystem::copy_file(Folder() / "found.shrunk.jsonl", kept / "flitpost-swarm-9-run-1.jsonl");
+    WriteFile(kept / "flitpost-swarm-9-run-2.jsonl", "cut short by a full disk");
+    WriteFile(kept / "mine.jsonl", "the user's own, not a search's");
+
+    const ProgramRun fixed = RunSim("--swarm --seed 3 --runs 1 --jobs 1 --failures kept", out.path());
+    EXPECT_EQ(fixed.status, 0) << fixed.output;
+    EXPECT_NE(fixed.output.find("Rechecked 1 kept finding in kept: 0 still break"), std::string::npos) << fixed.output;
+    EXPECT_NE(fixed.output.find("Not rechecked: kept/flitpost-swarm-9-run-2.jsonl line 1: damaged"), std::string::npos)
+        << fixed.output;
+    EXPECT_EQ(fixed.output.find("mine.jsonl"), std::string::npos) << fixed.output;
+
+    const ProgramRun planted = RunSim("--swarm --seed 3 --runs 1 --jobs 1 --failures kept --junit s.xml" + kRecheckPlanted,
+                                      out.path());
+    EXPECT_EQ(planted.status, 1) << planted.output;
+    const size_t recheck = planted.output.find("Kept finding kept/flitpost-swarm-9-run-1.jsonl still BREAKS: kickoff ");
+    const size_t search = planted.output.find("Run 0 (seed ");
+    ASSERT_NE(recheck, std::string::npos) << planted.output;
+    ASSERT_NE(search, std::string::npos) << planted.output;
+    EXPECT_LT(recheck, search) << "rechecked before the search";
+    EXPECT_NE(planted.output.find("the recorded violation (same kind and kickoff)"), std::string::npos) << planted.output;
+    EXPECT_NE(planted.output.find("Rechecked 1 kept finding in kept: 1 still breaks"), std::string::npos) << planted.output;
+    EXPECT_NE(ReadFile(out.path() / "s.xml").find("<testcase name=\"kept flitpost-swarm-9-run-1.jsonl\""),
+              std::string::npos);
+}
+
 // What cannot be rechecked is refused before any run, with the file and the reason, and never
 // gives a verdict; nothing is written.
 struct RefusedInput {

@@ -75,16 +75,19 @@ private:
 TEST(SwarmProgramTest, OneMasterSeedGivesTheSameRunsWithOneJobTwoJobsAndTwoShards) {
     const TempFolder folder("swarm");
     // Runs 6 and 9 of master seed 8 break, one in each shard.
-    const std::string search = std::string("--swarm --seed 8 --runs 12 --keep-going --failures kept --plugin ") +
+    // Each search keeps its findings apart: a search rechecks those kept before it.
+    for (const char* kept : {"kept-one", "kept-two", "kept-first", "kept-second"})
+        std::filesystem::create_directory(folder.path() / kept);
+    const std::string search = std::string("--swarm --seed 8 --runs 12 --keep-going --plugin ") +
                                PLANTED_BLUE_FROM_GREEN_PLUGIN_PATH;
-    const ProgramRun one = RunSim(search + " --jobs 1 --junit one.xml", folder.path());
-    const ProgramRun two = RunSim(search + " --jobs 2 --junit two.xml", folder.path());
-    const ProgramRun first = RunSim(search + " --jobs 1 --shard 0/2 --junit first.xml", folder.path());
+    const ProgramRun one = RunSim(search + " --jobs 1 --junit one.xml --failures kept-one", folder.path());
+    const ProgramRun two = RunSim(search + " --jobs 2 --junit two.xml --failures kept-two", folder.path());
+    const ProgramRun first = RunSim(search + " --jobs 1 --shard 0/2 --junit first.xml --failures kept-first", folder.path());
     ProgramRun second;
     {
         const Environment bazel({{"TEST_TOTAL_SHARDS", "2"}, {"TEST_SHARD_INDEX", "1"},
                                  {"TEST_SHARD_STATUS_FILE", (folder.path() / "shard-status").string()}});
-        second = RunSim(search + " --jobs 1 --junit second.xml", folder.path());
+        second = RunSim(search + " --jobs 1 --junit second.xml --failures kept-second", folder.path());
     }
     for (const ProgramRun* run : std::vector<const ProgramRun*>{&one, &two, &first, &second})
         ASSERT_LE(run->status, 1) << run->output;
@@ -104,7 +107,7 @@ TEST(SwarmProgramTest, OneMasterSeedGivesTheSameRunsWithOneJobTwoJobsAndTwoShard
     const std::string report = ReadFile(folder.path() / "one.xml");
     for (const char* run : {"6", "9"}) {
         const std::string kept = std::string("flitpost-swarm-8-run-") + run + ".jsonl";
-        EXPECT_TRUE(std::filesystem::exists(folder.path() / "kept" / kept)) << kept;
+        EXPECT_TRUE(std::filesystem::exists(folder.path() / "kept-one" / kept)) << kept;
         EXPECT_NE(report.find(kept), std::string::npos) << "the report replays run " << run << ":\n" << report;
         EXPECT_NE(one.output.find(std::string("Run ") + run + " (seed"), std::string::npos) << one.output;
     }
@@ -134,11 +137,11 @@ TEST(SwarmProgramTest, APlantedFaultIsFoundKeptAndReplayed) {
     EXPECT_NE(run.output.find("Run 0 (seed "), std::string::npos) << "the first run by number:\n" << run.output;
     const std::filesystem::path kept = folder.path() / "kept" / "flitpost-swarm-3-run-0.jsonl";
     ASSERT_TRUE(std::filesystem::exists(kept)) << run.output;
-    EXPECT_NE(run.output.find("replay with: flitpost-sim --replay kept/flitpost-swarm-3-run-0.jsonl"), std::string::npos)
+    EXPECT_NE(run.output.find("replay with: " FLITPOST_SIM_PATH " --replay kept/flitpost-swarm-3-run-0.jsonl"), std::string::npos)
         << run.output;
     const std::string report = ReadFile(folder.path() / "r.xml");
     EXPECT_NE(report.find("<failure message=\"kickoff "), std::string::npos) << report;
-    EXPECT_NE(report.find("replay with: flitpost-sim --replay"), std::string::npos) << report;
+    EXPECT_NE(report.find("replay with: " FLITPOST_SIM_PATH " --replay"), std::string::npos) << report;
 
     const ProgramRun replayed = RunSim("--replay kept/flitpost-swarm-3-run-0.jsonl --quiet" + planted, folder.path());
     EXPECT_EQ(replayed.status, 1) << replayed.output;
@@ -165,7 +168,7 @@ TEST(HangProgramTest, AHookThatNeverReturnsIsFoundKeptReplayedAndShrunk) {
     std::smatch found;
     ASSERT_TRUE(std::regex_search(run.output, found, hung)) << run.output;
     const std::string kept = "kept/flitpost-swarm-3-run-" + found[1].str() + ".jsonl";
-    EXPECT_NE(run.output.find("replay with: flitpost-sim --replay " + kept), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("replay with: " FLITPOST_SIM_PATH " --replay " + kept), std::string::npos) << run.output;
     EXPECT_NE(ReadFile(folder.path() / "r.xml").find("(hang)"), std::string::npos);
 
     const ProgramRun replayed = RunSim("--replay " + kept + kHang, folder.path());
@@ -194,7 +197,7 @@ TEST(HangProgramTest, APlainRunStopsAtItsLimitAndCleansUp) {
                                   folder.path(), tmp.path());
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("the run hung in kickoff 1"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("replay with: flitpost-sim --replay run.jsonl"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("replay with: " FLITPOST_SIM_PATH " --replay run.jsonl"), std::string::npos) << run.output;
     EXPECT_NE(ReadFile(folder.path() / "run.jsonl").find("\"kind\":\"hang\""), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_empty(tmp.path())) << "the work folder goes";
 }
@@ -213,7 +216,7 @@ TEST(HangProgramTest, ACheckScenarioThatHangsBreaksTheSuite) {
     EXPECT_TRUE(std::filesystem::is_empty(tmp.path())) << "the work folder goes";
     // Its recording up to the hang is kept, and replays to the same hang.
     std::smatch kept;
-    const std::regex replayWith("replay with: flitpost-sim --replay (\\./flitpost-check-[a-z-]+\\.jsonl)");
+    const std::regex replayWith("replay with: [^ ]*flitpost-sim --replay (\\./flitpost-check-[a-z-]+\\.jsonl)");
     ASSERT_TRUE(std::regex_search(run.output, kept, replayWith)) << run.output;
     EXPECT_NE(ReadFile(folder.path() / kept[1].str()).find("\"kind\":\"hang\""), std::string::npos);
     EXPECT_NE(ReadFile(folder.path() / "c.xml").find(kept[1].str()), std::string::npos) << "the JUnit case names it";
@@ -273,7 +276,7 @@ TEST(SwarmProgramTest, ARunKilledMidRunIsReportedAndTheSearchGoesOn) {
     const std::regex crashed("Run (1) \\(seed [0-9]+\\) CRASHED: ended by signal 9");
     std::smatch found;
     ASSERT_TRUE(std::regex_search(output, found, crashed)) << output;
-    EXPECT_NE(output.find("play again with: flitpost-sim --plan kept/flitpost-swarm-3-run-" + found[1].str() +
+    EXPECT_NE(output.find("play again with: " FLITPOST_SIM_PATH " --plan kept/flitpost-swarm-3-run-" + found[1].str() +
                           ".plan.json --plugin"),
               std::string::npos)
         << output;
@@ -299,7 +302,7 @@ TEST(CheckKeepsFailuresTest, ABrokenScenarioLeavesItsEventsFileAndReplayCommand)
                                   folder.path());
     ASSERT_EQ(run.status, 1) << run.output;
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "flitpost-check-default.jsonl")) << run.output;
-    EXPECT_NE(run.output.find("replay with: flitpost-sim --replay ./flitpost-check-default.jsonl"), std::string::npos)
+    EXPECT_NE(run.output.find("replay with: " FLITPOST_SIM_PATH " --replay ./flitpost-check-default.jsonl"), std::string::npos)
         << run.output;
     const std::string report = ReadFile(folder.path() / "c.xml");
     EXPECT_NE(report.find("<testcase name=\"default\""), std::string::npos) << report;
@@ -347,7 +350,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SwarmRefusedCase{"MoreShardsThanRuns", "--swarm --shard 5/8 --runs 3",
                                      "--shard 5/8 plays no run of --runs 3"},
                     SwarmRefusedCase{"RunsWithoutSwarm", "--runs 5", "--runs"},
-                    SwarmRefusedCase{"JUnitWithoutAMode", "--junit r.xml", "--junit is for --check and --swarm"},
+                    SwarmRefusedCase{"JUnitWithoutAMode", "--junit r.xml", "--junit is for --check, --swarm and --recheck"},
                     SwarmRefusedCase{"JUnitInAMissingFolder", "--swarm --junit missing/r.xml", "--junit"},
                     SwarmRefusedCase{"FailuresNotAFolder", "--swarm --failures /dev/null", "--failures"},
                     SwarmRefusedCase{"NoRuns", "--swarm --runs 0", "--runs"},
