@@ -111,6 +111,9 @@ TEST_F(RecheckProgramTest, ASwarmRechecksItsKeptFindingsFirst) {
     ASSERT_NE(recheck, std::string::npos) << planted.output;
     ASSERT_NE(search, std::string::npos) << planted.output;
     EXPECT_LT(recheck, search) << "rechecked before the search";
+    EXPECT_NE(planted.output.find("recheck with: " FLITPOST_SIM_PATH " --recheck kept/flitpost-swarm-9-run-1.jsonl"),
+              std::string::npos)
+        << planted.output;
     EXPECT_NE(planted.output.find("the recorded violation (same kind and kickoff)"), std::string::npos) << planted.output;
     EXPECT_NE(planted.output.find("Rechecked 1 kept finding in kept: 1 still breaks"), std::string::npos) << planted.output;
     EXPECT_NE(ReadFile(out.path() / "s.xml").find("<testcase name=\"kept flitpost-swarm-9-run-1.jsonl\""),
@@ -150,15 +153,33 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedInput{"NothingThere", "missing.jsonl", nullptr, "missing.jsonl"}),
     [](const ::testing::TestParamInfo<RefusedInput>& info) { return std::string(info.param.name); });
 
-// The recorded plan says what is played: an option that would play another run is refused.
-TEST(RecheckOptionsTest, AnOptionThePlanSetsIsRefused) {
+// The recorded plan says what is played: an option that would play another run, or write a record
+// of it, is refused before the file is read.
+struct RefusedOption {
+    const char* name;
+    const char* given;
+    const char* says;
+};
+
+class RecheckOptionsTest : public ::testing::TestWithParam<RefusedOption> {};
+
+TEST_P(RecheckOptionsTest, RefusedWithTheReason) {
     const TempFolder folder("recheck-options");
     WriteFile(folder.path() / "run.jsonl", "");
-    const ProgramRun run = RunSim("--recheck run.jsonl --kickoffs 3", folder.path());
+    const ProgramRun run = RunSim(std::string("--recheck run.jsonl ") + GetParam().given, folder.path());
     EXPECT_EQ(run.status, 2) << run.output;
-    EXPECT_NE(run.output.find("--kickoffs cannot be combined with --recheck: the recorded run's plan sets it"),
-              std::string::npos)
-        << run.output;
+    EXPECT_NE(run.output.find(GetParam().says), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "out.jsonl"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, RecheckOptionsTest,
+    ::testing::Values(
+        RefusedOption{"WhatThePlanSets", "--kickoffs 3", "--kickoffs cannot be combined with --recheck: the recorded run's plan sets it"},
+        RefusedOption{"ASeed", "--seed 4", "--seed cannot be combined with --recheck"},
+        RefusedOption{"AnEventsFile", "--events out.jsonl", "--events cannot be combined with --recheck"},
+        RefusedOption{"AnotherMode", "--replay run.jsonl", "--recheck and --replay exclude each other"},
+        RefusedOption{"ASearchsOwn", "--jobs 2", "--jobs cannot be combined with --recheck"}),
+    [](const ::testing::TestParamInfo<RefusedOption>& info) { return std::string(info.param.name); });
 
 }  // namespace
