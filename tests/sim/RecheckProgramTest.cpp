@@ -118,6 +118,18 @@ TEST_F(RecheckProgramTest, ASwarmRechecksItsKeptFindingsFirst) {
     EXPECT_NE(planted.output.find("Rechecked 1 kept finding in kept: 1 still breaks"), std::string::npos) << planted.output;
     EXPECT_NE(ReadFile(out.path() / "s.xml").find("<testcase name=\"kept flitpost-swarm-9-run-1.jsonl\""),
               std::string::npos);
+
+    // The command printed, pasted as it is into a shell where the user is, rechecks against the
+    // plugin found as usual: the correct one, where the finding holds.
+    std::smatch command;
+    ASSERT_TRUE(std::regex_search(planted.output, command, std::regex("recheck with: ([^\n]*)"))) << planted.output;
+    FILE* shell = popen(("cd '" + out.path().string() + "' && " + command[1].str() + " 2>&1").c_str(), "r");
+    ASSERT_NE(shell, nullptr);
+    std::string pasted;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, shell)) pasted.append(buffer, n);
+    EXPECT_EQ(ExitStatus(pclose(shell)), 0) << command[1] << "\n" << pasted;
+    EXPECT_NE(pasted.find("every check held"), std::string::npos) << pasted;
 }
 
 // What cannot be rechecked is refused before any run, with the file and the reason, and never
