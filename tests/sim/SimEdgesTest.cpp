@@ -283,9 +283,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "|| exit; done",
                  0, "All invariants held.", "", "", SameChoicesWithOneSeed},
         EdgeCase{"ProgressDuringOneLongKickoffOnATerminal", "",
-                 "script -qec \"sh -c '{bin} --quiet --games 16 --kickoffs 1 --kickoff-interval 3600 & p=\\$!; "
+                 // Two kickoffs: the release build plays one such kickoff in about 3 s, as long as the wait.
+                 "script -qec \"sh -c '{bin} --quiet --games 16 --kickoffs 2 --kickoff-interval 3600 & p=\\$!; "
                  "sleep 3; kill -TERM \\$p; wait \\$p'\" /dev/null",
-                 143, "... kickoff 1 of 1 (", ""},
+                 143, "... kickoff 1 of 2 (", ""},
         EdgeCase{"PlanesBeyondTheBallsReach", "", "{sim} --quiet --kickoffs 4 --back-wall 5100", 0,
                  "lie beyond Y = -5027 and +5027, the farthest the ball's centre gets", ""},
         EdgeCase{"ShotsCutShortByTheNextKickoff", "", "{sim} --quiet --kickoffs 3 --kickoff-interval 0.5", 0,
