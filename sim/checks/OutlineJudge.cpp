@@ -108,6 +108,7 @@ bool SameColor(const LinearColor& a, const LinearColor& b) {
 // the other way, that width too. A line width one unit off moves a width by at least a twelfth.
 // The width is taken at the line's first end before any cut, so no cut moves it.
 bool SameWidth(float drawn, const ExpectedLine& expected) {
+    if (!expected.widthJudged) return true;
     if (std::fabs(drawn - expected.width) <= expected.widthTolerance) return true;
     return expected.otherWidth != 0.0f && std::fabs(drawn - expected.otherWidth) <= expected.widthTolerance;
 }

@@ -176,6 +176,7 @@ std::vector<ExpectedLine> ExpectedOutline(const GoalOnWall& goal, const OutlineS
         line.widthTolerance =
             static_cast<float>(measured.bound * std::fabs(static_cast<double>(settings.lineWidth)) + Ulp(line.width));
         line.otherWidth = static_cast<float>(measured.otherScale * settings.lineWidth);
+        line.widthJudged = !(measured.bound > 0.5 * measured.scale);
         line.color = settings.color;
         // The height is a running sum in float: each of its `slice` additions rounds by at most half
         // an ulp of the sum, which stays below the top's. A game that sums in another order lands

@@ -83,6 +83,11 @@ struct ExpectedLine {
     // Not 0: the width measured the other way (down instead of up, or up instead of down), which
     // a game may take where the choice between them lies within its single-precision error.
     float otherWidth = 0.0f;
+    // False where the width cannot be judged: its scale's first-order error bound reaches half the
+    // scale itself (a first end a fraction of a unit in front of the camera's plane, far off the
+    // view's axis), so the bound, which drops the error's higher powers, bounds nothing. The line's
+    // ends and direction are judged there all the same.
+    bool widthJudged = true;
     LinearColor color;
 };
 
