@@ -14,7 +14,9 @@
 #include "checks/OutlineJudge.h"
 #include "host/Host.h"
 #include "host/view/Projection.h"
+#include "model/Angles.h"
 #include "model/Ends.h"
+#include "model/GoalGeometry.h"
 #include "model/ViewVolume.h"
 #include "support/InProcessFlitpost.h"
 #include "support/TempFolder.h"
@@ -23,11 +25,6 @@ namespace judge_fuzz {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr float kGoalHalfWidth = 893.0f;
-constexpr float kGoalHalfHeight = 321.0f;
-constexpr double kNear = 50.0;
-constexpr double kFar = 20000.0;
 
 // What "well inside the view" and "told apart" mean for a line a perturbation takes.
 constexpr double kInsideUnits = 3.0;
@@ -102,8 +99,8 @@ void WorldEnds(const sim::ExpectedLine& line, const JudgePose& pose, Vector& fro
     const sim::HeldEnd& goal = pose.goals.AtEnd(line.end);
     const float y = WallPlane(line.end, pose.settings.backWall);
     const float x = static_cast<float>(goal.x), z = static_cast<float>(goal.z);
-    const float x0 = x - kGoalHalfWidth, x1 = x + kGoalHalfWidth;
-    const float top = z + kGoalHalfHeight, bottom = z - kGoalHalfHeight;
+    const float x0 = x - sim::kRelocatedHalfWidth, x1 = x + sim::kRelocatedHalfWidth;
+    const float top = z + sim::kRelocatedHalfHeight, bottom = z - sim::kRelocatedHalfHeight;
     switch (line.part) {
         case sim::OutlinePart::TopSide: from = {x0, y, top}, to = {x1, y, top}; return;
         case sim::OutlinePart::HighXSide: from = {x1, y, top}, to = {x1, y, bottom}; return;
@@ -122,7 +119,7 @@ public:
         : projection_(camera, canvas),
           volume_(camera, canvas),
           canvas_(canvas),
-          focal_(0.5 * canvas.X / std::tan(0.5 * camera.fovDegrees * kPi / 180.0)) {}
+          focal_(0.5 * canvas.X / std::tan(0.5 * camera.fovDegrees * sim::kPi / 180.0)) {}
 
     Vector2F Project(const Vector& world) const { return projection_.Project(world); }
 
@@ -134,7 +131,7 @@ public:
         for (int plane = 0; plane < 6; ++plane)
             if (!(volume_.Distance(plane, point) >= volume_.DecisionError(plane, point) + kInsideUnits)) return false;
         const double depth = projection_.Depth(world);
-        if (!(depth >= kNear + kInsideUnits && depth <= kFar - kInsideUnits)) return false;
+        if (!(depth >= sim::kViewNearDistance + kInsideUnits && depth <= sim::kViewFarDistance - kInsideUnits)) return false;
         const Vector2F p = Project(world);
         const double off = std::hypot(p.X - 0.5 * canvas_.X, p.Y - 0.5 * canvas_.Y) / focal_;
         const double pixelsPerUnit = focal_ / depth * std::sqrt(1.0 + off * off);

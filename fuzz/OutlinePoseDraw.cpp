@@ -10,24 +10,23 @@
 #include <initializer_list>
 
 #include "host/view/Projection.h"
+#include "model/Angles.h"
 #include "model/Ends.h"
+#include "model/GoalGeometry.h"
+#include "model/SpotRules.h"
+#include "model/ViewVolume.h"
 
 namespace judge_fuzz {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kQuarterTurn = 16384;
-constexpr float kGoalHalfWidth = 893.0f;
-constexpr float kGoalHalfHeight = 321.0f;
-// The plugin draws spots X -2051 to 2051 and Z 321 to 1709, both inclusive.
-constexpr int kSpotLowestX = -2051;
-constexpr int kSpotHighestX = 2051;
-constexpr int kSpotLowestZ = 321;
-constexpr int kSpotHighestZ = 1709;
-// The view's near and far distances, and the farthest a camera is put from its feature.
-constexpr double kNear = 50.0;
-constexpr double kFar = 20000.0;
+// The spots the plugin draws, both ends inclusive.
+using sim::kSpotHighestX;
+using sim::kSpotHighestZ;
+using sim::kSpotLowestX;
+using sim::kSpotLowestZ;
+// The farthest a camera is put from its feature.
 constexpr double kFarthestPlacement = 40000.0;
 
 // Reads the bytes in order; past the end every read is zero.
@@ -172,8 +171,8 @@ Vector DrawFeature(ByteDraw& draw, const JudgePose& pose, int end) {
     const sim::HeldEnd& goal = pose.goals.AtEnd(end);
     const float y = WallPlane(end, pose.settings.backWall);
     const float x = static_cast<float>(goal.x), z = static_cast<float>(goal.z);
-    const float x0 = x - kGoalHalfWidth, x1 = x + kGoalHalfWidth;
-    const float top = z + kGoalHalfHeight, bottom = z - kGoalHalfHeight;
+    const float x0 = x - sim::kRelocatedHalfWidth, x1 = x + sim::kRelocatedHalfWidth;
+    const float top = z + sim::kRelocatedHalfHeight, bottom = z - sim::kRelocatedHalfHeight;
     Vector feature{x0, y, top};
     switch (draw.Weighted({40, 25, 15, 20})) {
         case 0:  // a corner
@@ -285,10 +284,10 @@ Vector2F AnyPixel(ByteDraw& draw, Vector2 canvas) {
 // a few thousand units.
 double DrawDepth(ByteDraw& draw) {
     switch (draw.Weighted({50, 15, 25, 10})) {
-        case 0: return draw.LogUniform(1.0, kFar);
-        case 1: return draw.Uniform(kNear - 5.0, kNear + 10.0);
-        case 2: return draw.LogUniform(kNear, 3000.0);
-        default: return draw.Uniform(kFar - 100.0, kFar + 100.0);
+        case 0: return draw.LogUniform(1.0, sim::kViewFarDistance);
+        case 1: return draw.Uniform(sim::kViewNearDistance - 5.0, sim::kViewNearDistance + 10.0);
+        case 2: return draw.LogUniform(sim::kViewNearDistance, 3000.0);
+        default: return draw.Uniform(sim::kViewFarDistance - 100.0, sim::kViewFarDistance + 100.0);
     }
 }
 
@@ -296,7 +295,7 @@ double DrawDepth(ByteDraw& draw) {
 double DrawWallDistance(ByteDraw& draw) {
     switch (draw.Weighted({70, 20, 10})) {
         case 0: return draw.LogUniform(1.0, 600.0);
-        case 1: return draw.Uniform(kNear - 5.0, kNear + 5.0);
+        case 1: return draw.Uniform(sim::kViewNearDistance - 5.0, sim::kViewNearDistance + 5.0);
         default: return draw.Uniform(0.01, 1.0);
     }
 }
@@ -304,7 +303,7 @@ double DrawWallDistance(ByteDraw& draw) {
 // The direction, per unit of depth, in which the camera with `rotation` sees `pixel`.
 void PixelRay(const host::CameraPose& camera, Vector2 canvas, Vector2F pixel, double ray[3]) {
     const host::Axes3 axes = host::CameraAxesOf(camera.rotation);
-    const double focal = 0.5 * canvas.X / std::tan(0.5 * camera.fovDegrees * kPi / 180.0);
+    const double focal = 0.5 * canvas.X / std::tan(0.5 * camera.fovDegrees * sim::kPi / 180.0);
     const double right = (pixel.X - 0.5 * canvas.X) / focal;
     const double up = -(pixel.Y - 0.5 * canvas.Y) / focal;
     for (int i = 0; i < 3; ++i) ray[i] = axes.forward[i] + right * axes.right[i] + up * axes.up[i];
@@ -321,7 +320,7 @@ void PlaceCamera(JudgePose& pose, const Vector& feature, Vector2F pixel, double 
 }
 
 Rotator LookAt(const Vector& from, const Vector& to) {
-    constexpr double kUnitsPerRadian = 32768.0 / kPi;
+    constexpr double kUnitsPerRadian = 32768.0 / sim::kPi;
     const double dx = double(to.X) - from.X, dy = double(to.Y) - from.Y, dz = double(to.Z) - from.Z;
     return {static_cast<int>(std::lround(std::atan2(dz, std::hypot(dx, dy)) * kUnitsPerRadian)),
             static_cast<int>(std::lround(std::atan2(dy, dx) * kUnitsPerRadian)), 0};
