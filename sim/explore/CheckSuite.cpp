@@ -14,7 +14,6 @@
 
 #include "common/ExitStatus.h"
 #include "output/OutputFile.h"
-#include "record/CarriedContents.h"
 #include "record/EventLog.h"
 #include "record/ReplayCommand.h"
 #include "record/RunGist.h"
@@ -61,64 +60,35 @@ struct WatchEnds {
     RunTimeLimit::FinishStopped stopped;
 };
 
-// Plays a broken scenario again with the contents its match host sent the first time, recording it
-// into `eventsPath`; true when it broke again (the file is then in place). Watched as the first
-// play was: should it hang or be stopped stuck this time, the suite ends as it would have then,
-// and the file goes.
-bool RecordAgain(const CheckSuiteSettings& settings, const std::string& name, const RunPlan& plan,
-                 const CarriedContents::ByKickoff& sent, const std::filesystem::path& eventsPath,
-                 const std::function<int()>& stopSignal, const WatchEnds& ends) {
-    std::filesystem::create_directories(settings.failuresDir);
-    const SimOptions options = ScenarioOptions(settings, plan);
-    std::optional<EventLog> events(std::in_place, PlanFile("--failures", eventsPath), options, plan);
-    CarriedContents carried(sent);
-    RunTimeLimit limit(
-        ends.seconds, plan,
-        [&](const Violation& hang) {
-            events.reset();
-            return ends.hung(hang);
-        },
-        stopSignal,
-        [&](const StoppedRun& stopped) {
-            events.reset();
-            return ends.stopped(stopped);
-        });
-    const RunSeat seat{settings.plugins, settings.workDir / (name + "-recorded"),
-                       limit.AtSafePoints([&stopSignal, &events] { return stopSignal() != 0 || events->Failed(); }),
-                       [&carried](const std::string& envelope, int senderPlayerId, int kickoff) {
-                           return carried.Substitute(envelope, senderPlayerId, kickoff);
-                       }};
-    const Totals totals = PlayRun(plan, options, seat, limit.Guard({&*events}));
-    limit.Stop();
-    if (stopSignal() != 0) return false;
-    if (events->Failed()) throw std::runtime_error(events->Failure());
-    if (VerdictOf(totals) != Verdict::Broken) return false;
-    events->Commit();
-    return true;
+// A scenario that broke or hung: its play, recorded into the work folder as it played, is kept in
+// --failures as its events file (a hang's ends with the hang: nothing can play it again, its
+// process ends at the limit). Throws std::runtime_error naming the file and the reason.
+std::filesystem::path KeepPlayed(EventLog& events, const std::filesystem::path& played, const Violation* hang,
+                                 const CheckSuiteSettings& settings, const std::string& name) {
+    const std::filesystem::path kept = settings.failuresDir / ("flitpost-check-" + name + ".jsonl");
+    if (hang) events.OnViolation(*hang);
+    events.Commit();
+    std::ifstream in(played, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + played.string() + ": " + std::strerror(errno));
+    const std::string recorded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::error_code error;
+    std::filesystem::create_directories(settings.failuresDir, error);
+    if (error)
+        throw std::runtime_error("--failures: cannot make " + settings.failuresDir.string() + ": " + error.message());
+    OutputFile file(PlanFile("--failures", kept));
+    file.Write(recorded);
+    file.Commit();
+    std::filesystem::remove(played, error);
+    return kept;
 }
 
-// A scenario that hangs: its play so far, recorded into the work folder as it played, ends with the
-// hang and is kept in --failures as its events file (nothing can play it again: its process ends
-// at the limit). Where it cannot be kept, why is said on standard error.
+// A hung scenario's play kept; where it cannot be, why is said on standard error (the process
+// ends at the limit: nothing is left to throw to).
 std::optional<std::filesystem::path> KeepHung(EventLog& events, const std::filesystem::path& played,
                                               const Violation& hang, const CheckSuiteSettings& settings,
                                               const std::string& name) {
-    const std::filesystem::path kept = settings.failuresDir / ("flitpost-check-" + name + ".jsonl");
     try {
-        events.OnViolation(hang);
-        events.Commit();
-        std::ifstream in(played, std::ios::binary);
-        if (!in) throw std::runtime_error("cannot read " + played.string() + ": " + std::strerror(errno));
-        const std::string recorded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::error_code error;
-        std::filesystem::create_directories(settings.failuresDir, error);
-        if (error)
-            throw std::runtime_error("--failures: cannot make " + settings.failuresDir.string() + ": " + error.message());
-        OutputFile file(PlanFile("--failures", kept));
-        file.Write(recorded);
-        file.Commit();
-        std::filesystem::remove(played, error);
-        return kept;
+        return KeepPlayed(events, played, &hang, settings, name);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "flitpost-sim: %s\n", error.what());
         return std::nullopt;
@@ -138,10 +108,8 @@ int RunCheckSuite(const CheckSuiteSettings& settings, const std::function<int()>
         const auto scenarioBegan = std::chrono::steady_clock::now();
         const RunPlan plan = ScenarioPlan(check, settings.seed);
 
-        // The contents its match host sent are kept, so that a scenario that breaks can be played
-        // again with them, the same run, and recorded into --failures then. Its play is recorded
-        // too, into the work folder, for a scenario that hangs (KeepHung), and dropped otherwise.
-        SentContents sent;
+        // Its play is recorded into the work folder as it goes, and kept in --failures when it
+        // broke or hung (KeepPlayed), dropped otherwise.
         ViolationsKept kept;
         const std::filesystem::path played = settings.workDir / (check.name + ".jsonl");
         EventLog events(OutputTarget{played, played}, ScenarioOptions(settings, plan), plan);
@@ -191,7 +159,7 @@ int RunCheckSuite(const CheckSuiteSettings& settings, const std::function<int()>
                            limit.AtSafePoints([&stopSignal, &events] { return stopSignal() != 0 || events.Failed(); }),
                            nullptr};
         const Totals totals =
-            PlayRun(plan, ScenarioOptions(settings, plan), seat, limit.Guard({&kept, &sent, &events}));
+            PlayRun(plan, ScenarioOptions(settings, plan), seat, limit.Guard({&kept, &events}));
         limit.Stop();
         if (stopSignal() != 0) return kExitSignalBase + stopSignal();
         if (events.Failed()) throw std::runtime_error(events.Failure());
@@ -215,19 +183,15 @@ int RunCheckSuite(const CheckSuiteSettings& settings, const std::function<int()>
                 std::fprintf(out, "      %s\n", line.c_str());
                 grouped += line + "\n";
             }
-            const std::filesystem::path eventsPath =
-                settings.failuresDir / ("flitpost-check-" + check.name + ".jsonl");
-            const bool recorded = RecordAgain(settings, check.name, plan, sent.byKickoff(), eventsPath, stopSignal, ends);
-            if (stopSignal() != 0) return kExitSignalBase + stopSignal();
-            const std::string replay = ReplayCommand(eventsPath);
-            if (recorded)
-                std::fprintf(out, "      replay with: %s\n      recheck with: %s\n", replay.c_str(),
-                             RecheckCommand(eventsPath).c_str());
-            else std::fprintf(out, "      (played again to be recorded, it held: no events file kept)\n");
+            // The play that broke is the one kept: no second play to record it.
+            const std::filesystem::path recorded = KeepPlayed(events, played, nullptr, settings, check.name);
+            const std::string commands =
+                "replay with: " + ReplayCommand(recorded) + "\nrecheck with: " + RecheckCommand(recorded) + "\n";
+            std::fprintf(out, "      replay with: %s\n      recheck with: %s\n", ReplayCommand(recorded).c_str(),
+                         RecheckCommand(recorded).c_str());
             c.failed = true;
             c.failure = kept.found.empty() ? "a check broke" : ViolationText(kept.found.front());
-            c.details = grouped;
-            if (recorded) c.details += "replay with: " + replay + "\nrecheck with: " + RecheckCommand(eventsPath) + "\n";
+            c.details = grouped + commands;
         }
         cases.push_back(c);
     }
