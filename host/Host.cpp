@@ -38,8 +38,13 @@ void Host::RegisterCommands() {
             plugins_.Load(name);
         } else if (verb == "unload") {
             UnloadPlugin(name);
+        } else if (verb == "reload") {
+            ReloadPlugin(name, PluginLoader::KeepLibrary::No);
+        } else if (verb == "recreate") {
+            ReloadPlugin(name, PluginLoader::KeepLibrary::Yes);
         } else {
-            console_.Log("plugin: unknown verb \"" + verb + "\" (use: plugin load NAME, plugin unload NAME)");
+            console_.Log("plugin: unknown verb \"" + verb +
+                         "\" (use: plugin load NAME, plugin unload NAME, plugin reload NAME, plugin recreate NAME)");
         }
     });
     // "NAME VALUE" sets a settings variable; "NAME" alone shows it.
@@ -125,18 +130,27 @@ void Host::AdvanceClock(double seconds) {
 bool Host::UnloadPlugin(const std::string& name) {
     // A plugin's code may be on the stack: finish the unload once the outermost call is over.
     if (boundary_.PluginCodeRunning()) {
-        pendingUnloads_.push_back(name);
+        pendingUnloads_.push_back({name});
         boundary_.RequestIdleWork();
         return true;
     }
     return plugins_.Unload(name);
 }
 
+void Host::ReloadPlugin(const std::string& name, PluginLoader::KeepLibrary keep) {
+    if (boundary_.PluginCodeRunning()) {
+        pendingUnloads_.push_back({name, keep, true});
+        boundary_.RequestIdleWork();
+        return;
+    }
+    if (plugins_.Unload(name, keep)) plugins_.Load(name);
+}
+
 void Host::FinishPendingUnloads() {
     while (!boundary_.PluginCodeRunning() && !pendingUnloads_.empty()) {
-        const std::string name = pendingUnloads_.front();
+        const PendingUnload pending = pendingUnloads_.front();
         pendingUnloads_.erase(pendingUnloads_.begin());
-        plugins_.Unload(name);
+        if (plugins_.Unload(pending.name, pending.keep) && pending.loadAgain) plugins_.Load(pending.name);
     }
 }
 

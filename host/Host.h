@@ -71,6 +71,10 @@ public:
     // Unloads at once when no plugin code runs; otherwise (asked for from inside a callback, a
     // settings page, a console line...) when the outermost call into plugin code has returned.
     bool UnloadPlugin(const std::string& name);
+    // The plugin unloaded and loaded again, at once or when the outermost call into plugin code
+    // has returned: with its library closed and opened anew (fresh module variables), or with the
+    // library kept loaded, so that only the plugin object is created again.
+    void ReloadPlugin(const std::string& name, PluginLoader::KeepLibrary keep);
 
     PluginBoundary& boundary() { return boundary_; }
     Console& console() { return console_; }
@@ -145,7 +149,12 @@ private:
         GameWrapper::DrawCallback callback;
     };
     CallbackList<Drawable> drawables_;
-    std::vector<std::string> pendingUnloads_;
+    struct PendingUnload {
+        std::string name;
+        PluginLoader::KeepLibrary keep = PluginLoader::KeepLibrary::No;
+        bool loadAgain = false;
+    };
+    std::vector<PendingUnload> pendingUnloads_;
     std::vector<std::string> failedCopies_;
     bool started_ = false;
     TableEntry entry_;

@@ -89,22 +89,32 @@ bool PluginLoader::Load(const std::string& name) {
         console.Log("plugin load " + name + ": already loaded");
         return false;
     }
-    const std::filesystem::path file = host_.PluginsFolder() / (name + ".dll");
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
-        console.Log("plugin load " + name + " failed: no file " + file.string());
-        return false;
-    }
-
     auto slot = std::make_unique<Slot>();
     slot->name = name;
-    try {
-        slot->library = std::make_unique<PluginLibrary>(file);
-    } catch (const std::exception& e) {
-        console.Log("plugin load " + name + " failed: " + e.what());
-        return false;
+    // A library an unload kept mapped creates the object again: its module variables hold what
+    // the earlier object left them.
+    const auto kept = std::find_if(kept_.begin(), kept_.end(), isLoading);
+    const bool inKeptLibrary = kept != kept_.end();
+    if (inKeptLibrary) {
+        slot->library = std::move(kept->second);
+        kept_.erase(kept);
+    } else {
+        const std::filesystem::path file = host_.PluginsFolder() / (name + ".dll");
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(file, error)) {
+            console.Log("plugin load " + name + " failed: no file " + file.string());
+            return false;
+        }
+        try {
+            slot->library = std::make_unique<PluginLibrary>(file);
+        } catch (const std::exception& e) {
+            console.Log("plugin load " + name + " failed: " + e.what());
+            return false;
+        }
     }
+    const std::filesystem::path& file = slot->library->file();
     slot->owner = NewOwnerId();
+    if (inKeptLibrary) ownersInKeptLibraries_.push_back(slot->owner);
     loading_.emplace_back(name, slot->owner);
 
     std::shared_ptr<Quorvel::Plugin::QuorvelPlugin> instance;
@@ -133,7 +143,7 @@ bool PluginLoader::Load(const std::string& name) {
     return true;
 }
 
-void PluginLoader::TearDown(Slot& slot, bool callOnUnload) {
+void PluginLoader::TearDown(Slot& slot, bool callOnUnload, KeepLibrary keep) {
     // Never while the plugin's own code runs: unloads asked for meanwhile wait (Host::UnloadPlugin).
     // Its onUnload and destruction are plugin code: a failure there is reported and the teardown
     // goes on, for the library is closed either way.
@@ -150,10 +160,11 @@ void PluginLoader::TearDown(Slot& slot, bool callOnUnload) {
         if (slot.entry) slot.entry->instance.reset();
     });
     slot.entry.reset();
+    if (keep == KeepLibrary::Yes && slot.library) kept_.emplace_back(slot.name, std::move(slot.library));
     slot.library.reset();
 }
 
-bool PluginLoader::Unload(const std::string& name) {
+bool PluginLoader::Unload(const std::string& name, KeepLibrary keep) {
     // Unloads asked for during this one (from onUnload, say) follow once it is complete.
     const CallbackScope running(host_.boundary());
     const auto it = std::find_if(slots_.begin(), slots_.end(),
@@ -166,14 +177,21 @@ bool PluginLoader::Unload(const std::string& name) {
     slots_.erase(it);
     loaded_.erase(std::remove(loaded_.begin(), loaded_.end(), slot->entry), loaded_.end());
     unloading_.emplace_back(name, slot->owner);
-    TearDown(*slot, true);
+    TearDown(*slot, true, keep);
     unloading_.pop_back();
-    host_.console().Log("Unloaded plugin " + name);
+    host_.console().Log("Unloaded plugin " + name + (keep == KeepLibrary::Yes ? ", its library kept loaded" : ""));
     return true;
 }
 
 void PluginLoader::UnloadAll() {
     while (!slots_.empty()) Unload(slots_.back()->name);
+    // Last in, first out, as the libraries were kept.
+    while (!kept_.empty()) kept_.pop_back();
+}
+
+bool PluginLoader::InKeptLibrary(std::uint64_t owner) const {
+    return std::find(ownersInKeptLibraries_.begin(), ownersInKeptLibraries_.end(), owner) !=
+           ownersInKeptLibraries_.end();
 }
 
 Quorvel::Plugin::QuorvelPlugin* PluginLoader::Instance(const std::string& name) const {
