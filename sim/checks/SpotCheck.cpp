@@ -1,7 +1,6 @@
 // Goal spots on the wire: their form, their range, and over a long run their spread.
 #include "checks/SpotCheck.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "model/GoalMessages.h"
@@ -29,57 +28,10 @@ std::optional<std::string> SpotCheck::OnSent(const std::string& content, int sen
     return std::nullopt;
 }
 
-namespace {
-
-using Pairs = std::vector<std::pair<int, int>>;
-
-void AddPairTest(UniformityResult& result, std::string name, const Pairs& pairs, SpotRange first,
-                 SpotRange second) {
-    if (static_cast<int>(pairs.size()) < kPairsForJoint) return;
-    result.tests.push_back({std::move(name), ChiSquareTail(UniformPairChiSquare(pairs, first, second, kPairBins),
-                                                           kPairBins * kPairBins - 1)});
-}
-
-}  // namespace
-
 std::optional<UniformityResult> SpotCheck::Uniformity() const {
-    if (Spots() < kSpotsForUniformity) return std::nullopt;
-    std::vector<int> xs, zs;
-    Pairs xWithZ, blueWithOrangeX, blueWithOrangeZ, blueWithNextX, blueWithNextZ;
-    const SentSpot* previous = nullptr;
-    const SentSpot* unpairedBlue = nullptr;
-    for (const SentSpot& spot : spots_) {
-        xs.push_back(spot.x);
-        zs.push_back(spot.z);
-        xWithZ.emplace_back(spot.x, spot.z);
-        // A kickoff sends its blue spot, then its orange one.
-        if (!spot.blue && previous != nullptr && previous->blue) {
-            blueWithOrangeX.emplace_back(previous->x, spot.x);
-            blueWithOrangeZ.emplace_back(previous->z, spot.z);
-        }
-        if (spot.blue) {
-            if (unpairedBlue == nullptr) {
-                unpairedBlue = &spot;
-            } else {
-                blueWithNextX.emplace_back(unpairedBlue->x, spot.x);
-                blueWithNextZ.emplace_back(unpairedBlue->z, spot.z);
-                unpairedBlue = nullptr;
-            }
-        }
-        previous = &spot;
-    }
-    UniformityResult result;
-    result.spots = Spots();
-    result.tests.push_back({"X", ChiSquareTail(UniformChiSquare(xs, kSpotLowestX, kSpotHighestX, kUniformityBins),
-                                               kUniformityBins - 1)});
-    result.tests.push_back({"Z", ChiSquareTail(UniformChiSquare(zs, kSpotLowestZ, kSpotHighestZ, kUniformityBins),
-                                               kUniformityBins - 1)});
-    AddPairTest(result, "X with Z", xWithZ, kSpotRangeX, kSpotRangeZ);
-    AddPairTest(result, "blue X with orange X", blueWithOrangeX, kSpotRangeX, kSpotRangeX);
-    AddPairTest(result, "blue Z with orange Z", blueWithOrangeZ, kSpotRangeZ, kSpotRangeZ);
-    AddPairTest(result, "blue X with the next kickoff's", blueWithNextX, kSpotRangeX, kSpotRangeX);
-    AddPairTest(result, "blue Z with the next kickoff's", blueWithNextZ, kSpotRangeZ, kSpotRangeZ);
-    return result;
+    SpotSpread spread;
+    spread.AddRun(spots_);
+    return spread.Judge(kUniformitySignificance);
 }
 
 void SpotCheck::OnMessageSent(const std::string& envelope, int senderGame) {
@@ -91,18 +43,9 @@ void SpotCheck::OnMessageSent(const std::string& envelope, int senderGame) {
 void SpotCheck::OnFinish(SimulatedMatch&) {
     const std::optional<UniformityResult> uniformity = Uniformity();
     if (!uniformity || uniformity->held()) return;
-    std::string failed;
-    for (const SpreadTest& test : uniformity->tests) {
-        if (test.p >= kUniformitySignificance) continue;
-        char tail[40];
-        std::snprintf(tail, sizeof tail, " %.2g", test.p);
-        failed += (failed.empty() ? "" : ", ") + test.name + tail;
-    }
-    char budget[40];
-    std::snprintf(budget, sizeof budget, "%.2g", kUniformitySignificance);
     Found(Violation::Kind::SpotSpread, "the match host's " + std::to_string(uniformity->spots) +
-                                           " goal spots are not spread as the rules draw them: chi-square tail " +
-                                           failed + ", below " + budget);
+                                           " goal spots are not spread as the rules draw them: " +
+                                           FailedSpreadTests(*uniformity));
 }
 
 void SpotCheck::AddMetrics(CheckMetrics& metrics) const {

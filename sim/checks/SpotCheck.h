@@ -3,13 +3,13 @@
 // whole number written plainly, or drawn by a game other than the match host's, breaks the run at
 // once (kind spot_range); over a run of kSpotsForUniformity spots or more, spots not spread as the
 // rules draw them (uniform, and each draw apart from the others: SpotRules.h) break it at the end
-// (kind spot_spread).
+// (kind spot_spread). The tests are SpotSpread's, which a search also runs over its runs pooled.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "checks/Check.h"
-#include "model/SpotRules.h"
+#include "checks/SpotSpread.h"
 
 namespace sim {
 
@@ -24,16 +24,13 @@ public:
     void AddMetrics(CheckMetrics& metrics) const override;
 
     int Spots() const { return static_cast<int>(spots_.size()); }
+    // The spots in range, in the order sent.
+    const std::vector<SentSpot>& SentSpots() const { return spots_; }
     // Nothing before kSpotsForUniformity spots.
     std::optional<UniformityResult> Uniformity() const;
 
 private:
-    struct SentSpot {
-        bool blue;
-        int x;
-        int z;
-    };
-    std::vector<SentSpot> spots_;  // in the order sent
+    std::vector<SentSpot> spots_;
 };
 
 }  // namespace sim

@@ -9,6 +9,7 @@
 #include "common/ExitStatus.h"
 #include "common/Wording.h"
 #include "explore/ChildProcess.h"
+#include "explore/PooledSpots.h"
 #include "explore/RunPlayers.h"
 #include "explore/RunSupervision.h"
 #include "explore/SwarmDraw.h"
@@ -51,7 +52,8 @@ public:
           out_(out),
           results_(static_cast<size_t>(settings.runs)),
           players_(settings.program, settings.play, stopSignal),
-          limits_(settings.runTimeout) {}
+          limits_(settings.runTimeout),
+          pooled_(kSpreadFalseAlarms / settings.shardCount) {}
 
     int Play();
 
@@ -66,11 +68,19 @@ private:
                    ? (settings_.runs - settings_.shardIndex + settings_.shardCount - 1) / settings_.shardCount
                    : 0;
     }
+    // A run's place among its shard's runs, and back.
+    int PositionOf(int index) const { return (index - settings_.shardIndex) / settings_.shardCount; }
+    int IndexAt(int position) const { return settings_.shardIndex + position * settings_.shardCount; }
     std::string ShardWords() const {
         return "shard " + std::to_string(settings_.shardIndex) + "/" + std::to_string(settings_.shardCount);
     }
     void Start(int index);
     void Ended(const ChildEnd& end);
+    // Hands the pooled spots a run that ended (its sent spots when it played through and its plan
+    // pools them); a look that breaks is a finding of the search.
+    void PoolSpots(int index, const RunPlan& plan, bool playedThrough);
+    // The pooled spots' lines in the summary and their JUnit case, if they were judged.
+    void ReportPooled(std::vector<JUnitCase>& cases);
     void KillOverdue();
     void ShowProgress(bool last);
     double RunsASecond(int runs) const;
@@ -96,6 +106,7 @@ private:
     int played_ = 0;
     int broken_ = 0;
     std::vector<JUnitCase> keptCases_;  // the kept findings that still break
+    PooledSpots pooled_;
     bool timeUp_ = false;
     Clock::time_point began_ = Clock::now();
     Clock::time_point lastProgress_{};
@@ -144,6 +155,7 @@ void Search::Ended(const ChildEnd& end) {
     }
     ++played_;
     if (playedThrough && !hung) limits_.Played(plan, result.seconds);
+    PoolSpots(index, plan, playedThrough && !hung);
     if (end.exitCode == kExitHeld && !killed) {
         result.state = RunState::Held;
         std::error_code ignored;
@@ -173,6 +185,59 @@ void Search::Ended(const ChildEnd& end) {
     }
     ++broken_;
     if (!settings_.keepGoing) limit_ = std::min(limit_, index);
+}
+
+void Search::PoolSpots(int index, const RunPlan& plan, bool playedThrough) {
+    std::vector<SentSpot> spots;
+    if (playedThrough && PoolsSpots(plan)) spots = SentSpotsOf(EventsOf(index));
+    for (const PooledLook& look : pooled_.Ended(PositionOf(index), std::move(spots))) {
+        if (look.state != PooledLook::State::Broken) continue;
+        ++broken_;
+        // As after a run that broke: what is reported ends with the look's last run.
+        if (!settings_.keepGoing) limit_ = std::min(limit_, IndexAt(look.throughRun - 1));
+    }
+}
+
+void Search::ReportPooled(std::vector<JUnitCase>& cases) {
+    pooled_.Finish(PositionOf(std::min(limit_, settings_.runs - 1)));
+    const std::optional<PooledLook>& tested = pooled_.LastTested();
+    if (!tested) {
+        if (pooled_.LastLook()) std::fprintf(out_, "Pooled spots: %s.\n", pooled_.LastLook()->what.c_str());
+        return;
+    }
+    const std::string looks = Plural(pooled_.Looks(), "look");
+    JUnitCase c;
+    c.name = "pooled spots";
+    c.classname = "swarm";
+    c.properties.push_back({"looks", std::to_string(pooled_.Looks())});
+    if (!pooled_.Broke()) {
+        char significance[40];
+        std::snprintf(significance, sizeof significance, "%.2g", tested->result->significance);
+        std::fprintf(out_, "Pooled spots held at %s: %s (the last look's tests each fail below %s).\n",
+                     looks.c_str(), tested->what.c_str(), significance);
+        cases.push_back(std::move(c));
+        return;
+    }
+    // The search itself is what shows it: its master seed and shard play the same runs again, and
+    // a plugin whose draws are biased shows the bias again in their spots.
+    const int lastIndex = IndexAt(tested->throughRun - 1);
+    std::string again = ShellWord(CommandProgram()) + " --swarm --seed " + std::to_string(settings_.masterSeed) +
+                        " --runs " + std::to_string(lastIndex + 1);
+    if (settings_.shardCount > 1) again += " --shard " + std::to_string(settings_.shardIndex) + "/" + std::to_string(settings_.shardCount);
+    if (settings_.plugin) again += " --plugin " + ShellWord(settings_.plugin->string());
+    if (settings_.relay) again += " --relay " + ShellWord(settings_.relay->string());
+    const std::string where = "look " + std::to_string(tested->look) + " of the search, over runs " +
+                              std::to_string(settings_.shardIndex) + " to " + std::to_string(lastIndex) +
+                              (settings_.shardCount > 1 ? " of " + ShardWords() : "");
+    std::fprintf(out_,
+                 "Pooled spots BROKE (%s): %s\n  not shrunk: it is a property of many runs, no one run's finding\n"
+                 "  search again with: %s\n",
+                 where.c_str(), tested->what.c_str(), again.c_str());
+    c.failed = true;
+    c.failure = tested->what;
+    c.details = where + "\nnot shrunk: it is a property of many runs, no one run's finding\nsearch again with: " +
+                again + "\n";
+    cases.push_back(std::move(c));
 }
 
 void Search::KillOverdue() {
@@ -367,6 +432,7 @@ int Search::Report() {
         std::fprintf(out_, "  %s\n", again.c_str());
         c.details = "plays " + FeatureLine(run) + "\n" + again + "\n";
     }
+    ReportPooled(cases);
     cases.insert(cases.end(), keptCases_.begin(), keptCases_.end());
     if (settings_.junit) {
         OutputFile junit(*settings_.junit);
@@ -381,7 +447,10 @@ int Search::Report() {
         return kExitUsageOrIo;
     }
     const std::string shard = settings_.shardCount > 1 ? " of " + ShardWords() : "";
-    if (found == 0)
+    if (found == 0 && pooled_.Broke())
+        std::fprintf(out_, "All %s%s held one by one%s, but their spots pooled BROKE (above) (%.1f s, %.1f runs a second).\n",
+                     Plural(played, "run").c_str(), shard.c_str(), stopped, seconds, RunsASecond(played_));
+    else if (found == 0)
         std::fprintf(out_, "All %s%s held%s (%.1f s, %.1f runs a second).\n", Plural(played, "run").c_str(),
                      shard.c_str(), stopped, seconds, RunsASecond(played_));
     else
@@ -390,7 +459,7 @@ int Search::Report() {
     if (!keptCases_.empty())
         std::fprintf(out_, "%zu kept finding%s still break%s (above).\n", keptCases_.size(), keptCases_.size() == 1 ? "" : "s",
                      keptCases_.size() == 1 ? "s" : "");
-    return found == 0 && keptCases_.empty() ? kExitHeld : kExitBroken;
+    return found == 0 && keptCases_.empty() && !pooled_.Broke() ? kExitHeld : kExitBroken;
 }
 
 }  // namespace

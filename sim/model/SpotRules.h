@@ -66,9 +66,10 @@ struct SpreadTest {
 struct UniformityResult {
     int spots = 0;
     std::vector<SpreadTest> tests;  // X and Z always, then the pair tests with enough pairs
+    double significance = kUniformitySignificance;  // each test fails below it
     bool held() const {
         for (const SpreadTest& test : tests)
-            if (test.p < kUniformitySignificance) return false;
+            if (test.p < significance) return false;
         return true;
     }
 };
