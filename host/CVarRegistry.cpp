@@ -204,6 +204,7 @@ void CVar::Redefine(std::string defaultValue, std::string description, bool sear
 CVar& CVarRegistry::Register(const std::string& name, const std::string& defaultValue,
                              const std::string& description, bool searchable, CVarBound min,
                              CVarBound max, bool save, std::uint64_t owner) {
+    registrations_.push_back({name, defaultValue, description, searchable, min, max, save, owner});
     if (CVar* existing = Find(name)) {
         existing->Redefine(defaultValue, description, searchable, min, max, save, owner);
         return *existing;

@@ -63,6 +63,8 @@ public:
     void SetColor(LinearColor color);
 
     void AddListener(std::uint64_t owner, CVarWrapper::ChangeListener listener);
+    // Listeners a change of the value would call now.
+    size_t ListenerCount() const { return listeners_.size(); }
     void AddBinding(std::uint64_t owner, std::shared_ptr<int> target);
     // Drops what `owner` registered on this variable.
     void DropOwner(std::uint64_t owner);
@@ -111,6 +113,18 @@ private:
     TableEntry entry_;
 };
 
+// One registerCvar call as the host was asked it, whoever asked and whatever it redefined.
+struct CVarRegistration {
+    std::string name;
+    std::string defaultValue;
+    std::string description;
+    bool searchable = false;
+    CVarBound min;
+    CVarBound max;
+    bool save = false;
+    std::uint64_t owner = 0;
+};
+
 // All settings variables of one game.
 class CVarRegistry {
 public:
@@ -126,9 +140,12 @@ public:
     void DropOwner(std::uint64_t owner);
     // In registration order.
     std::vector<CVar*> All();
+    // Every registration asked for, in order, re-registrations included.
+    const std::vector<CVarRegistration>& Registrations() const { return registrations_; }
 
 private:
     CVarServices services_;
+    std::vector<CVarRegistration> registrations_;
     std::deque<std::unique_ptr<CVar>> vars_;
     std::map<std::string, CVar*> byName_;
 };

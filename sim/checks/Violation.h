@@ -31,6 +31,8 @@ struct Violation {
         SettingsPage,  // a click on a game's settings page did not set what its box shows
         MalformedMessage,  // a game read a peer's goal messages in other forms other than the rules say
         Convergence,   // games still disagreed once the relay had been clean long enough to agree
+        RegisteredSettings,  // a game's plugin registered its settings variables other than its design gives them
+        RelayConsole,  // the relay client's console lines were not the ones its events and log level ask for
         Hang,          // the run did not end within its time limit (--run-timeout): a hook never returned
     };
     int kickoff = 0;
@@ -47,7 +49,7 @@ struct ViolationKindRow {
     const char* counted;  // in the report's count: "3 by the ball rule"
 };
 
-inline constexpr std::array<ViolationKindRow, 12> kViolationKinds{{
+inline constexpr std::array<ViolationKindRow, 14> kViolationKinds{{
     {Violation::Kind::BallRule, "ball_rule", "by the ball rule"},
     {Violation::Kind::Probe, "probe", "at the probes"},
     {Violation::Kind::Outline, "outline", "by what games draw"},
@@ -59,6 +61,8 @@ inline constexpr std::array<ViolationKindRow, 12> kViolationKinds{{
     {Violation::Kind::SettingsPage, "settings_page", "on the settings page"},
     {Violation::Kind::MalformedMessage, "malformed_message", "after a peer's goal messages in other forms"},
     {Violation::Kind::Convergence, "convergence", "by games that did not agree again"},
+    {Violation::Kind::RegisteredSettings, "registered_settings", "by the settings registered"},
+    {Violation::Kind::RelayConsole, "relay_console", "by the relay client's console lines"},
     {Violation::Kind::Hang, "hang", "by a run that hung"},
 }};
 inline constexpr int kViolationKindCount = static_cast<int>(kViolationKinds.size());

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "model/RegisteredSettings.h"
+
 namespace sim {
 
 namespace {
@@ -74,12 +76,18 @@ void SimulatedMatch::FirstSession(int index) {
     host::Console& console = game->console();
     console.Execute("qpm_install " + std::to_string(kFlitpostPackageId));
     console.Execute("plugin load Flitpost");
-    console.Execute("flit_post_back " + std::to_string(options_.backWall));
-    console.Execute("flit_post_render " + OnOff(options_.renderGoals));
-    console.Execute("flit_post_line_color " + options_.lineColor);
+    // A player types only the settings they want other than the plugin's defaults: a run whose
+    // setup holds a default plays on what the plugin registered for it.
+    const auto set = [&console](const char* name, const std::string& value) {
+        const RegisteredSetting* row = FindRegisteredSetting(name);
+        if (row == nullptr || value != row->defaultText) console.Execute(std::string(name) + " " + value);
+    };
+    set("flit_post_back", std::to_string(options_.backWall));
+    set("flit_post_render", OnOff(options_.renderGoals));
+    set("flit_post_line_color", options_.lineColor);
     if (index == 0) {
-        console.Execute("flit_post_blue " + OnOff(options_.blueSwitch));
-        console.Execute("flit_post_orange " + OnOff(options_.orangeSwitch));
+        set("flit_post_blue", OnOff(options_.blueSwitch));
+        set("flit_post_orange", OnOff(options_.orangeSwitch));
     }
     // Lets the plugin's relay search install and load the relay, so the host saves both.
     game->AdvanceClock(kRelaySearchSeconds);

@@ -20,6 +20,15 @@ int PlayerWithHandle(const host::World& world, std::optional<std::uintptr_t> han
     return -1;
 }
 
+// The relay's incoming envelope: the sender field "[HANDLE]" right behind the tag's "]"; a text
+// that does not begin with a tag goes on as it is.
+std::string WithSenderField(const std::string& envelope, std::optional<std::uintptr_t> handle) {
+    if (!handle || envelope.empty() || envelope[0] != '[') return envelope;
+    const size_t close = envelope.find(']');
+    if (close == std::string::npos) return envelope;
+    return envelope.substr(0, close + 1) + "[" + std::to_string(*handle) + "]" + envelope.substr(close + 1);
+}
+
 }  // namespace
 
 void DeliveredGoals::Follow(int index, host::Host& game) {
@@ -81,6 +90,13 @@ void DeliveredGoals::OnDelivered(int index, const host::RelayDelivery& delivery)
     message.forged = delivery.forged && !accepted;
     message.peer = delivery.forged && accepted;
     message.envelope = delivery.envelope;
+    const std::optional<std::uintptr_t> field =
+        delivery.forged ? delivery.forgedSender
+                        : std::optional<std::uintptr_t>(delivery.senderPlayerId < 0
+                                                            ? 0
+                                                            : game.host->world().PlayerHandle(delivery.senderPlayerId));
+    message.relayed = WithSenderField(delivery.envelope, field);
+    message.senderHandle = field.value_or(0);
     message.sentInKickoff = KickoffOfSend(delivery.sendIndex);
 
     const std::optional<std::string> content = FlitpostContent(delivery.envelope);

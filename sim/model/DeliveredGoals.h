@@ -32,6 +32,10 @@ struct DeliveredMessage {
     // form (MalformedPeer). Not forged.
     bool peer = false;
     std::string envelope;      // as the sender wrote it
+    // As the relay wrote it into the game's NETCODE_Message_In: a sender field behind the tag, the
+    // handle of the sending player in this game (the forged one, none when a forgery holds none).
+    std::string relayed;
+    std::uintptr_t senderHandle = 0;  // that field's handle; 0: "0" or no field
     int sentInKickoff = 0;     // 0: before the first kickoff
     bool applied = false;      // it changed (or set again) the game's goal state
     bool stale = false;        // applied over a value from a later kickoff

@@ -1,8 +1,10 @@
 #include "run/CheckScenarios.h"
 
 #include <limits>
+#include <string>
 #include <utility>
 
+#include "model/RegisteredSettings.h"
 #include "options/RelayFaultTable.h"
 #include "run/ChangeKinds.h"
 
@@ -63,6 +65,20 @@ std::vector<CheckScenario> CheckScenarios() {
         {"outlines-off", "flit_post_render 0: the ball rule and the probes alone",
          [](SimOptions& o) { o.renderGoals = false; }, "shots and probes at both ends, no outline drawn to judge",
          [](const ScenarioReach& r) { return BothRelocatedGoals(r) && r.totals.probes > 0 && r.kickoffsSighted == 0; }},
+        {"fresh-install", "every setting left at the plugin's defaults: nothing typed before the match",
+         [](SimOptions& o) {
+             const auto text = [](const char* name) { return std::string(FindRegisteredSetting(name)->defaultText); };
+             o.blueSwitch = text("flit_post_blue") != "0";
+             o.orangeSwitch = text("flit_post_orange") != "0";
+             o.renderGoals = text("flit_post_render") != "0";
+             o.lineColor = text("flit_post_line_color");
+             o.backWall = std::stoi(text("flit_post_back"));
+         },
+         "shots bouncing off both walls, none through a relocated goal, no outline drawn",
+         [](const ScenarioReach& r) {
+             return r.bouncedWhileOff[0] > 0 && r.bouncedWhileOff[1] > 0 && r.relocatedGoals[0] == 0 &&
+                    r.relocatedGoals[1] == 0 && r.sentBack[0] == 0 && r.sentBack[1] == 0 && r.kickoffsSighted == 0;
+         }},
         ProfileScenario<0>("kickoffs where games disagree because messages were lost",
                            [](const ScenarioReach& r) {
                                return r.totals.relay.dropped > 0 && r.totals.kickoffsInDisagreement > 0;

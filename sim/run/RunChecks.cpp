@@ -8,6 +8,8 @@
 #include "checks/MatchGapCheck.h"
 #include "checks/OutlineCheck.h"
 #include "checks/ProbeCheck.h"
+#include "checks/RegisteredSettingsCheck.h"
+#include "checks/RelayConsoleCheck.h"
 #include "checks/RelaySearchCheck.h"
 #include "checks/SentMessagesCheck.h"
 #include "checks/SettingsPageCheck.h"
@@ -24,7 +26,7 @@ std::unique_ptr<Check> Make(const CheckFeeds&) {
 
 }  // namespace
 
-const std::array<RunCheck, 12> kRunChecks{{
+const std::array<RunCheck, 14> kRunChecks{{
     {"forged senders", CheckNeeds::Forgeries, [](const CheckFeeds& feeds) -> std::unique_ptr<Check> {
          return std::make_unique<ForgedSenderCheck>(*feeds.forgery);
      }},
@@ -33,6 +35,8 @@ const std::array<RunCheck, 12> kRunChecks{{
      }},
     {"probes", CheckNeeds::Nothing, Make<ProbeCheck>},
     {"relay search", CheckNeeds::Nothing, Make<RelaySearchCheck>},
+    {"registered settings", CheckNeeds::Nothing, Make<RegisteredSettingsCheck>},
+    {"relay client's lines", CheckNeeds::Nothing, Make<RelayConsoleCheck>},
     {"spots", CheckNeeds::Nothing, Make<SpotCheck>},
     {"messages sent", CheckNeeds::Nothing, Make<SentMessagesCheck>},
     {"settings page", CheckNeeds::Nothing, Make<SettingsPageCheck>},

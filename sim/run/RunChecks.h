@@ -27,6 +27,6 @@ struct RunCheck {
     std::unique_ptr<Check> (*make)(const CheckFeeds& feeds);
 };
 
-extern const std::array<RunCheck, 12> kRunChecks;
+extern const std::array<RunCheck, 14> kRunChecks;
 
 }  // namespace sim

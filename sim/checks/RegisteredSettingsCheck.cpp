@@ -1,0 +1,79 @@
+// Holds each load's registrations of settings variables to the plugin's design.
+#include "checks/RegisteredSettingsCheck.h"
+
+#include <cstdio>
+
+#include "host/Host.h"
+#include "match/SimulatedMatch.h"
+#include "model/RegisteredSettings.h"
+
+namespace sim {
+
+namespace {
+
+constexpr const char* kRegisteringPlugin = "Flitpost";
+
+std::string BoundText(bool on, float value) {
+    if (!on) return "off";
+    char text[32];
+    std::snprintf(text, sizeof text, "on at %g", static_cast<double>(value));
+    return text;
+}
+
+std::string InQuotes(const std::string& text) { return "\"" + text + "\""; }
+
+void CompareField(std::vector<std::string>& problems, const std::string& name, const char* what,
+             const std::string& registered, const std::string& designed) {
+    if (registered != designed)
+        problems.push_back(name + " registered with " + what + " " + registered + " where its design gives " + designed);
+}
+
+}  // namespace
+
+std::vector<std::string> JudgeRegistrations(const std::vector<host::CVarRegistration>& registrations) {
+    std::vector<std::string> problems;
+    size_t next = 0;
+    for (const host::CVarRegistration& r : registrations) {
+        if (next >= kRegisteredSettings.size()) {
+            problems.push_back(r.name + " registered beyond the plugin's seven settings variables");
+            continue;
+        }
+        const RegisteredSetting& row = kRegisteredSettings[next];
+        if (r.name != row.name) {
+            problems.push_back(InQuotes(r.name) + " registered where the plugin's " + std::to_string(next + 1) +
+                               (next == 0 ? "st" : next == 1 ? "nd" : next == 2 ? "rd" : "th") +
+                               " settings variable is " + row.name);
+            ++next;
+            continue;
+        }
+        ++next;
+        CompareField(problems, r.name, "the default", InQuotes(r.defaultValue), InQuotes(row.defaultText));
+        CompareField(problems, r.name, "the description", InQuotes(r.description), InQuotes(row.description));
+        CompareField(problems, r.name, "the lower bound", BoundText(r.min.enabled, r.min.value), BoundText(row.hasMin, row.min));
+        CompareField(problems, r.name, "the upper bound", BoundText(r.max.enabled, r.max.value), BoundText(row.hasMax, row.max));
+        if (!r.searchable) problems.push_back(r.name + " registered not searchable");
+        if (!r.save) problems.push_back(r.name + " registered not saved");
+    }
+    for (; next < kRegisteredSettings.size(); ++next)
+        problems.push_back(std::string(kRegisteredSettings[next].name) + " never registered");
+    return problems;
+}
+
+void RegisteredSettingsCheck::JudgeNewLoads(SimulatedMatch& match) {
+    for (int game = 0; game < match.GameCount(); ++game) {
+        host::Host& host = match.game(game);
+        const std::uint64_t owner = host.plugins().OwnerOf(kRegisteringPlugin);
+        if (owner == 0 || !judged_.insert({game, owner}).second) continue;
+        std::vector<host::CVarRegistration> registrations;
+        for (const host::CVarRegistration& r : host.cvars().Registrations())
+            if (r.owner == owner) registrations.push_back(r);
+        for (const std::string& problem : JudgeRegistrations(registrations))
+            Found(Violation::Kind::RegisteredSettings, "game " + std::to_string(game + 1) + ": " + problem);
+    }
+}
+
+void RegisteredSettingsCheck::OnCountdown(SimulatedMatch& match, int) { JudgeNewLoads(match); }
+
+void RegisteredSettingsCheck::OnFinish(SimulatedMatch& match) { JudgeNewLoads(match); }
+
+}  // namespace sim
