@@ -89,9 +89,16 @@ PooledLook PooledSpots::Look(int throughRun) {
     }
     look.look = ++looks_;
     look.state = look.result->held() ? PooledLook::State::Held : PooledLook::State::Broken;
-    look.what = sample + (look.state == PooledLook::State::Held ? " are spread as the rules draw them"
-                                                                 : " are not spread as the rules draw them: " +
-                                                                       FailedSpreadTests(*look.result));
+    if (look.state == PooledLook::State::Broken) {
+        look.what = sample + " are not spread as the rules draw them: " + FailedSpreadTests(*look.result);
+    } else {
+        look.what = sample + " are spread as the rules draw them: chi-square tail";
+        for (const SpreadTest& test : look.result->tests) {
+            char tail[24];
+            std::snprintf(tail, sizeof tail, " %.3f", test.p);
+            look.what += (&test == &look.result->tests.front() ? " " : ", ") + test.name + tail;
+        }
+    }
     lastLook_ = look;
     lastTested_ = look;
     return look;

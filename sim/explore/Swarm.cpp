@@ -213,7 +213,7 @@ void Search::ReportPooled(std::vector<JUnitCase>& cases) {
     if (!pooled_.Broke()) {
         char significance[40];
         std::snprintf(significance, sizeof significance, "%.2g", tested->result->significance);
-        std::fprintf(out_, "Pooled spots held at %s: %s (the last look's tests each fail below %s).\n",
+        std::fprintf(out_, "Pooled spots held at %s: %s (each failing below %s at the last look).\n",
                      looks.c_str(), tested->what.c_str(), significance);
         cases.push_back(std::move(c));
         return;
