@@ -72,7 +72,7 @@ private:
     int pooledRuns_ = 0;
     int nextPosition_ = 0;                            // the first position not yet in the sample
     std::map<int, std::vector<SentSpot>> waiting_;    // ended runs past a run still playing
-    int judgedSpots_ = -1;                            // the sample's size at the last look
+    int judgedSpots_ = 0;                             // the sample's size at the last look: none, no look
     int looks_ = 0;
     std::optional<PooledLook> lastLook_;
     std::optional<PooledLook> lastTested_;
