@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "common/ExitStatus.h"
 #include "record/CarriedContents.h"
 #include "record/EventLog.h"
@@ -64,6 +66,13 @@ std::string ConsolesText(sim::SimulatedMatch& match, int which) {
         for (const std::string& line : console.Lines()) text += "  " + line + "\n";
     }
     return text;
+}
+
+// "in kickoff 3, shot 2, at world step 1234": where a run stopped at its time limit.
+std::string StopPlace(const sim::StopRecord& stopped) {
+    return "in kickoff " + std::to_string(stopped.kickoff) +
+           (stopped.shot > 0 ? ", shot " + std::to_string(stopped.shot) : std::string()) + ", at world step " +
+           std::to_string(stopped.tick);
 }
 
 int Fail(const std::string& what) {
@@ -284,18 +293,27 @@ int Play(sim::OptionParser& parser, sim::SimOptions options, const char* argv0) 
         const double seconds = options.window || sessionReplay ? sim::kNoTimeLimit
                                : options.runTimeout > 0        ? options.runTimeout
                                                                : sim::DefaultRunTimeout(plan);
-        limit.emplace(seconds, plan, [&, seconds](const sim::Violation& hang) {
+        limit.emplace(seconds, plan, [&, seconds](const sim::LimitReached& reached) {
             report.StopProgress();
-            for (sim::RunObserver* observer : observers) observer->OnViolation(hang);
+            for (sim::RunObserver* observer : observers) observer->OnViolation(reached.hang);
+            if (reached.stopped)
+                for (sim::RunObserver* observer : observers) observer->OnStopped(*reached.stopped);
             if (replay) replay->StoppedAtHang();
-            std::printf("\nStopped at the time limit of %g s (--run-timeout): the run hung in kickoff %d.\n", seconds,
-                        hang.kickoff);
+            if (reached.asRecorded)
+                std::printf("\nStopped where the recorded run stopped at its time limit of %g s (--run-timeout): %s.\n",
+                            reached.stopped->limit, StopPlace(*reached.stopped).c_str());
+            else if (reached.stopped)
+                std::printf("\nStopped at the time limit of %g s (--run-timeout) %s.\n", seconds,
+                            StopPlace(*reached.stopped).c_str());
+            else
+                std::printf("\nStopped at the time limit of %g s (--run-timeout): the run hung in kickoff %d.\n", seconds,
+                            reached.hang.kickoff);
             int status = sim::kExitBroken;
             if (replay && replay->Diverged())
                 std::printf("%s\n", replay->Describe().c_str());
             else if (replay)
-                std::printf("Replayed %s: every record as recorded, to the hang it ends with.\n",
-                            options.replayFile->string().c_str());
+                std::printf("Replayed %s: every record as recorded, to the %s it ends with.\n",
+                            options.replayFile->string().c_str(), reached.stopped ? "stop" : "hang");
             if (events) {
                 try {
                     events->Commit();
@@ -315,6 +333,13 @@ int Play(sim::OptionParser& parser, sim::SimOptions options, const char* argv0) 
             workFolder.Remove();
             return sim::kExitSignalBase + stopped.signal;
         });
+        // A recorded run that stopped at its limit at a point of its own is stopped at that point
+        // again: when replayed, and when its plan is played with the contents it carried (--recheck).
+        if (recording && recording->stoppedAt()) limit->StopAt(*recording->stoppedAt());
+        if (carried && options.carryFile)
+            if (const std::optional<sim::StopRecord> stop = sim::ReadRecordedStop(*options.carryFile);
+                stop && sim::PlanToJson(sim::ReadRecordedHeader(*options.carryFile).plan) == sim::PlanToJson(plan))
+                limit->StopAt(*stop);
         seat.stopRequested = limit->AtSafePoints(seat.stopRequested);
         guarded = limit->Guard(observers);
     }

@@ -19,6 +19,7 @@
 #include "run/ChangeKinds.h"
 #include "run/CheckScenarios.h"
 #include "run/RunPlan.h"
+#include "window/WindowKeys.h"
 
 namespace sim {
 
@@ -225,9 +226,8 @@ OptionParser::Parts::Parts() {
     app.add_flag("--animate", options.animate,
                  "With --pictures: each pictured shot also as an animated GIF, from the kick to the outcome")
         ->needs(pictures);
-    app.add_flag("--window", options.window,
-                 "Play live in a window: K kickoff, shots 1 wall, 2 goal mouth, 3 relocated goal, 4 its edge, E other end, "
-                 "Tab next game, C camera, arrows orbit, P pause, Esc close")
+    // Its keys as the window's own help panel lists them, from the window's table.
+    app.add_flag("--window", options.window, "Play live in a window; its keys: " + window::WindowKeysHelp())
         // The pictures' renderer and the window would both draw the host's settings windows; in the
         // window the user starts kickoffs and shots, so counts of them do not apply (a kickoff
         // interval and --faults-until do: the window keeps the rhythm and stops the faults).
@@ -291,8 +291,9 @@ OptionParser::Parts::Parts() {
         ->default_str("0/1");
     app.add_option("--run-timeout", options.runTimeout,
                    "Stop a run that has not ended after this many seconds and report it as hung (a violation of "
-                   "kind hang, in the kickoff it was in): a plugin's hook that never returns. With --swarm and "
-                   "--shrink, each run's limit; a replay takes the recorded run's unless given")
+                   "kind hang, in the kickoff it was in): a plugin's hook that never returns. A run that is only long "
+                   "stops at a point of its own and records it, and its replay and recheck stop there too. With --swarm "
+                   "and --shrink, each run's limit; a replay takes the recorded run's unless given")
         ->check(FiniteNumber(0.001, 1e9))
         ->default_str("300, and 3 more for each kickoff of each game")
         ->excludes("--window");

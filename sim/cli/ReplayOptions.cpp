@@ -108,9 +108,10 @@ std::optional<int> ParseReplayOptions(int argc, char** argv, std::filesystem::pa
         arguments.insert(arguments.end(), {name, *recorded});
     }
     // So is its time limit: a run that hung stops where it did. A recording without a number there
-    // (the default's words) leaves the replay the default of its plan, as the recorded run had.
+    // (the default's words) leaves the replay the default of its plan, as the recorded run had; so
+    // does one that stopped at its limit at a point of its own, where the replay is stopped instead.
     const std::optional<std::string> recordedLimit = header.Option("--run-timeout");
-    if (!limitNow && recordedLimit && !recordedLimit->empty() &&
+    if (!limitNow && recordedLimit && !recordedLimit->empty() && !ReadRecordedStop(file) &&
         recordedLimit->find_first_not_of("0123456789.e+-") == std::string::npos)
         arguments.insert(arguments.end(), {"--run-timeout", *recordedLimit});
     SimOptions replayed;

@@ -63,10 +63,11 @@ struct WatchEnds {
 // A scenario that broke or hung: its play, recorded into the work folder as it played, is kept in
 // --failures as its events file (a hang's ends with the hang: nothing can play it again, its
 // process ends at the limit). Throws std::runtime_error naming the file and the reason.
-std::filesystem::path KeepPlayed(EventLog& events, const std::filesystem::path& played, const Violation* hang,
+std::filesystem::path KeepPlayed(EventLog& events, const std::filesystem::path& played, const LimitReached* hang,
                                  const CheckSuiteSettings& settings, const std::string& name) {
     const std::filesystem::path kept = settings.failuresDir / ("flitpost-check-" + name + ".jsonl");
-    if (hang) events.OnViolation(*hang);
+    if (hang) events.OnViolation(hang->hang);
+    if (hang && hang->stopped) events.OnStopped(*hang->stopped);
     events.Commit();
     std::ifstream in(played, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + played.string() + ": " + std::strerror(errno));
@@ -85,7 +86,7 @@ std::filesystem::path KeepPlayed(EventLog& events, const std::filesystem::path& 
 // A hung scenario's play kept; where it cannot be, why is said on standard error (the process
 // ends at the limit: nothing is left to throw to).
 std::optional<std::filesystem::path> KeepHung(EventLog& events, const std::filesystem::path& played,
-                                              const Violation& hang, const CheckSuiteSettings& settings,
+                                              const LimitReached& hang, const CheckSuiteSettings& settings,
                                               const std::string& name) {
     try {
         return KeepPlayed(events, played, &hang, settings, name);
@@ -115,10 +116,11 @@ int RunCheckSuite(const CheckSuiteSettings& settings, const std::function<int()>
         EventLog events(OutputTarget{played, played}, ScenarioOptions(settings, plan), plan);
         WatchEnds ends;
         ends.seconds = settings.runTimeout > 0 ? settings.runTimeout : DefaultRunTimeout(plan);
-        ends.hung = [&](const Violation& hang) {
+        ends.hung = [&](const LimitReached& reached) {
+            const Violation& hang = reached.hang;
             std::fprintf(out, "  %-20s %-7s %s\n      %s\n", check.name.c_str(), "BROKEN", check.what.c_str(),
                          ViolationText(hang).c_str());
-            const std::optional<std::filesystem::path> hungFile = KeepHung(events, played, hang, settings, check.name);
+            const std::optional<std::filesystem::path> hungFile = KeepHung(events, played, reached, settings, check.name);
             if (hungFile)
                 std::fprintf(out, "      replay with: %s\n      recheck with: %s\n", ReplayCommand(*hungFile).c_str(),
                              RecheckCommand(*hungFile).c_str());

@@ -89,9 +89,12 @@ RecheckOutcome Rechecker::Recheck(const std::filesystem::path& file) {
     const std::filesystem::path planFile = settings_.workDir / (name + ".plan.json");
     const std::filesystem::path events = settings_.workDir / (name + ".jsonl");
     const std::filesystem::path log = settings_.workDir / (name + ".log");
-    const double limit = settings_.runTimeout > 0     ? settings_.runTimeout
-                         : RecordedLimit(header) > 0 ? RecordedLimit(header)
-                                                     : DefaultRunTimeout(header.plan);
+    // A run that stopped at its limit at a point of its own is stopped there again (it carries its
+    // recording): its clock only has to catch a plugin's hook that never returns.
+    const bool stoppedAtPoint = ReadRecordedStop(file).has_value();
+    const double limit = settings_.runTimeout > 0                       ? settings_.runTimeout
+                         : RecordedLimit(header) > 0 && !stoppedAtPoint ? RecordedLimit(header)
+                                                                        : DefaultRunTimeout(header.plan);
     std::optional<ChildEnd> end;
     try {
         WritePlanFile(header.plan, planFile);

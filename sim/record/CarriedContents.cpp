@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "record/MessageKind.h"
+#include "record/RecordKinds.h"
 #include "record/RecordedRun.h"
 
 namespace sim {
@@ -14,9 +15,10 @@ CarriedContents::CarriedContents(const std::filesystem::path& recording) {
     std::ifstream in(recording, std::ios::binary);
     std::string line;
     while (std::getline(in, line)) {
-        if (line.find("\"sent\"") == std::string::npos) continue;
+        if (line.find(std::string("\"") + RecordName(RecordKind::Sent) + "\"") == std::string::npos) continue;
         const nlohmann::json record = nlohmann::json::parse(line, nullptr, false);
-        if (!record.is_object() || record.value("event", "") != "sent" || !record.contains("envelope")) continue;
+        if (!record.is_object() || record.value("event", "") != RecordName(RecordKind::Sent) || !record.contains("envelope"))
+            continue;
         byKickoff_[record.value("kickoff", 0)].push_back(record["envelope"].get<std::string>());
     }
 }

@@ -7,6 +7,7 @@
 #include "model/Ends.h"
 #include "record/EventsFormat.h"
 #include "record/PlanJson.h"
+#include "record/RecordKinds.h"
 
 namespace sim {
 
@@ -73,7 +74,7 @@ std::string HeaderLine(const SimOptions& options, const RunPlan& plan) {
 }
 
 std::string KickoffLine(const KickoffRecord& kickoff) {
-    return Line({{"event", "kickoff"},
+    return Line({{"event", RecordName(RecordKind::Kickoff)},
                  {"kickoff", kickoff.number},
                  {"time", kickoff.time},
                  {"faults", kickoff.faultsOn},
@@ -81,7 +82,7 @@ std::string KickoffLine(const KickoffRecord& kickoff) {
 }
 
 std::string KickoffEndLine(const KickoffRecord& kickoff) {
-    return Line({{"event", "kickoff_end"},
+    return Line({{"event", RecordName(RecordKind::KickoffEnd)},
                  {"kickoff", kickoff.number},
                  {"agree", kickoff.agree()},
                  {"games_disagreeing", kickoff.gamesDisagreeing},
@@ -93,7 +94,7 @@ std::string KickoffEndLine(const KickoffRecord& kickoff) {
 }
 
 std::string SentLine(const SentMessage& message) {
-    return Line({{"event", "sent"},
+    return Line({{"event", RecordName(RecordKind::Sent)},
                  {"kickoff", message.kickoff},
                  {"tick", message.tick},
                  {"game", message.game + 1},
@@ -101,7 +102,7 @@ std::string SentLine(const SentMessage& message) {
 }
 
 std::string MessageLine(const DeliveredMessage& message) {
-    json out = {{"event", "message"},
+    json out = {{"event", RecordName(RecordKind::Message)},
                 {"game", message.game + 1},
                 {"time", message.time},
                 {"tick", message.tick},
@@ -117,7 +118,7 @@ std::string MessageLine(const DeliveredMessage& message) {
 }
 
 std::string ShotLine(const ShotRecord& shot) {
-    json out = {{"event", "shot"},
+    json out = {{"event", RecordName(RecordKind::Shot)},
                 {"kickoff", shot.kickoff},
                 {"shot", shot.number},
                 {"end", EndOf(shot.shot.end).key},
@@ -132,16 +133,19 @@ std::string ShotLine(const ShotRecord& shot) {
 }
 
 std::string OutcomeLine(const ShotRecord& shot) {
-    json out = {{"event", "outcome"},      {"kickoff", shot.kickoff},
-                {"shot", shot.number},     {"outcome", OutcomeKey(shot.outcome)},
-                {"ball", Point(shot.ball)}, {"time", shot.time},
+    json out = {{"event", RecordName(RecordKind::Outcome)},
+                {"kickoff", shot.kickoff},
+                {"shot", shot.number},
+                {"outcome", OutcomeKey(shot.outcome)},
+                {"ball", Point(shot.ball)},
+                {"time", shot.time},
                 {"end_switched_on", shot.endSwitchedOn}};
     if (shot.goalIndex >= 0) out["goal_object"] = shot.goalIndex;
     return Line(out);
 }
 
 std::string ViolationLine(const Violation& violation) {
-    json out = {{"event", "violation"},
+    json out = {{"event", RecordName(RecordKind::Violation)},
                 {"kickoff", violation.kickoff},
                 {"shot", violation.shot},
                 {"kind", KindRow(violation.kind).key},
@@ -165,7 +169,7 @@ std::string ViolationLine(const Violation& violation) {
 std::string SummaryLine(const Totals& totals) {
     json outcomes;
     for (int i = 0; i < kOutcomeCount; ++i) outcomes[OutcomeKey(static_cast<Outcome>(i))] = totals.outcomes[i];
-    json summary{{"event", "summary"},
+    json summary{{"event", RecordName(RecordKind::Summary)},
                  {"kickoffs", totals.kickoffs},
                  {"shots", totals.shots},
                  {"outcomes", outcomes},
@@ -197,21 +201,29 @@ std::string SummaryLine(const Totals& totals) {
     return Line(summary);
 }
 
+std::string StopLine(const StopRecord& stopped) {
+    return Line({{"event", RecordName(RecordKind::Stopped)},
+                 {"kickoff", stopped.kickoff},
+                 {"shot", stopped.shot},
+                 {"tick", stopped.tick},
+                 {"limit", stopped.limit}});
+}
+
 std::string SessionStepLine(const SessionStep& step) {
     switch (step.kind) {
         case SessionStep::Kind::Play: {
-            json out = {{"event", "action"}, {"tick", step.tick}, {"action", PlayKey(step.play)}};
+            json out = {{"event", RecordName(RecordKind::Action)}, {"tick", step.tick}, {"action", PlayKey(step.play)}};
             if (step.play != Play::Kickoff) out["end"] = EndOf(step.end).key;
             return Line(out);
         }
         case SessionStep::Kind::Setting:
-            return Line({{"event", "setting"},
+            return Line({{"event", RecordName(RecordKind::Setting)},
                          {"tick", step.tick},
                          {"when", WhenKey(step.when)},
                          {"game", step.game + 1},
                          {"variable", step.variable},
                          {"value", step.value}});
-        case SessionStep::Kind::Closed: return Line({{"event", "closed"}, {"tick", step.tick}});
+        case SessionStep::Kind::Closed: return Line({{"event", RecordName(RecordKind::Closed)}, {"tick", step.tick}});
     }
     return Line({{"event", "?"}});
 }

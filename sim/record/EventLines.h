@@ -22,6 +22,8 @@ std::string ShotLine(const ShotRecord& shot);
 std::string OutcomeLine(const ShotRecord& shot);
 std::string ViolationLine(const Violation& violation);
 std::string SummaryLine(const Totals& totals);
+// Where a run that reached its time limit stopped: after its hang, the recording's last record.
+std::string StopLine(const StopRecord& stopped);
 // "action", "setting" or "closed".
 std::string SessionStepLine(const SessionStep& step);
 

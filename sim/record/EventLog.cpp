@@ -24,6 +24,8 @@ void EventLog::OnOutcome(SimulatedMatch&, const KickoffRecord&, const ShotRecord
 
 void EventLog::OnViolation(const Violation& violation) { out_.Write(ViolationLine(violation)); }
 
+void EventLog::OnStopped(const StopRecord& stopped) { out_.Write(StopLine(stopped)); }
+
 void EventLog::OnSessionStep(const SessionStep& step) { out_.Write(SessionStepLine(step)); }
 
 void EventLog::OnFinish(SimulatedMatch&, const Totals& totals) { out_.Write(SummaryLine(totals)); }

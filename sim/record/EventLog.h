@@ -24,6 +24,7 @@ public:
     void OnSent(const SentMessage& message) override;
     void OnMessage(const DeliveredMessage& message) override;
     void OnViolation(const Violation& violation) override;
+    void OnStopped(const StopRecord& stopped) override;
     void OnSessionStep(const SessionStep& step) override;
     void OnFinish(SimulatedMatch& match, const Totals& totals) override;
 

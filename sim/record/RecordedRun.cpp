@@ -89,15 +89,51 @@ RecordedHeader ParseHeader(const std::filesystem::path& file, std::ifstream& in)
     return header;
 }
 
-// What the replay itself reads from a record: the rest is only compared.
-void CheckRecord(const std::filesystem::path& file, int number, const json& record) {
-    const std::string kind = record["event"].get<std::string>();
-    bool known = false;
-    for (const char* name : kRecordKinds) known = known || kind == name;
-    if (kind == "header") Refuse(file, number, "a second header");
-    if (!known) Refuse(file, number, "damaged: no record is called \"" + kind + "\"");
-    if (kind == "sent" && !(record.contains("envelope") && record["envelope"].is_string()))
-        Refuse(file, number, "damaged: a sent message without its envelope");
+// Where a run that reached its time limit stopped, from its stopped record; nothing when a field
+// is missing or holds what no stop can.
+std::optional<StopRecord> ReadStop(const json& record) {
+    const auto whole = [&record](const char* key) { return record.contains(key) && record[key].is_number_integer(); };
+    if (!whole("kickoff") || !whole("shot") || !record.contains("tick") || !record["tick"].is_number_unsigned() ||
+        !record.contains("limit") || !record["limit"].is_number() || !(record["limit"].get<double>() > 0.0))
+        return std::nullopt;
+    StopRecord stop;
+    stop.kickoff = record["kickoff"].get<int>();
+    stop.shot = record["shot"].get<int>();
+    stop.tick = record["tick"].get<std::uint64_t>();
+    stop.limit = record["limit"].get<double>();
+    return stop;
+}
+
+// What the replay itself reads from a record (the rest is only compared); its kind.
+RecordKind CheckRecord(const std::filesystem::path& file, int number, const json& record) {
+    const std::string name = record["event"].get<std::string>();
+    if (name == "header") Refuse(file, number, "a second header");
+    const std::optional<RecordKind> kind = RecordKindNamed(name);
+    if (!kind) Refuse(file, number, "damaged: no record is called \"" + name + "\"");
+    switch (*kind) {
+        case RecordKind::Sent:
+            if (!(record.contains("envelope") && record["envelope"].is_string()))
+                Refuse(file, number, "damaged: a sent message without its envelope");
+            break;
+        case RecordKind::Stopped:
+            if (!ReadStop(record))
+                Refuse(file, number, "damaged: a stopped record without its kickoff, shot, tick (whole numbers) and limit "
+                                     "(seconds)");
+            break;
+        // A window session's steps are read with their run's games known (ReadSessionStep).
+        case RecordKind::Action:
+        case RecordKind::Setting:
+        case RecordKind::Closed:
+        // Only compared with the replay's own.
+        case RecordKind::Kickoff:
+        case RecordKind::KickoffEnd:
+        case RecordKind::Message:
+        case RecordKind::Shot:
+        case RecordKind::Outcome:
+        case RecordKind::Violation:
+        case RecordKind::Summary: break;
+    }
+    return *kind;
 }
 
 }  // namespace
@@ -128,12 +164,17 @@ RecordedRun::RecordedRun(const std::filesystem::path& file) : file_(file), in_(O
     while (std::getline(check, line)) {
         ++number;
         if (summary) Refuse(file_, number, "damaged: a record after the run's summary");
-        if (hung) Refuse(file_, number, "damaged: a record after the hang that ended the run");
+        if (stoppedAt_) Refuse(file_, number, "damaged: a record after the point where the run stopped");
         const json record = ParseLine(file_, number, line);
-        CheckRecord(file_, number, record);
+        const RecordKind kind = CheckRecord(file_, number, record);
+        // A hang ends the run, and only where the run stopped may follow it.
+        if (hung && kind != RecordKind::Stopped) Refuse(file_, number, "damaged: a record after the hang that ended the run");
+        if (kind == RecordKind::Stopped && !hung)
+            Refuse(file_, number, "damaged: a stopped record that does not follow the hang it stopped at");
+        if (kind == RecordKind::Stopped) stoppedAt_ = ReadStop(record);
         const std::string event = record["event"].get<std::string>();
-        summary = event == "summary";
-        hung = event == "violation" && record.value("kind", "") == KindRow(Violation::Kind::Hang).key;
+        summary = kind == RecordKind::Summary;
+        hung = kind == RecordKind::Violation && record.value("kind", "") == KindRow(Violation::Kind::Hang).key;
         if (!IsSessionStep(event)) continue;
         if (!windowSession_)
             Refuse(file_, number, "damaged: a window session's " + event + " record in the recording of a run "
@@ -146,11 +187,28 @@ RecordedRun::RecordedRun(const std::filesystem::path& file) : file_(file), in_(O
         closed = event == "closed";
     }
     if (check.bad()) Refuse(file_, number + 1, std::string("cannot read it: ") + std::strerror(errno));
-    if (!summary && !hung)
+    if (!summary && !hung && !stoppedAt_)
         Refuse(file_, number, "the recording ends without the run's summary: the run that wrote it did not finish");
     if (windowSession_ && !closed)
         Refuse(file_, number, "a window session's recording without its closed record: a replay would not know "
                               "where the session ended");
+}
+
+std::optional<StopRecord> ReadRecordedStop(const std::filesystem::path& file) {
+    // Only the last line: a long run's recording is not read through for it.
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) return std::nullopt;
+    const std::streamoff size = in.tellg();
+    constexpr std::streamoff kTail = 4096;  // a stopped record is far shorter
+    const std::streamoff from = size > kTail ? size - kTail : 0;
+    in.seekg(from);
+    std::string tail(static_cast<size_t>(size - from), '\0');
+    if (!in.read(tail.data(), static_cast<std::streamsize>(tail.size()))) return std::nullopt;
+    while (!tail.empty() && (tail.back() == '\n' || tail.back() == '\r')) tail.pop_back();
+    const size_t lineStart = tail.find_last_of('\n');
+    const json record = json::parse(lineStart == std::string::npos ? tail : tail.substr(lineStart + 1), nullptr, false);
+    if (!record.is_object() || record.value("event", "") != RecordName(RecordKind::Stopped)) return std::nullopt;
+    return ReadStop(record);
 }
 
 const std::string* RecordedRun::Peek() {

@@ -39,6 +39,10 @@ struct RecordedHeader {
 // The header alone (line 1), for the command line. Throws RecordingRefused.
 RecordedHeader ReadRecordedHeader(const std::filesystem::path& file);
 
+// Where the recorded run stopped at its time limit, from its last record alone (not checked as a
+// replay checks the file); nothing when it ended otherwise or cannot be read.
+std::optional<StopRecord> ReadRecordedStop(const std::filesystem::path& file);
+
 class RecordedRun {
 public:
     // Checks every line (see above). Throws RecordingRefused.
@@ -56,6 +60,9 @@ public:
         int line = 0;
     };
     const std::vector<Step>& sessionSteps() const { return sessionSteps_; }
+    // Where the recorded run stopped at its time limit, when it came to a point of its own there
+    // (its last record): a replay is stopped at the same point.
+    const std::optional<StopRecord>& stoppedAt() const { return stoppedAt_; }
     // The next record not yet taken, as its line reads without the line end; nullptr after the
     // last. Throws RecordingRefused when the file cannot be read again.
     const std::string* Peek();
@@ -74,6 +81,7 @@ private:
     bool windowSession_ = false;
     int games_ = 0;
     std::vector<Step> sessionSteps_;
+    std::optional<StopRecord> stoppedAt_;
 };
 
 }  // namespace sim

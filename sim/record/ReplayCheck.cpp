@@ -10,6 +10,7 @@
 #include "model/GoalMessages.h"
 #include "record/EventLines.h"
 #include "record/MessageKind.h"
+#include "record/RecordKinds.h"
 
 namespace sim {
 
@@ -28,15 +29,22 @@ std::string Difference(const std::string& recorded, const std::string& replayed)
     if (!a.is_object() || !b.is_object()) return "the records differ";
     // A time limit is wall time: a run stopped at its limit stops where its speed took it.
     const auto hang = [](const json& record) {
-        return record.value("event", "") == "violation" && record.value("kind", "") == "hang";
+        return record.value("event", "") == RecordName(RecordKind::Violation) &&
+               record.value("kind", "") == KindRow(Violation::Kind::Hang).key;
     };
     if (hang(a) && !hang(b))
         return "the recording stops here at its time limit (its hang record), the replay went on with a " +
                b.value("event", "?") + " record";
     if (hang(b) && !hang(a))
         return "the replay reached its time limit here, the recording went on with a " + a.value("event", "?") +
-               " record (a limit is wall time: a run stopped at its limit is replayed to the same stop only at its "
-               "own speed)";
+               " record (a replay slower than its recording needs a longer --run-timeout)";
+    const auto stop = [](const json& record) { return record.value("event", "") == RecordName(RecordKind::Stopped); };
+    if (stop(a) && !stop(b))
+        return "the recording stops here at its time limit (its stopped record), the replay went on with a " +
+               b.value("event", "?") + " record";
+    if (stop(a) && stop(b) && a.value("tick", 0) != b.value("tick", 0))
+        return "the recording and the replay stopped at their time limits at other points (the stopped records "
+               "differ in tick): the replay reached a limit of its own before the recorded point";
     if (a.value("event", "") != b.value("event", ""))
         return "the recording has a " + a.value("event", "?") + " record here, the replay a " +
                b.value("event", "?") + " record";
@@ -56,9 +64,9 @@ std::string ReplayCheck::Substitute(const std::string& envelope, int senderPlaye
     if (senderPlayerId != 1 || Diverged()) return envelope;
     const std::string* next = recording_.Peek();
     const json recorded = next != nullptr ? json::parse(*next, nullptr, false) : json();
-    if (!recorded.is_object() || recorded.value("event", "") != "sent") {
-        const bool stoppedHere = recorded.is_object() && recorded.value("event", "") == "violation" &&
-                                 recorded.value("kind", "") == "hang";
+    if (!recorded.is_object() || recorded.value("event", "") != RecordName(RecordKind::Sent)) {
+        const bool stoppedHere = recorded.is_object() && recorded.value("event", "") == RecordName(RecordKind::Violation) &&
+                                 recorded.value("kind", "") == KindRow(Violation::Kind::Hang).key;
         Diverge(stoppedHere ? "the recording stops here at its time limit (its hang record), the replay went on: the "
                               "match host's game sent " + envelope
                             : "the match host's game sent " + envelope + ", which the recording does not have here",
@@ -151,7 +159,7 @@ void ReplayCheck::OnMessage(const DeliveredMessage& message) {
     const std::string* recorded = message.peer && !Diverged() ? recording_.Peek() : nullptr;
     if (recorded != nullptr && recorded->find("\"forged\":true") != std::string::npos) {
         json marked = json::parse(*recorded, nullptr, false);
-        if (marked.is_object() && marked.value("event", "") == "message" && marked.contains("forged") &&
+        if (marked.is_object() && marked.value("event", "") == RecordName(RecordKind::Message) && marked.contains("forged") &&
             marked["forged"] == true) {
             marked.erase("forged");
             if (marked == json::parse(replayed, nullptr, false)) {
@@ -169,7 +177,8 @@ void ReplayCheck::OnViolation(const Violation& violation) {
     // for that list: it is compared without it.
     if (!violation.probes.empty() && !Diverged()) {
         const std::string* recorded = recording_.Peek();
-        if (recorded != nullptr && recorded->find("\"event\":\"violation\"") != std::string::npos &&
+        if (recorded != nullptr &&
+            recorded->find("\"event\":\"" + std::string(RecordName(RecordKind::Violation)) + "\"") != std::string::npos &&
             recorded->find("\"probes\":") == std::string::npos) {
             Violation without = violation;
             without.probes.clear();
@@ -178,6 +187,11 @@ void ReplayCheck::OnViolation(const Violation& violation) {
         }
     }
     Compare(ViolationLine(violation));
+}
+
+void ReplayCheck::OnStopped(const StopRecord& stopped) {
+    if (stopped.kickoff > 0) kickoff_ = stopped.kickoff;
+    Compare(StopLine(stopped));
 }
 
 void ReplayCheck::OnSessionStep(const SessionStep& step) { Compare(SessionStepLine(step)); }

@@ -30,11 +30,14 @@ public:
     void OnSent(const SentMessage& message) override;
     void OnMessage(const DeliveredMessage& message) override;
     void OnViolation(const Violation& violation) override;
+    // A run that reached its time limit stopped here: the recorded one stopped at the same point.
+    void OnStopped(const StopRecord& stopped) override;
     void OnSessionStep(const SessionStep& step) override;
     // The summary is the recording's last record: anything recorded after it is a difference too.
     void OnFinish(SimulatedMatch& match, const Totals& totals) override;
-    // The replay was stopped at its time limit, its hang reported (OnViolation): a recording that
-    // goes on after that place is a difference, as after the summary.
+    // The replay was stopped at its time limit, its hang reported (OnViolation) and, where it came to
+    // a point, where it stopped (OnStopped): a recording that goes on after that place is a
+    // difference, as after the summary.
     void StoppedAtHang();
 
     struct Divergence {

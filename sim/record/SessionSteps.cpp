@@ -1,6 +1,7 @@
 // Reading back what the user of a window session did.
 #include "model/Ends.h"
 #include "record/SessionSteps.h"
+#include "record/RecordKinds.h"
 
 
 #include <nlohmann/json.hpp>
@@ -24,7 +25,10 @@ const std::string* Text(const json& record, const char* key) {
 
 }  // namespace
 
-bool IsSessionStep(const std::string& event) { return event == "action" || event == "setting" || event == "closed"; }
+bool IsSessionStep(const std::string& event) {
+    const std::optional<RecordKind> kind = RecordKindNamed(event);
+    return kind == RecordKind::Action || kind == RecordKind::Setting || kind == RecordKind::Closed;
+}
 
 std::optional<SessionStep> ReadSessionStep(const json& record, int games, std::string& why) {
     const std::string event = record.value("event", "");
@@ -33,11 +37,11 @@ std::optional<SessionStep> ReadSessionStep(const json& record, int games, std::s
         why = "the " + event + " record has no tick (a whole number)";
         return std::nullopt;
     }
-    if (event == "closed") {
+    if (event == RecordName(RecordKind::Closed)) {
         step.kind = SessionStep::Kind::Closed;
         return step;
     }
-    if (event == "action") {
+    if (event == RecordName(RecordKind::Action)) {
         const std::string* key = Text(record, "action");
         const std::optional<Play> play = key != nullptr ? PlayFromKey(*key) : std::nullopt;
         if (!play) {
@@ -56,7 +60,7 @@ std::optional<SessionStep> ReadSessionStep(const json& record, int games, std::s
         step.end = *end;
         return step;
     }
-    if (event == "setting") {
+    if (event == RecordName(RecordKind::Setting)) {
         step.kind = SessionStep::Kind::Setting;
         if (!record.contains("game") || !record["game"].is_number_integer() || record["game"].get<int>() < 1 ||
             record["game"].get<int>() > games) {

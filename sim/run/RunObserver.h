@@ -26,6 +26,8 @@ public:
     // Every message the relay delivered to a game.
     virtual void OnMessage(const DeliveredMessage&) {}
     virtual void OnViolation(const Violation&) {}
+    // The run reached its time limit and stops here, its hang reported just before (RunTimeLimit.h).
+    virtual void OnStopped(const StopRecord&) {}
     // A setting a player changed mid-kickoff (--changes), once the tick after it played, as the
     // checks are told of it.
     virtual void OnSettingChanged(SimulatedMatch&, const SettingChange&) {}

@@ -73,6 +73,16 @@ struct SentMessage {
     std::string envelope;
 };
 
+// Where a run that reached its time limit stopped: at the first point it came to once the limit
+// was past, the first time the run asked whether to go on at a world step (RunTimeLimit.h). The
+// same plan with the same contents comes to the same point, so a replay is stopped there too.
+struct StopRecord {
+    int kickoff = 0;         // the kickoff it was in (0: before the first)
+    int shot = 0;            // the shot being played in it (0: none)
+    std::uint64_t tick = 0;  // the match host's world steps played
+    double limit = 0.0;      // the time limit it reached, in seconds
+};
+
 // What the user of a session played step by step (the live window) asks for.
 enum class Play { Kickoff, ShootWall, ShootGoalMouth, ShootRelocatedGoal, ShootEdge };
 const char* PlayKey(Play play);  // as the events file spells it

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "common/ExitStatus.h"
+#include "match/SimulatedMatch.h"
 
 namespace sim {
 
@@ -86,6 +87,26 @@ private:
     std::atomic<bool> finished_{false};
 };
 
+// Follows where in the match the run is, for the point where it stops at its limit: the match (from
+// its start to its finish) with its world steps, and the shot being played. The run's thread only.
+class RunTimeLimit::Position : public RunObserver {
+public:
+    void OnStart(SimulatedMatch& match) override { match_ = &match; }
+    void OnKickoff(SimulatedMatch&, const KickoffRecord&) override { shot_ = 0; }
+    void OnShot(SimulatedMatch&, const KickoffRecord&, const ShotRecord& shot) override { shot_ = shot.number; }
+    void OnOutcome(SimulatedMatch&, const KickoffRecord&, const ShotRecord&) override { shot_ = 0; }
+    void OnKickoffEnd(SimulatedMatch&, const KickoffRecord&) override { shot_ = 0; }
+    void OnFinish(SimulatedMatch&, const Totals&) override { match_ = nullptr; }
+
+    // Nothing while the games are set up, or once the run is over.
+    SimulatedMatch* match() const { return match_; }
+    int shot() const { return shot_; }
+
+private:
+    SimulatedMatch* match_ = nullptr;
+    int shot_ = 0;
+};
+
 // Another observer with each of its calls made under the run's lock.
 class RunTimeLimit::Guarded : public RunObserver {
 public:
@@ -122,6 +143,10 @@ public:
         const auto held = Hold();
         target_.OnViolation(violation);
     }
+    void OnStopped(const StopRecord& stopped) override {
+        const auto held = Hold();
+        target_.OnStopped(stopped);
+    }
     void OnSessionStep(const SessionStep& step) override {
         const auto held = Hold();
         target_.OnSessionStep(step);
@@ -144,7 +169,8 @@ RunTimeLimit::RunTimeLimit(double seconds, const RunPlan& plan, Finish finish, s
       finish_(std::move(finish)),
       stopSignal_(std::move(stopSignal)),
       finishStopped_(std::move(finishStopped)),
-      follower_(std::make_unique<Follower>(plan)) {
+      follower_(std::make_unique<Follower>(plan)),
+      position_(std::make_unique<Position>()) {
     watch_ = std::thread([this] { Watch(); });
 }
 
@@ -153,6 +179,8 @@ RunTimeLimit::~RunTimeLimit() { Stop(); }
 std::vector<RunObserver*> RunTimeLimit::Guard(const std::vector<RunObserver*>& observers) {
     std::vector<RunObserver*> guarded;
     guarded_.push_back(std::make_unique<Guarded>(*follower_, runLock_));
+    guarded.push_back(guarded_.back().get());
+    guarded_.push_back(std::make_unique<Guarded>(*position_, runLock_));
     guarded.push_back(guarded_.back().get());
     for (RunObserver* observer : observers) {
         guarded_.push_back(std::make_unique<Guarded>(*observer, runLock_));
@@ -163,6 +191,7 @@ std::vector<RunObserver*> RunTimeLimit::Guard(const std::vector<RunObserver*>& o
 
 std::function<bool()> RunTimeLimit::AtSafePoints(std::function<bool()> stopRequested) {
     return [this, stopRequested = std::move(stopRequested)] {
+        EndAtPoint();
         const bool stop = stopRequested && stopRequested();
         if (stop) answeredStop_ = true;
         return stop;
@@ -200,11 +229,16 @@ void RunTimeLimit::Watch() {
                 // letting go of its games hangs too.
                 const bool inOrder = answeredStop_ || follower_->finished();
                 if (now - signalled >= (inOrder ? Clock::duration(kLetGoGrace) : Clock::duration(kStopGrace))) break;
-            } else if (now >= deadline) {
+            } else if (now >= deadline && !expired_) {
+                // The run stops at its next point; the watch ends it if it comes to none.
+                expired_ = true;
+                continue;
+            } else if (expired_ && now >= deadline + Clock::duration(kPointGrace)) {
                 break;
             }
-            if (stopSignal_) stopped_.wait_until(state, std::min(deadline, now + Clock::duration(kStopPoll)));
-            else if (limited) stopped_.wait_until(state, deadline);
+            const Clock::time_point next = expired_ ? deadline + Clock::duration(kPointGrace) : deadline;
+            if (stopSignal_) stopped_.wait_until(state, std::min(next, now + Clock::duration(kStopPoll)));
+            else if (limited) stopped_.wait_until(state, next);
             else stopped_.wait(state);
         }
         if (stop_) return;
@@ -213,9 +247,40 @@ void RunTimeLimit::Watch() {
     else EndHung();
 }
 
+void RunTimeLimit::EndAtPoint() {
+    SimulatedMatch* match = position_->match();
+    if (match == nullptr) return;
+    const std::uint64_t tick = match->authority().StepCount();
+    const bool newStep = !asked_ || tick != askedAt_;
+    asked_ = true;
+    askedAt_ = tick;
+    if (!newStep) return;
+    // A replay that is slower than its recording reaches its own limit at a point too: its stop
+    // record then differs from the recorded one, and the replay says so.
+    const bool atRecorded = recordedStop_ && tick >= recordedStop_->tick;
+    if (!atRecorded && !expired_) return;
+    endingAtPoint_ = true;
+    const std::unique_lock<std::timed_mutex> run(runLock_);
+    LimitReached reached;
+    StopRecord& stopped = reached.stopped.emplace();
+    stopped.kickoff = follower_->Current();
+    stopped.shot = position_->shot();
+    stopped.tick = tick;
+    stopped.limit = atRecorded ? recordedStop_->limit : seconds_;
+    reached.hang = HangViolation(stopped.kickoff, stopped.limit);
+    reached.asRecorded = atRecorded;
+    const int status = finish_(reached);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+}
+
 void RunTimeLimit::EndHung() {
+    // The run is ending at a point of its own, on its thread: the process ends there.
+    if (endingAtPoint_) return;
     std::unique_lock<std::timed_mutex> run(runLock_, std::defer_lock);
     if (!run.try_lock_for(kLockWait)) {
+        if (endingAtPoint_) return;
         // The run is stuck in the simulator's own code, inside a record: nothing can be written.
         std::fprintf(stderr, "flitpost-sim: the run did not end within its time limit of %g s (--run-timeout) "
                              "and is stuck writing a record: stopped without one\n", seconds_);
@@ -224,9 +289,11 @@ void RunTimeLimit::EndHung() {
     }
     {
         const std::lock_guard<std::mutex> state(stateLock_);
-        if (stop_ || follower_->finished()) return;  // over just in time
+        if (stop_ || follower_->finished() || endingAtPoint_) return;  // over just in time
     }
-    const int status = finish_(HangViolation(follower_->Current(), seconds_));
+    LimitReached reached;
+    reached.hang = HangViolation(follower_->Current(), seconds_);
+    const int status = finish_(reached);
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(status);

@@ -9,6 +9,14 @@
 // The searches also kill a run that outlives its limit by far (explore/RunSupervision.h): this
 // watch is what makes a hang a finding with a record.
 //
+// A run that is only long, not stuck, stops at a point of its own instead: once the limit is past,
+// the first time it asks at a new world step whether to go on (AtSafePoints, asked between ticks),
+// it reports the hang and where it stopped (StopRecord) and ends the process as above, on its own
+// thread. That point follows from the plan and the contents played alone, so a replay of the run is
+// stopped at the recorded point (StopAt) rather than by its clock, and stops as the run did. The
+// watch ends a run that has not come to such a point within kPointGrace of the limit (a plugin's
+// hook has not returned, or the games are still being set up) from its own thread, as before.
+//
 // A stop signal is the run's to answer at its next safe point, where it asks whether to stop
 // (AtSafePoints). The watch looks for one every kStopPoll; when the run has not come to a safe
 // point within kStopGrace of it (a plugin's hook has not returned), or has come to one but not let
@@ -18,10 +26,12 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,6 +58,14 @@ inline constexpr double kNoTimeLimit = std::numeric_limits<double>::infinity();
 // were set up).
 Violation HangViolation(int kickoff, double seconds);
 
+// How a run that reached its time limit ends: its hang, and where it stopped when it came to a point
+// of its own (nothing: the watch ended it).
+struct LimitReached {
+    Violation hang;
+    std::optional<StopRecord> stopped;
+    bool asRecorded = false;  // stopped at the point StopAt gave, as its recording was
+};
+
 // A run that the watch ended for a stop signal.
 struct StoppedRun {
     int signal = 0;
@@ -65,9 +83,12 @@ public:
     static constexpr std::chrono::milliseconds kStopPoll{20};
     static constexpr std::chrono::milliseconds kStopGrace{250};
     static constexpr std::chrono::milliseconds kLetGoGrace{1000};
+    // How long past the limit the watch waits for the run to come to a point where it stops.
+    static constexpr std::chrono::milliseconds kPointGrace{1000};
 
-    // Runs on the watch's thread, under the lock, once the limit is past; returns the exit status.
-    using Finish = std::function<int(const Violation& hang)>;
+    // Runs under the lock once the limit is past, on the run's thread where it stopped at a point
+    // of its own, on the watch's otherwise; returns the exit status.
+    using Finish = std::function<int(const LimitReached& reached)>;
     // Runs on the watch's thread, under the lock, when it ends the run for a stop signal; returns
     // the exit status.
     using FinishStopped = std::function<int(const StoppedRun& stopped)>;
@@ -89,18 +110,27 @@ public:
     // The run's question whether to stop (RunSeat::stopRequested), asked at its safe points: the
     // watch so learns that the run answered a stop and is ending in order. The watch must outlive
     // the run.
+    // Once the limit is past, the first question at a new world step ends the run there (Finish).
     std::function<bool()> AtSafePoints(std::function<bool()> stopRequested);
+    // A replay of a run that stopped at its limit (its recording's last record): stopped at the same
+    // point, whatever the clock says, and its hang reported with the recorded limit. The clock still
+    // ends a run stuck in a plugin's hook. Before the run begins.
+    void StopAt(const StopRecord& recorded) { recordedStop_ = recorded; }
     // The run is over: the watch does nothing from here (once it has begun to finish, the process
     // ends while this waits).
     void Stop();
 
 private:
     class Follower;
+    class Position;
     class Guarded;
     void Watch();
     // Under neither lock: they take the run's lock and end the process, or return when the run
     // was over just in time.
     void EndHung();
+    // On the run's thread, at a question whether to go on: ends the process there when the limit is
+    // past (or the recorded point reached); returns otherwise.
+    void EndAtPoint();
     void EndStopped(int signal);
 
     double seconds_;
@@ -112,7 +142,13 @@ private:
     std::condition_variable stopped_;
     bool stop_ = false;
     std::atomic<bool> answeredStop_{false};  // the run was told at a safe point to stop
+    std::atomic<bool> expired_{false};       // the limit is past: the run stops at its next point
+    std::atomic<bool> endingAtPoint_{false}; // the run is ending at a point of its own
+    std::optional<StopRecord> recordedStop_;
+    bool asked_ = false;                     // the run has asked whether to go on (its thread only)
+    std::uint64_t askedAt_ = 0;              // the world step it asked at last
     std::unique_ptr<Follower> follower_;
+    std::unique_ptr<Position> position_;
     std::vector<std::unique_ptr<Guarded>> guarded_;
     std::thread watch_;
 };

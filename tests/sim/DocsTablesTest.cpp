@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -63,9 +64,22 @@ std::set<std::string> FirstColumn(const std::string& doc, const std::string& hea
     return names;
 }
 
+// The records table of docs/events-file.md lists every kind of kRecordKinds, and each kind's row
+// names every key its records always have.
 TEST(DocsTables, RecordKindsAreTheRecordsTheProgramWrites) {
-    std::set<std::string> kinds(std::begin(sim::kRecordKinds), std::end(sim::kRecordKinds));
+    std::set<std::string> kinds;
+    for (const sim::RecordKindRow& row : sim::kRecordKinds) kinds.insert(row.name);
     EXPECT_EQ(FirstColumn("events-file.md", "## Records"), kinds);
+    std::ifstream in(std::string(FLITPOST_DOCS_DIR) + "/events-file.md");
+    std::map<std::string, std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("| `", 0) == 0) lines.emplace(line.substr(3, line.find('`', 3) - 3), line);
+    for (const sim::RecordKindRow& row : sim::kRecordKinds) {
+        std::istringstream keys(row.keys);
+        for (std::string key; keys >> key;)
+            EXPECT_NE(lines[row.name].find("`" + key + "`"), std::string::npos)
+                << "docs/events-file.md's " << row.name << " row should name its key " << key;
+    }
 }
 
 TEST(DocsTables, ViolationKindsAreTheChecksKinds) {
@@ -221,6 +235,18 @@ TEST(WindowKeys, EachKeyHasOneRowAndShowsInTheHelp) {
         EXPECT_NE(help.find(std::string(key.shown) + " " + key.help), std::string::npos) << key.name;
     }
     EXPECT_EQ(sim::window::FindWindowKey('Z'), nullptr);
+}
+
+// --help's --window line is the table's too: every key with its words, however the help wraps them.
+TEST(WindowKeys, EachKeyShowsInTheProgramsHelp) {
+    const ProgramRun run = RunSim("--help");
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::string help;
+    for (const char c : run.output)
+        if (!(std::isspace(static_cast<unsigned char>(c)) && !help.empty() && help.back() == ' '))
+            help += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
+    for (const sim::window::WindowKey& key : sim::window::kWindowKeys)
+        EXPECT_NE(help.find(std::string(key.shown) + " " + key.help), std::string::npos) << key.name << " in:\n" << run.output;
 }
 
 // The docs name every option a mode takes, from the table the parser refuses the others by.

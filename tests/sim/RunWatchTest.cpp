@@ -49,8 +49,8 @@ sim::RunPlan ThreeKickoffs() {
     std::atomic<int> signal{0};
     sim::RunTimeLimit limit(
         c.limit, ThreeKickoffs(),
-        [](const sim::Violation& hang) {
-            std::fprintf(stderr, "hung in kickoff %d\n", hang.kickoff);
+        [](const sim::LimitReached& reached) {
+            std::fprintf(stderr, "hung in kickoff %d\n", reached.hang.kickoff);
             return 1;
         },
         [&signal] { return signal.load(); },
@@ -88,7 +88,7 @@ TEST(RunWatchTest, ARunThatEndsIsLeftToEnd) {
     for (const int sent : {0, SIGINT}) {
         std::atomic<int> signal{0};
         sim::RunTimeLimit limit(
-            60.0, ThreeKickoffs(), [](const sim::Violation&) { return 1; }, [&signal] { return signal.load(); },
+            60.0, ThreeKickoffs(), [](const sim::LimitReached&) { return 1; }, [&signal] { return signal.load(); },
             [](const sim::StoppedRun&) { return 2; });
         EXPECT_EQ(limit.AtSafePoints([sent] { return sent != 0; })(), sent != 0);
         signal = sent;
