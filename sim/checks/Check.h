@@ -70,6 +70,7 @@ public:
         std::string what;
         bool aboutShot = false;
         std::vector<FailedProbe> probes{};  // a probe finding's every failing point
+        std::shared_ptr<const OutlineEvidence> outline{};  // an outline finding's frame and lines
     };
 
     virtual ~Check() = default;

@@ -5,8 +5,15 @@
 // compared with the simulator's own clipping), and right after a setting changed mid-kickoff, from
 // the tick it took effect.
 #include "checks/Check.h"
+#include "checks/OutlineEvidence.h"
+#include "checks/OutlineJudge.h"
 
 namespace sim {
+
+// A frame of `game` (from 0) as an outline finding's picture needs it: seen from `seenFrom`, the
+// demand's lines named, the frame's lines as drawn.
+std::shared_ptr<const OutlineFrameSeen> SeenFrame(int game, std::string seenFrom, const WallDemand& demand,
+                                                  const host::FrameRecord& frame);
 
 class OutlineCheck : public Check {
 public:
@@ -16,6 +23,10 @@ public:
 
 private:
     void JudgeWalls(SimulatedMatch& match, int game, const GameWallFrames& frames, const std::string& when);
+    // Judges one frame of `game` (from 0); each fault a finding named `name`, ending with `when`,
+    // with the frame seen from `seenFrom` for its picture.
+    void JudgeFrame(int game, const std::string& name, std::string seenFrom, const WallDemand& demand,
+                    const host::FrameRecord& frame, const std::string& when);
 
     int framesJudged_ = 0;
 };

@@ -171,7 +171,11 @@ struct Judgement {
     const std::vector<host::DrawnLine>& drawn;
     std::vector<int> matchOf;        // per expected line: the drawn line matched, or -1
     std::vector<bool> drawnUsed;     // per drawn line
-    std::vector<std::string> faults;
+    std::vector<OutlineFault> faults;
+
+    // A fault and the lines it is about: the expected line `e` and the drawn line `d` (-1: none).
+    void Fault(std::string what, size_t e, int d) { faults.push_back({std::move(what), static_cast<int>(e), d}); }
+    void Fault(std::string what, int d) { faults.push_back({std::move(what), -1, d}); }
 
     std::string Name(const ExpectedLine& line) const {
         return PartName(line.part, line.slice, SliceLineCount(demand.settings.numSlices));
@@ -267,8 +271,8 @@ struct Judgement {
             for (size_t e = 0; e < demand.lines.size(); ++e) {
                 if (matchOf[e] < 0 || LineExcess(demand.lines[e], drawn[d]) > 0.0f) continue;
                 const ExpectedLine& line = demand.lines[e];
-                faults.push_back(game + " draws the " + Name(line) + " of the " + GoalName(line.end) +
-                                 " twice");
+                Fault(game + " draws the " + Name(line) + " of the " + GoalName(line.end) + " twice", e,
+                      static_cast<int>(d));
                 drawnUsed[d] = true;
                 break;
             }
@@ -296,10 +300,10 @@ struct Judgement {
             if (nearest < 0) continue;
             const ExpectedLine& line = demand.lines[e];
             const host::DrawnLine& off = drawn[static_cast<size_t>(nearest)];
-            faults.push_back(game + " draws the " + Name(line) + " of the " + GoalName(line.end) + " " +
-                             PixelsText(nearestDistance) + " from where it belongs: from " +
-                             PointText(off.start) + " to " + PointText(off.end) + " instead of from " +
-                             PointText(line.start) + " to " + PointText(line.stop));
+            Fault(game + " draws the " + Name(line) + " of the " + GoalName(line.end) + " " +
+                      PixelsText(nearestDistance) + " from where it belongs: from " + PointText(off.start) + " to " +
+                      PointText(off.end) + " instead of from " + PointText(line.start) + " to " + PointText(line.stop),
+                  e, nearest);
             matchOf[e] = nearest;
             drawnUsed[static_cast<size_t>(nearest)] = true;
         }
@@ -311,6 +315,7 @@ struct Judgement {
         const ExpectedLine* firstWidth = nullptr;
         const host::DrawnLine* firstWidthDrawn = nullptr;
         const host::DrawnLine* firstColorDrawn = nullptr;
+        size_t widthLine = 0, colorLine = 0;
         for (size_t e = 0; e < demand.lines.size(); ++e) {
             const ExpectedLine& line = demand.lines[e];
             if (line.end != end || matchOf[e] < 0) continue;
@@ -319,21 +324,25 @@ struct Judgement {
             if (!SameWidth(shown.width, line) && wrongWidth++ == 0) {
                 firstWidth = &line;
                 firstWidthDrawn = &shown;
+                widthLine = e;
             }
-            if (!SameColor(shown.color, line.color) && wrongColor++ == 0) firstColorDrawn = &shown;
+            if (!SameColor(shown.color, line.color) && wrongColor++ == 0) {
+                firstColorDrawn = &shown;
+                colorLine = e;
+            }
         }
         const std::string of = std::to_string(lines) + " lines of the " + GoalName(end);
         if (firstWidth)
-            faults.push_back(game + " draws " + std::to_string(wrongWidth) + " of the " + of +
-                             " at the wrong width: its " + Name(*firstWidth) + " is " +
-                             PixelsText(firstWidthDrawn->width) + " wide where flit_post_line_width " +
-                             std::to_string(demand.settings.lineWidth) + " asks for " +
-                             PixelsText(firstWidth->width));
+            Fault(game + " draws " + std::to_string(wrongWidth) + " of the " + of + " at the wrong width: its " +
+                      Name(*firstWidth) + " is " + PixelsText(firstWidthDrawn->width) +
+                      " wide where flit_post_line_width " + std::to_string(demand.settings.lineWidth) + " asks for " +
+                      PixelsText(firstWidth->width),
+                  widthLine, matchOf[widthLine]);
         if (firstColorDrawn)
-            faults.push_back(game + " draws " + std::to_string(wrongColor) + " of the " + of +
-                             " in the wrong colour: " + host::FormatColorText(firstColorDrawn->color) +
-                             " where flit_post_line_color asks for " +
-                             host::FormatColorText(demand.settings.color));
+            Fault(game + " draws " + std::to_string(wrongColor) + " of the " + of + " in the wrong colour: " +
+                      host::FormatColorText(firstColorDrawn->color) + " where flit_post_line_color asks for " +
+                      host::FormatColorText(demand.settings.color),
+                  colorLine, matchOf[colorLine]);
     }
 
     // Whether a drawn line runs across the goal of `end` as a slice line does: level, from one
@@ -370,18 +379,19 @@ struct Judgement {
         int extra = 0;
         for (size_t d = 0; d < drawn.size(); ++d) {
             if (drawnUsed[d] || !LooksLikeSlice(end, drawn[d])) continue;
-            faults.push_back(game + " draws a slice line on the " + GoalName(end) + " from " +
-                             PointText(drawn[d].start) + " to " + PointText(drawn[d].end) +
-                             " at no height its settings give");
+            Fault(game + " draws a slice line on the " + GoalName(end) + " from " + PointText(drawn[d].start) +
+                      " to " + PointText(drawn[d].end) + " at no height its settings give",
+                  static_cast<int>(d));
             drawnUsed[d] = true;
             ++extra;
         }
         // Only when every slice line is in view can the count be held against the settings.
         const int asked = SliceLineCount(demand.settings.numSlices);
         if (inView == asked && matched + extra != asked)
-            faults.push_back(game + " draws " + std::to_string(matched + extra) + " slice lines on the " +
-                             GoalName(end) + ", its settings ask for " + std::to_string(asked) +
-                             " (flit_post_num_slices " + std::to_string(demand.settings.numSlices) + ")");
+            Fault(game + " draws " + std::to_string(matched + extra) + " slice lines on the " + GoalName(end) +
+                      ", its settings ask for " + std::to_string(asked) + " (flit_post_num_slices " +
+                      std::to_string(demand.settings.numSlices) + ")",
+                  -1);
     }
 
     void ReportMissing() {
@@ -389,8 +399,9 @@ struct Judgement {
             if (matchOf[e] >= 0) continue;
             const ExpectedLine& line = demand.lines[e];
             if (line.fragile) continue;
-            faults.push_back(game + " draws the " + GoalName(line.end) + " without its " + Name(line) +
-                             " (from " + PointText(line.start) + " to " + PointText(line.stop) + ")");
+            Fault(game + " draws the " + GoalName(line.end) + " without its " + Name(line) + " (from " +
+                      PointText(line.start) + " to " + PointText(line.stop) + ")",
+                  e, -1);
         }
     }
 
@@ -401,15 +412,15 @@ struct Judgement {
         if (left.empty()) return;
         const std::string wall = "the back wall of the " + GoalName(demand.wallEnd);
         if (!demand.whyNothing.empty()) {
-            faults.push_back(game + " draws " + std::to_string(left.size()) + " line" +
-                             (left.size() == 1 ? "" : "s") + " facing " + wall + ", but " + demand.whyNothing +
-                             ": it must draw nothing there");
+            Fault(game + " draws " + std::to_string(left.size()) + " line" + (left.size() == 1 ? "" : "s") +
+                      " facing " + wall + ", but " + demand.whyNothing + ": it must draw nothing there",
+                  static_cast<int>(left.front()));
             return;
         }
         for (size_t d : left)
-            faults.push_back(game + " draws a line from " + PointText(drawn[d].start) + " to " +
-                             PointText(drawn[d].end) + " facing " + wall +
-                             " that belongs to no side or slice");
+            Fault(game + " draws a line from " + PointText(drawn[d].start) + " to " + PointText(drawn[d].end) +
+                      " facing " + wall + " that belongs to no side or slice",
+                  static_cast<int>(d));
     }
 };
 
@@ -436,8 +447,8 @@ WallDemand DemandAt(int wallEnd, const OutlineSettings& settings, const HeldGoal
     return demand;
 }
 
-std::vector<std::string> JudgeOutlineFrame(const std::string& gameName, const WallDemand& demand,
-                                           const std::vector<host::DrawnLine>& drawn) {
+std::vector<OutlineFault> JudgeOutlineFaults(const std::string& gameName, const WallDemand& demand,
+                                             const std::vector<host::DrawnLine>& drawn) {
     Judgement judgement{gameName, demand, drawn, std::vector<int>(demand.lines.size(), -1),
                         std::vector<bool>(drawn.size(), false), {}};
     judgement.Pair();
@@ -448,6 +459,13 @@ std::vector<std::string> JudgeOutlineFrame(const std::string& gameName, const Wa
     judgement.ReportMissing();
     judgement.ReportExtra();
     return judgement.faults;
+}
+
+std::vector<std::string> JudgeOutlineFrame(const std::string& gameName, const WallDemand& demand,
+                                           const std::vector<host::DrawnLine>& drawn) {
+    std::vector<std::string> sentences;
+    for (OutlineFault& fault : JudgeOutlineFaults(gameName, demand, drawn)) sentences.push_back(std::move(fault.what));
+    return sentences;
 }
 
 std::vector<std::string> CheckGameOutlines(host::Host& game, const std::string& gameName,

@@ -44,8 +44,22 @@ struct WallDemand {
 WallDemand DemandAt(int wallEnd, const OutlineSettings& settings, const HeldGoals& held, bool takesPart,
                     const host::CameraPose& camera, Vector2 canvas);
 
-// Judges the lines a game drew in one frame against the demand; one sentence per fault, each
+// One fault of a frame: its sentence, and the lines it is about (indices into the demand's lines
+// and the drawn lines; -1 where it is about none): a line missing names only the expected one, a
+// line that belongs nowhere only the drawn one, a line misplaced, drawn twice or in the wrong width
+// or colour both (for a width or colour, the first such line).
+struct OutlineFault {
+    std::string what;
+    int expected = -1;
+    int drawn = -1;
+};
+
+// Judges the lines a game drew in one frame against the demand; one fault per sentence, each
 // beginning with `gameName`. Empty when the frame is right.
+std::vector<OutlineFault> JudgeOutlineFaults(const std::string& gameName, const WallDemand& demand,
+                                             const std::vector<host::DrawnLine>& drawn);
+
+// The same faults' sentences alone.
 std::vector<std::string> JudgeOutlineFrame(const std::string& gameName, const WallDemand& demand,
                                            const std::vector<host::DrawnLine>& drawn);
 

@@ -3,10 +3,13 @@
 // table: the events file's key and the report's words for each come from it, and a kind added to
 // the enum does not compile until the table has its row.
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace sim {
+
+struct OutlineEvidence;  // checks/OutlineEvidence.h
 
 // One probed point where a game did other than the ball rule asks, as the events file keeps it.
 struct FailedProbe {
@@ -41,6 +44,8 @@ struct Violation {
     Kind kind = Kind::BallRule;
     // A probe violation's every failing point, the one `what` names first; empty for other kinds.
     std::vector<FailedProbe> probes{};
+    // An outline violation's frame and lines, for its picture; null for other kinds.
+    std::shared_ptr<const OutlineEvidence> outline{};
 };
 
 struct ViolationKindRow {

@@ -1,6 +1,7 @@
 #include "pictures/ArenaPicture.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "host/view/Projection.h"
@@ -99,7 +100,7 @@ void AddSegment(Picture& picture, const Camera& camera, const Vector& a, const V
 
 }  // namespace
 
-Picture DrawArena(const host::CameraPose& pose, Vector2 size, const Vector& ball) {
+Picture DrawArenaAlone(const host::CameraPose& pose, Vector2 size) {
     Picture picture;
     picture.Width = size.X;
     picture.Height = size.Y;
@@ -126,6 +127,12 @@ Picture DrawArena(const host::CameraPose& pose, Vector2 size, const Vector& ball
         AddSegment(picture, camera, {side, -y, top}, {side, y, top}, kWallEdge, 1.0f);
         AddSegment(picture, camera, {side, -y, 0}, {side, y, 0}, kWallEdge, 1.0f);
     }
+    return picture;
+}
+
+Picture DrawArena(const host::CameraPose& pose, Vector2 size, const Vector& ball) {
+    Picture picture = DrawArenaAlone(pose, size);
+    const Camera camera(pose, size);
 
     // The ball's shadow straight below it, so that a ball in the air is seen as one: light from
     // above, a disc the ball's size on the floor.
@@ -158,6 +165,12 @@ void AddWorldLine(const host::CameraPose& pose, Vector2 size, const std::vector<
                   float width, Picture& picture) {
     const Camera camera(pose, size);
     for (size_t i = 1; i < points.size(); ++i) AddSegment(picture, camera, points[i - 1], points[i], colour, width);
+}
+
+std::optional<Point> ProjectPoint(const host::CameraPose& pose, Vector2 size, const Vector& point) {
+    const Camera camera(pose, size);
+    if (camera.Depth(point) <= kNearDepth) return std::nullopt;
+    return camera.Project(point);
 }
 
 void AddFrameLines(const host::FrameRecord& frame, Picture& picture) {

@@ -2,7 +2,9 @@
 
 #include "model/Ends.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
@@ -12,20 +14,25 @@
 #include "flitpost/render/GifFile.h"
 #include "flitpost/render/PngFile.h"
 #include "flitpost/render/Renderer.h"
+#include "host/Host.h"
 #include "match/SimulatedMatch.h"
+#include "match/WallView.h"
 #include "output/OutputFile.h"
 #include "output/OutputRule.h"
 #include "pictures/ArenaPicture.h"
 #include "pictures/Caption.h"
+#include "pictures/FindingDrawing.h"
 
 namespace sim {
 
 namespace {
 
-// Four lines of this size leave the near back wall's floor edge in view.
-constexpr float kCaptionPixels = 17.0f;
-
 std::string Prefix(int kickoff) { return "kickoff-" + std::to_string(kickoff); }
+
+// The most a finding picture keeps of a shot's path and of a kickoff's messages: a shot is over in
+// seconds, a kickoff's messages are a few a game.
+constexpr size_t kMostPathPoints = 20000;
+constexpr size_t kMostMessages = 2000;
 
 }  // namespace
 
@@ -48,8 +55,10 @@ flitpost::render::Renderer& Pictures::renderer() {
 }
 
 void Pictures::OnStart(SimulatedMatch& match) {
+    match_ = &match;
     tickListener_ = match.AddTickListener([this, &match] {
         if (followingBall_) ballPath_.push_back(match.authority().BallLocation());
+        if (shotInPlay_ && shotPath_.size() < kMostPathPoints) shotPath_.push_back(match.authority().BallLocation());
     });
 }
 
@@ -67,10 +76,13 @@ void Pictures::OnKickoff(SimulatedMatch& match, const KickoffRecord& kickoff) {
 void Pictures::OnShot(SimulatedMatch&, const KickoffRecord& kickoff, const ShotRecord& shot) {
     followingBall_ = Pictured(kickoff.number);
     ballPath_.assign(1, shot.shot.start);
+    shotInPlay_ = true;
+    shotPath_.assign(1, shot.shot.start);
 }
 
 void Pictures::OnOutcome(SimulatedMatch& match, const KickoffRecord& kickoff, const ShotRecord& shot) {
     followingBall_ = false;
+    shotInPlay_ = false;
     // The shot's own picture stands: the free ball's path after it was not followed.
     if (shot.outcome == Outcome::FreeBallGoal || !Pictured(kickoff.number) || Failed()) return;
     // The last tick's position may lie past the outcome (a goal is recorded where the ball crossed).
@@ -166,9 +178,119 @@ void Pictures::Paint(const host::FrameRecord& frame, const Scene& scene, const V
     captions_->Paint(scene.caption, kPictureSize.X, kPictureSize.Y);
 }
 
+// ---- Finding pictures ---------------------------------------------------------------------------
+
+void Pictures::OnKickoffEnd(SimulatedMatch&, const KickoffRecord&) {
+    // Kept for the findings its end brings; the next kickoff's first message starts afresh.
+    kickoffEnded_ = true;
+}
+
+void Pictures::Remember(TimedMessage message) {
+    if (std::exchange(kickoffEnded_, false)) messages_.clear();
+    if (messages_.size() < kMostMessages) messages_.push_back(std::move(message));
+}
+
+void Pictures::OnSent(const SentMessage& sent) {
+    Remember(SentOnTimeline(static_cast<double>(sent.tick) * host::kTickSeconds, sent.game + 1, sent.envelope));
+}
+
+void Pictures::OnMessage(const DeliveredMessage& message) {
+    Remember(DeliveredOnTimeline(message.time, message.game + 1, std::max(message.senderPlayerId, 0), message.forged,
+                                 message.peer, message.envelope));
+}
+
+std::optional<FindingRecord> Pictures::RecordFinding(const Violation& violation) {
+    FindingRecord record;
+    record.kind = violation.kind;
+    record.kickoff = violation.kickoff;
+    record.gameCount = match_->GameCount();
+    record.what = violation.what;
+    switch (violation.kind) {
+        case Violation::Kind::Outline:
+            if (!violation.outline || !violation.outline->frame) return std::nullopt;
+            record.game = violation.outline->frame->game;
+            record.scene = OutlineScene{*violation.outline};
+            return record;
+        case Violation::Kind::Probe: {
+            if (violation.probes.empty()) return std::nullopt;
+            const FailedProbe& first = violation.probes.front();
+            const int game = first.game - 1;
+            if (game < 0 || game >= match_->GameCount()) return std::nullopt;
+            WallScene wall;
+            wall.end = EndFromKey(first.end).value_or(1);
+            wall.backWall = ReadOutlineSettings(match_->game(game)).backWall;
+            wall.goal = match_->delivered().Held(game).AtEnd(wall.end);
+            for (const FailedProbe& probe : violation.probes)
+                if (probe.game == first.game && probe.end == first.end)
+                    wall.points.push_back({{probe.at[0], probe.at[1], probe.at[2]}, probe.point, probe.expected, probe.outcome});
+            record.game = first.game;
+            record.scene = std::move(wall);
+            return record;
+        }
+        case Violation::Kind::BallRule: {
+            WallScene wall;
+            wall.path = shotPath_;
+            const Vector ball = wall.path.empty() ? match_->authority().BallLocation() : wall.path.back();
+            wall.end = ball.Y >= 0.0f ? 1 : -1;
+            wall.backWall = match_->HostBackWall();
+            wall.goal = match_->delivered().Held(0).AtEnd(wall.end);
+            wall.points.push_back({ball, "the ball", "", ""});
+            record.game = 1;
+            record.scene = std::move(wall);
+            return record;
+        }
+        default: {
+            MessageScene scene;
+            // A kickoff's messages stay until the next one's first: a finding its end brings has them.
+            scene.messages = messages_;
+            scene.marked = MarkedMessage(scene.messages, violation.what);
+            record.game = NamedGame(violation.what);
+            record.scene = std::move(scene);
+            return record;
+        }
+    }
+}
+
+void Pictures::OnViolation(const Violation& violation) {
+    // A hang is reported from the run's watch, not from the thread that draws.
+    if (Failed() || match_ == nullptr || !HasFindingPicture(violation.kind)) return;
+    if (findingsWritten() >= kMostFindingPictures) return;
+    if (!findingsPictured_.insert({violation.kickoff, static_cast<int>(violation.kind)}).second) return;
+    if (const std::optional<FindingRecord> record = RecordFinding(violation)) WriteFinding(*record);
+}
+
+flitpost::render::Image PaintFinding(flitpost::render::Renderer& renderer, flitpost::render::CaptionPainter& captions,
+                                     const FindingRecord& record) {
+    const std::vector<std::string> caption = FindingCaption(record);
+    const Vector2 size = kFindingPictureSize;
+    const float areaBottom = static_cast<float>(captions.BandTop(static_cast<int>(caption.size()), size.Y));
+    const FindingDrawing drawing = DrawFinding(record, size, areaBottom, captions.LineHeight());
+    renderer.Draw(drawing.picture);
+    std::vector<flitpost::render::CaptionPainter::Label> labels;
+    for (const PictureLabel& label : drawing.labels)
+        labels.push_back({label.at.X, label.at.Y, label.text,
+                          {static_cast<std::uint8_t>(label.colour.R), static_cast<std::uint8_t>(label.colour.G),
+                           static_cast<std::uint8_t>(label.colour.B), static_cast<std::uint8_t>(label.colour.A)}});
+    captions.PaintLabels(labels, size.X, size.Y);
+    captions.Paint(caption, size.X, size.Y);
+    return renderer.ReadImage();
+}
+
+void Pictures::WriteFinding(const FindingRecord& record) {
+    const auto began = std::chrono::steady_clock::now();
+    flitpost::render::Renderer& painter = renderer();
+    if (!captions_) captions_ = std::make_unique<flitpost::render::CaptionPainter>(painter, kCaptionPixels);
+    const std::string name = FindingFileName(record);
+    const int before = written_;
+    Save(name, flitpost::render::EncodePng(PaintFinding(painter, *captions_, record)));
+    if (written_ > before) findings_.push_back({name, FindingCaption(record)});
+    secondsSpent_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+}
+
 void Pictures::OnFinish(SimulatedMatch& match, const Totals&) {
     // The pictures may outlive the match: they follow it no further.
     match.RemoveTickListener(tickListener_);
+    match_ = nullptr;
     if (written_ == 0) return;
     std::printf("Pictures: %d written to %s (%.0f ms each)\n", written_, folder_.string().c_str(),
                 1000.0 * secondsSpent_ / written_);

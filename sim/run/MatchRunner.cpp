@@ -77,7 +77,7 @@ void MatchRunner::ReportFindings() {
     for (const std::unique_ptr<Check>& check : checks_)
         for (Check::Finding& finding : check->TakeFindings())
             Report({kickoff_, finding.aboutShot ? shot_ : 0, std::move(finding.what), finding.kind,
-                    std::move(finding.probes)});
+                    std::move(finding.probes), std::move(finding.outline)});
 }
 
 

@@ -61,4 +61,20 @@ void CaptionPainter::Paint(const std::vector<std::string>& lines, int width, int
     renderer_.RenderImGui(context_, ImGui::GetDrawData());
 }
 
+void CaptionPainter::PaintLabels(const std::vector<Label>& labels, int width, int height) {
+    if (labels.empty()) return;
+    {
+        ImGuiContextScope current(context_);
+        ImGuiIO& io = ImGui::GetIO();
+        io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+        io.DeltaTime = 1.0f / 60.0f;
+        ImGui::NewFrame();
+        ImDrawList* draw = ImGui::GetForegroundDrawList();
+        for (const Label& label : labels) draw->AddText(ImVec2(label.X, label.Y), Packed(label.Colour), label.Text.c_str());
+        ImGui::Render();
+    }
+    ImGuiContextScope current(context_);
+    renderer_.RenderImGui(context_, ImGui::GetDrawData());
+}
+
 }  // namespace flitpost::render

@@ -21,14 +21,27 @@ public:
     CaptionPainter(const CaptionPainter&) = delete;
     CaptionPainter& operator=(const CaptionPainter&) = delete;
 
+    static constexpr Rgba8 kTextColour{255, 255, 255, 255};
+    static constexpr Rgba8 kBandColour{0, 0, 0, 190};
+
     // Paints the lines, first on top, over the renderer's last picture of `width` x `height`.
     void Paint(const std::vector<std::string>& lines, int width, int height);
 
+    // Text at chosen places, each line's top-left corner at its point, over the renderer's last
+    // picture of `width` x `height`, in the same font and without a band.
+    struct Label {
+        float X = 0.0f;
+        float Y = 0.0f;
+        std::string Text;
+        Rgba8 Colour = kTextColour;
+    };
+    void PaintLabels(const std::vector<Label>& labels, int width, int height);
+
+    // The height of one line of text, in pixels.
+    float LineHeight() const { return lineHeight_; }
+
     // Pixel rows the band covers for `lineCount` lines in a picture `height` tall: [top, height).
     int BandTop(int lineCount, int height) const;
-
-    static constexpr Rgba8 kTextColour{255, 255, 255, 255};
-    static constexpr Rgba8 kBandColour{0, 0, 0, 190};
 
 private:
     Renderer& renderer_;
