@@ -145,8 +145,8 @@ int Play(sim::OptionParser& parser, sim::SimOptions options, const char* argv0) 
     const sim::RunPlan plan = ownRuns     ? sim::RunPlan{}
                               : recording ? recording->header().plan
                               : planned   ? *planned
-                                          : sim::DrawPlan(options, [] { return sim::StopSignal() != 0; });
-    // Nothing is made yet: a stop while a long run's plan was drawn ends here.
+                                          : sim::DrawPlan(options);
+    // Nothing is made yet: a stop while a recording or a plan file was read ends here.
     if (sim::StopSignal() != 0) return sim::kExitSignalBase + sim::StopSignal();
     if (!ownRuns) sim::UsePlan(plan, options);
     std::unique_ptr<sim::EventLog> events;

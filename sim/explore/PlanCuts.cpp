@@ -96,7 +96,7 @@ std::string ChangeInWords(const PlannedKickoff& kickoff) {
 
 }  // namespace
 
-PlanCuts::PlanCuts(RunPlan whole) : whole_(std::move(whole)) {
+PlanCuts::PlanCuts(RunPlan whole) : whole_(WholePlan(std::move(whole))) {
     const MatchSetup standard;
     for (int i = 0; i < static_cast<int>(whole_.kickoffs.size()); ++i) elements_.push_back({Kind::Kickoff, i, 0});
     for (int game = 2; game <= whole_.setup.games; ++game) elements_.push_back({Kind::Game, 0, game});
@@ -175,10 +175,11 @@ std::string PlanCuts::Describe(int index) const {
 }
 
 std::string PlanSize(const RunPlan& plan) {
-    int shots = 0;
-    for (const PlannedKickoff& kickoff : plan.kickoffs) shots += static_cast<int>(kickoff.shots.size());
-    return Plural(static_cast<long long>(plan.kickoffs.size()), "kickoff") + ", " + Plural(plan.setup.games, "game") +
-           ", " + Plural(shots, "shot");
+    // Counted without drawing: every drawn kickoff has the draw's shots.
+    const long long kickoffs = KickoffCount(plan);
+    long long shots = (kickoffs - static_cast<long long>(plan.kickoffs.size())) * plan.drawn.shots;
+    for (const PlannedKickoff& kickoff : plan.kickoffs) shots += static_cast<long long>(kickoff.shots.size());
+    return Plural(kickoffs, "kickoff") + ", " + Plural(plan.setup.games, "game") + ", " + Plural(shots, "shot");
 }
 
 std::string PlanInWords(const RunPlan& plan) {
@@ -186,13 +187,15 @@ std::string PlanInWords(const RunPlan& plan) {
     int shots = 0;
     int views = 0;
     std::string numbers;
-    for (const PlannedKickoff& kickoff : plan.kickoffs) {
-        shots += static_cast<int>(kickoff.shots.size());
-        views += kickoff.views;
-        if (kickoff.change && kickoff.change->game < plan.setup.games) changes.push_back(ChangeInWords(kickoff));
-        numbers += (numbers.empty() ? "" : ", ") + std::to_string(kickoff.number);
+    long long kickoffs = 0;
+    for (PlanKickoffs cursor(plan); const PlannedKickoff* kickoff = cursor.Next();) {
+        ++kickoffs;
+        shots += static_cast<int>(kickoff->shots.size());
+        views += kickoff->views;
+        if (kickoff->change && kickoff->change->game < plan.setup.games) changes.push_back(ChangeInWords(*kickoff));
+        numbers += (numbers.empty() ? "" : ", ") + std::to_string(kickoff->number);
     }
-    std::string text = Plural(static_cast<long long>(plan.kickoffs.size()), "kickoff");
+    std::string text = Plural(kickoffs, "kickoff");
     if (!numbers.empty()) text += " (" + numbers + ")";
     text += ", " + Plural(plan.setup.games, "game") + ", " + Plural(static_cast<long long>(changes.size()), "change");
     for (size_t i = 0; i < changes.size(); ++i) text += (i == 0 ? " (" : "; ") + changes[i] + (i + 1 == changes.size() ? ")" : "");

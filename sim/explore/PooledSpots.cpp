@@ -15,7 +15,7 @@
 
 namespace sim {
 
-bool PoolsSpots(const RunPlan& plan) { return !plan.windowSession && !plan.kickoffs.empty(); }
+bool PoolsSpots(const RunPlan& plan) { return !plan.windowSession && KickoffCount(plan) > 0; }
 
 std::vector<SentSpot> SentSpotsOf(const std::filesystem::path& events) {
     SpotCheck check;

@@ -37,7 +37,7 @@ public:
 
     // A run's size: one for setting the games up, and one for each kickoff of each game.
     static double Units(const RunPlan& plan) {
-        return 1.0 + static_cast<double>(plan.kickoffs.size()) * static_cast<double>(std::max(1, plan.setup.games));
+        return 1.0 + static_cast<double>(KickoffCount(plan)) * static_cast<double>(std::max(1, plan.setup.games));
     }
 
     double For(const RunPlan& plan) const {

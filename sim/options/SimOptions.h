@@ -102,13 +102,8 @@ struct SimOptions {
     // Every option by its long name with the value the run uses, in the order of --help.
     std::vector<std::pair<std::string, std::string>> values;
 
-    // The kickoffs played, by number.
-    std::vector<int> KickoffNumbers() const {
-        if (!playKickoffs.empty()) return playKickoffs;
-        std::vector<int> numbers;
-        for (int number = 1; number <= kickoffs; ++number) numbers.push_back(number);
-        return numbers;
-    }
+    // How many kickoffs are played: kickoffs 1 to --kickoffs, or those --play-kickoffs lists.
+    int KickoffCount() const { return playKickoffs.empty() ? kickoffs : static_cast<int>(playKickoffs.size()); }
 
     bool FaultsOnAt(int kickoff) const { return AnyRelayFaults(faults) && (faultsUntil < 0 || kickoff <= faultsUntil); }
 };

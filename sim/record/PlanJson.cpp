@@ -163,16 +163,45 @@ PlannedKickoff KickoffFromJson(const json& in, int previous) {
     return kickoff;
 }
 
+json DrawToJson(const KickoffDraw& draw) {
+    json out = {{"kickoffs", draw.count}, {"shots", draw.shots}, {"views", draw.views}, {"changes", draw.changeRate}};
+    if (!draw.only.empty()) out["only"] = draw.only;
+    return out;
+}
+
+KickoffDraw DrawFromJson(const json& in) {
+    constexpr const char* kWhere = "the plan's draw";
+    KickoffDraw draw;
+    draw.count = Whole(in, "kickoffs", kWhere, 0, 1000000);
+    draw.shots = Whole(in, "shots", kWhere, 0, 1000);
+    draw.views = Whole(in, "views", kWhere, 0, 64);
+    draw.changeRate = Rate(in, "changes", kWhere, 1.0);
+    if (in.contains("only")) {
+        const json& only = in["only"];
+        if (!only.is_array() || only.empty()) Refuse("the plan's draw's \"only\" is not a list of kickoffs");
+        for (const json& number : only) {
+            if (!number.is_number_integer() || number.get<long long>() < 1 || number.get<long long>() > draw.count ||
+                (!draw.only.empty() && number.get<long long>() <= draw.only.back()))
+                Refuse("the plan's draw's \"only\" holds a kickoff out of order or beyond its \"kickoffs\"");
+            draw.only.push_back(number.get<int>());
+        }
+    }
+    return draw;
+}
+
 }  // namespace
 
 json PlanToJson(const RunPlan& plan) {
     json kickoffs = json::array();
     for (const PlannedKickoff& kickoff : plan.kickoffs) kickoffs.push_back(KickoffToJson(kickoff));
-    return {{"seed", plan.seed},
-            {"setup", SetupToJson(plan.setup)},
-            {"window_session", plan.windowSession},
-            {"session_views", plan.sessionViews},
-            {"kickoffs", kickoffs}};
+    json out = {{"seed", plan.seed},
+                {"setup", SetupToJson(plan.setup)},
+                {"window_session", plan.windowSession},
+                {"session_views", plan.sessionViews}};
+    // Only a plan that draws kickoffs has the key: a plan written out whole reads as it did.
+    if (plan.drawn != KickoffDraw{}) out["drawn"] = DrawToJson(plan.drawn);
+    out["kickoffs"] = std::move(kickoffs);
+    return out;
 }
 
 RunPlan PlanFromJson(const json& in) {
@@ -186,6 +215,7 @@ RunPlan PlanFromJson(const json& in) {
     plan.setup = SetupFromJson(Field(in, "setup", kWhere));
     plan.windowSession = Flag(in, "window_session", kWhere);
     plan.sessionViews = Whole(in, "session_views", kWhere, 0, 64);
+    if (in.contains("drawn")) plan.drawn = DrawFromJson(in["drawn"]);
     const json& kickoffs = Field(in, "kickoffs", kWhere);
     if (!kickoffs.is_array()) Refuse("the plan's \"kickoffs\" is not a list");
     for (const json& kickoff : kickoffs)

@@ -64,12 +64,13 @@ RecordedHeader ParseHeader(const std::filesystem::path& file, std::ifstream& in)
     } else if (header.version == kUnnumberedFormatWriter) {
         header.format = kUnnumberedFormat;
     }
-    if (header.format != kEventsFormat)
+    if (header.format < kOldestReadFormat || header.format > kEventsFormat)
         Refuse(file, 1, "recorded by flitpost-sim " + header.version +
                             (header.format ? " in events format " + std::to_string(header.format)
                                            : std::string(" in an older events format")) +
-                            ", and this is " + kProgramVersion + ", which reads events format " +
-                            std::to_string(kEventsFormat) + ": replay it with the version that recorded it");
+                            ", and this is " + kProgramVersion + ", which reads events formats " +
+                            std::to_string(kOldestReadFormat) + " to " + std::to_string(kEventsFormat) +
+                            ": replay it with the version that recorded it");
     if (!record.contains("seed") || !record["seed"].is_number_unsigned() ||
         record["seed"].get<std::uint64_t>() > std::numeric_limits<std::uint32_t>::max())
         Refuse(file, 1, "the header's seed is not a whole number from 0 to 4294967295");

@@ -60,7 +60,7 @@ TerminalReport::TerminalReport(const SimOptions& options, std::FILE* out, std::F
     // The window shows where the run is by itself.
     if (!options_.progress || progress == nullptr || options_.window) return;
     const bool live = IsTerminal(progress);
-    progress_ = std::make_unique<ProgressLine>(progress, live, static_cast<int>(options_.KickoffNumbers().size()));
+    progress_ = std::make_unique<ProgressLine>(progress, live, options_.KickoffCount());
 }
 
 TerminalReport::~TerminalReport() = default;
@@ -295,7 +295,7 @@ void TerminalReport::OnFinish(SimulatedMatch&, const Totals& totals) {
         else if (options_.window) std::fprintf(out_, "Stopped after %s.\n", Plural(totals.kickoffs, "kickoff").c_str());
         else
             std::fprintf(out_, "Stopped after kickoff %d of %d.\n", totals.kickoffs,
-                         static_cast<int>(options_.KickoffNumbers().size()));
+                         options_.KickoffCount());
     }
     const Verdict verdict = VerdictOf(totals);
     if (verdict == Verdict::Held) std::fprintf(out_, "All invariants held.\n");

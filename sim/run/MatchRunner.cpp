@@ -120,9 +120,10 @@ void MatchRunner::RecordFreeBallGoal(const host::GoalRecord& scored) {
 
 Totals MatchRunner::Run(const RunPlan& plan) {
     Begin();
-    for (const PlannedKickoff& kickoff : plan.kickoffs) {
+    // Each kickoff drawn as it is reached: a long run holds one at a time.
+    for (PlanKickoffs kickoffs(plan); const PlannedKickoff* kickoff = kickoffs.Next();) {
         if (Stopping()) break;
-        PlayKickoff(kickoff);
+        PlayKickoff(*kickoff);
     }
     return Finish();
 }

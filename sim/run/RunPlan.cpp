@@ -58,25 +58,111 @@ MatchSetup SetupOf(const SimOptions& options) {
     return setup;
 }
 
-RunPlan DrawPlan(const SimOptions& options, const std::function<bool()>& stopRequested) {
+namespace {
+
+PlannedKickoff DrawKickoffWith(ShotPlanner& planner, const RunPlan& plan, int number) {
+    const KickoffDraw& draw = plan.drawn;
+    PlannedKickoff kickoff;
+    kickoff.number = number;
+    kickoff.shots.reserve(static_cast<size_t>(std::max(0, draw.shots)));
+    for (int shot = 1; shot <= draw.shots; ++shot) kickoff.shots.push_back(planner.Plan(number, shot));
+    kickoff.views = draw.views;
+    // A change comes between shots: a kickoff without shots has none.
+    if (draw.shots > 0) kickoff.change = DrawChange(plan.seed, number, draw.changeRate, plan.setup.games, draw.shots);
+    return kickoff;
+}
+
+}  // namespace
+
+PlannedKickoff DrawKickoff(const RunPlan& plan, int number) {
+    ShotPlanner planner(plan.seed);
+    return DrawKickoffWith(planner, plan, number);
+}
+
+int PlanNumbers::DrawnAt() const {
+    const KickoffDraw& draw = plan_->drawn;
+    if (!draw.only.empty()) return drawn_ < draw.only.size() ? draw.only[drawn_] : 0;
+    return drawn_ < static_cast<size_t>(std::max(0, draw.count)) ? static_cast<int>(drawn_) + 1 : 0;
+}
+
+std::optional<PlanNumbers::Next> PlanNumbers::Take() {
+    const int drawn = DrawnAt();
+    const PlannedKickoff* written = written_ < plan_->kickoffs.size() ? &plan_->kickoffs[written_] : nullptr;
+    if (drawn == 0 && !written) return std::nullopt;
+    if (written && (drawn == 0 || written->number <= drawn)) {
+        // A kickoff written out plays in place of the drawn one of its number.
+        if (written->number == drawn) ++drawn_;
+        ++written_;
+        return Next{written->number, written};
+    }
+    ++drawn_;
+    return Next{drawn, nullptr};
+}
+
+const PlannedKickoff* PlanKickoffs::Next() {
+    const std::optional<PlanNumbers::Next> next = numbers_.Take();
+    if (!next) return nullptr;
+    if (next->written) return next->written;
+    // One planner for the whole run: it is seeded once, and each shot draws from a stream of its own.
+    if (!planner_) planner_.emplace(plan_.seed);
+    drawn_ = DrawKickoffWith(*planner_, plan_, next->number);
+    return &drawn_;
+}
+
+long long KickoffCount(const RunPlan& plan) {
+    const KickoffDraw& draw = plan.drawn;
+    long long count = draw.only.empty() ? std::max(0, draw.count) : static_cast<long long>(draw.only.size());
+    for (const PlannedKickoff& kickoff : plan.kickoffs) {
+        const bool drawnToo = draw.only.empty()
+                                  ? kickoff.number <= draw.count
+                                  : std::binary_search(draw.only.begin(), draw.only.end(), kickoff.number);
+        if (!drawnToo) ++count;
+    }
+    return count;
+}
+
+int LastKickoff(const RunPlan& plan) {
+    const KickoffDraw& draw = plan.drawn;
+    int last = draw.only.empty() ? std::max(0, draw.count) : draw.only.back();
+    if (!plan.kickoffs.empty()) last = std::max(last, plan.kickoffs.back().number);
+    return last;
+}
+
+std::optional<int> KickoffAfter(const RunPlan& plan, int number) {
+    std::optional<int> next;
+    const KickoffDraw& draw = plan.drawn;
+    if (draw.only.empty()) {
+        if (number < draw.count) next = std::max(number, 0) + 1;
+    } else if (const auto at = std::upper_bound(draw.only.begin(), draw.only.end(), number); at != draw.only.end()) {
+        next = *at;
+    }
+    const auto written = std::upper_bound(plan.kickoffs.begin(), plan.kickoffs.end(), number,
+                                          [](int n, const PlannedKickoff& kickoff) { return n < kickoff.number; });
+    if (written != plan.kickoffs.end() && (!next || written->number < *next)) next = written->number;
+    return next;
+}
+
+RunPlan WholePlan(RunPlan plan) {
+    std::vector<PlannedKickoff> kickoffs;
+    kickoffs.reserve(static_cast<size_t>(KickoffCount(plan)));
+    for (PlanKickoffs cursor(plan); const PlannedKickoff* kickoff = cursor.Next();) kickoffs.push_back(*kickoff);
+    plan.kickoffs = std::move(kickoffs);
+    plan.drawn = KickoffDraw{};
+    return plan;
+}
+
+RunPlan DrawPlan(const SimOptions& options) {
     RunPlan plan;
     plan.seed = options.seed;
     plan.setup = SetupOf(options);
     plan.windowSession = options.window;
     plan.sessionViews = options.window ? options.views : 0;
     if (options.window) return plan;
-    ShotPlanner planner(options.seed);
-    for (const int number : options.KickoffNumbers()) {
-        if (stopRequested && number % 1024 == 0 && stopRequested()) break;
-        PlannedKickoff kickoff;
-        kickoff.number = number;
-        for (int shot = 1; shot <= options.shotsPerKickoff; ++shot) kickoff.shots.push_back(planner.Plan(number, shot));
-        kickoff.views = options.views;
-        // A change comes between shots: a kickoff without shots has none.
-        if (options.shotsPerKickoff > 0)
-            kickoff.change = DrawChange(options.seed, number, options.changeRate, options.games, options.shotsPerKickoff);
-        plan.kickoffs.push_back(std::move(kickoff));
-    }
+    plan.drawn.count = options.kickoffs;
+    plan.drawn.only = options.playKickoffs;
+    plan.drawn.shots = options.shotsPerKickoff;
+    plan.drawn.views = options.views;
+    plan.drawn.changeRate = options.changeRate;
     return plan;
 }
 
@@ -132,23 +218,22 @@ void UsePlan(const RunPlan& plan, SimOptions& options) {
         options.views = plan.sessionViews;
     } else {
         // What the report says of the run: its kickoffs by number (of the run it was cut from, when
-        // the options say which), the most shots and views any has.
+        // the options say which), the most shots and views any has. Counted without drawing.
         const bool cutHere = !options.playKickoffs.empty();
         const int runKickoffs = options.kickoffs;
-        options.playKickoffs.clear();
-        options.shotsPerKickoff = 0;
-        options.views = 0;
-        options.kickoffs = 0;
-        bool fromOne = true;
-        for (size_t i = 0; i < plan.kickoffs.size(); ++i) {
-            const PlannedKickoff& kickoff = plan.kickoffs[i];
-            options.playKickoffs.push_back(kickoff.number);
-            fromOne = fromOne && kickoff.number == static_cast<int>(i) + 1;
-            options.kickoffs = std::max(options.kickoffs, kickoff.number);
+        const bool anyDrawn = KickoffCount(plan) > static_cast<long long>(plan.kickoffs.size());
+        options.playKickoffs = std::vector<int>{};
+        options.kickoffs = LastKickoff(plan);
+        options.shotsPerKickoff = anyDrawn ? plan.drawn.shots : 0;
+        options.views = anyDrawn ? plan.drawn.views : 0;
+        for (const PlannedKickoff& kickoff : plan.kickoffs) {
             options.shotsPerKickoff = std::max(options.shotsPerKickoff, static_cast<int>(kickoff.shots.size()));
             options.views = std::max(options.views, kickoff.views);
         }
-        if (fromOne) options.playKickoffs.clear();
+        // Kickoffs 1 to the last, all of them: no list.
+        if (KickoffCount(plan) != options.kickoffs)
+            for (PlanNumbers numbers(plan); const std::optional<PlanNumbers::Next> next = numbers.Take();)
+                options.playKickoffs.push_back(next->number);
         if (cutHere) options.kickoffs = std::max(options.kickoffs, runKickoffs);
     }
     auto set = [&options](const std::string& name, const std::string& value) {

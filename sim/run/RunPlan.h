@@ -1,12 +1,15 @@
 #pragma once
-// A run as data: how its match is set up, its seed, and each kickoff it plays with that kickoff's
+// A run as data: how its match is set up, its seed, and the kickoffs it plays with each kickoff's
 // shots (aim and end; where exactly a shot lands follows from the goals the match host holds as it
-// is taken), the cameras its outlines are judged from and the setting changed mid-kickoff. Drawn
-// once from a run's options (DrawPlan), written to the events file's header and read back from it,
-// handed to a search's child runs as a file, and cut down by the shrink; the runner plays nothing
-// else (MatchRunner::Run). A window session's plan has no kickoffs: its user's steps are its record.
+// is taken), the cameras its outlines are judged from and the setting changed mid-kickoff. A plan
+// drawn from a run's options (DrawPlan) holds only how its kickoffs are drawn: each is drawn from the
+// seed and its number when the run reaches it (PlanKickoffs), so a run of a million kickoffs holds
+// no more than one of ten. Kickoffs written out whole (a plan read from an older events file, a
+// shrink's cut, a window's) play as written. The plan goes to the events file's header and is read
+// back from it, is handed to a search's child runs as a file, and is cut down by the shrink; the
+// runner plays nothing else (MatchRunner::Run). A window session's plan has no kickoffs: its user's
+// steps are its record.
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -57,28 +60,90 @@ struct PlannedKickoff {
     }
 };
 
+// How a plan's kickoffs are drawn from its seed, each when it is reached: kickoffs 1 to `count`
+// (or only those `only` lists), each with `shots` shots, `views` views and a change with chance
+// `changeRate`.
+struct KickoffDraw {
+    int count = 0;          // 0: the plan draws no kickoff
+    std::vector<int> only;  // empty: every kickoff from 1 to count; else these of them, rising
+    int shots = 0;
+    int views = 0;
+    double changeRate = 0.0;
+
+    bool operator==(const KickoffDraw& o) const {
+        return count == o.count && only == o.only && shots == o.shots && views == o.views &&
+               changeRate == o.changeRate;
+    }
+    bool operator!=(const KickoffDraw& o) const { return !(*this == o); }
+};
+
 struct RunPlan {
     std::uint32_t seed = 1;
     MatchSetup setup;
+    KickoffDraw drawn;
+    // Kickoffs written out, rising by number: each plays in place of the drawn kickoff of its
+    // number, or beside the drawn ones where none is drawn.
     std::vector<PlannedKickoff> kickoffs;
     bool windowSession = false;  // kickoffs and shots come as its user asks (MatchRunner::PlayStep)
     int sessionViews = 0;        // a window session's cameras at each kickoff's end
 
     bool operator==(const RunPlan& o) const {
-        return seed == o.seed && setup == o.setup && kickoffs == o.kickoffs && windowSession == o.windowSession &&
-               sessionViews == o.sessionViews;
+        return seed == o.seed && setup == o.setup && drawn == o.drawn && kickoffs == o.kickoffs &&
+               windowSession == o.windowSession && sessionViews == o.sessionViews;
     }
     bool operator!=(const RunPlan& o) const { return !(*this == o); }
 };
 
+// Kickoff `number` as the plan's seed and its draw give it, whether or not the plan plays it: from
+// the seed and the number alone, so that a kickoff plays the same in any plan that keeps it.
+PlannedKickoff DrawKickoff(const RunPlan& plan, int number);
+
+// The numbers of a plan's kickoffs in the order they are played, drawn and written ones merged.
+class PlanNumbers {
+public:
+    explicit PlanNumbers(const RunPlan& plan) : plan_(&plan) {}
+    // The next number; nullopt after the last. `written` says whether the plan writes it out, and
+    // then which of its kickoffs it is.
+    struct Next {
+        int number = 0;
+        const PlannedKickoff* written = nullptr;
+    };
+    std::optional<Next> Take();
+
+private:
+    int DrawnAt() const;  // the next drawn number, or 0 when none is left
+    const RunPlan* plan_;
+    size_t drawn_ = 0;    // drawn kickoffs taken so far
+    size_t written_ = 0;  // written kickoffs taken so far
+};
+
+// A plan's kickoffs in the order they are played, each drawn as it is taken: the one way to go
+// through them. The plan must outlive the cursor, and a kickoff taken is good until the next.
+class PlanKickoffs {
+public:
+    explicit PlanKickoffs(const RunPlan& plan) : plan_(plan), numbers_(plan) {}
+    const PlannedKickoff* Next();
+
+private:
+    const RunPlan& plan_;
+    PlanNumbers numbers_;
+    std::optional<ShotPlanner> planner_;
+    PlannedKickoff drawn_;
+};
+
+// How many kickoffs the plan plays, and the highest number among them (0 for none).
+long long KickoffCount(const RunPlan& plan);
+int LastKickoff(const RunPlan& plan);
+// The first kickoff the plan plays after kickoff `number`; nullopt when it plays none.
+std::optional<int> KickoffAfter(const RunPlan& plan, int number);
+// The plan with every kickoff written out and nothing left to draw: what the shrink cuts.
+RunPlan WholePlan(RunPlan plan);
+
 MatchSetup SetupOf(const SimOptions& options);
 
 // The plan of a run with these options: its kickoffs (--kickoffs, or --play-kickoffs of them), each
-// with its shots (--shots), views (--views) and change (--changes) drawn from the seed and its
-// number alone, so that a kickoff plays the same in any plan that keeps it.
-// A long run's plan takes a while to draw: once `stopRequested` says yes, drawing stops and the
-// kickoffs drawn so far are the plan.
-RunPlan DrawPlan(const SimOptions& options, const std::function<bool()>& stopRequested = {});
+// with its shots (--shots), views (--views) and change (--changes), to be drawn as each is reached.
+RunPlan DrawPlan(const SimOptions& options);
 
 // Sets `options` up to play `plan`: its setup and seed, and the counts the report shows (kickoffs,
 // shots, views, kickoffs by number); `options.values` then say what the plan sets. What is shown or

@@ -32,7 +32,7 @@ std::string Seconds(double seconds) {
 }  // namespace
 
 double DefaultRunTimeout(const RunPlan& plan) {
-    return 300.0 + 3.0 * static_cast<double>(plan.kickoffs.size()) * std::max(1, plan.setup.games);
+    return 300.0 + 3.0 * static_cast<double>(KickoffCount(plan)) * std::max(1, plan.setup.games);
 }
 
 std::string StoppedLine(const StoppedRun& stopped) {
@@ -59,8 +59,11 @@ Violation HangViolation(int kickoff, double seconds) {
 // record, and between two kickoffs the run is in the next one the plan plays.
 class RunTimeLimit::Follower : public RunObserver {
 public:
+    // Only which kickoffs the plan plays: its draw, and the numbers of the kickoffs it writes out.
     explicit Follower(const RunPlan& plan) {
-        for (const PlannedKickoff& kickoff : plan.kickoffs) numbers_.push_back(kickoff.number);
+        numbers_.drawn = plan.drawn;
+        numbers_.kickoffs.reserve(plan.kickoffs.size());
+        for (const PlannedKickoff& kickoff : plan.kickoffs) numbers_.kickoffs.push_back(PlannedKickoff{kickoff.number, {}, 0, {}});
     }
     void OnKickoff(SimulatedMatch&, const KickoffRecord& kickoff) override { Enter(kickoff.number); }
     void OnKickoffEnd(SimulatedMatch&, const KickoffRecord& kickoff) override {
@@ -74,14 +77,13 @@ public:
     bool finished() const { return finished_; }
     int Current() const {
         if (ended_ < current_) return current_;
-        const auto next = std::upper_bound(numbers_.begin(), numbers_.end(), ended_);
-        return next != numbers_.end() ? *next : current_;
+        return KickoffAfter(numbers_, ended_).value_or(current_);
     }
 
 private:
     void Enter(int number) { current_ = std::max(current_, number); }
 
-    std::vector<int> numbers_;  // the plan's kickoffs, in the order played
+    RunPlan numbers_;  // the plan's kickoffs, in the order played
     int current_ = 0;
     int ended_ = 0;
     std::atomic<bool> finished_{false};

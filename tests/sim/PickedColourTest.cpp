@@ -33,7 +33,7 @@ TEST_P(PickedColourRunTest, TheVariableHoldsTheTypedColour) {
     ASSERT_GE(change.kind, 0) << "a change sets the line colour";
     change.value = "#3366CCFF";
     change.pickedOnPage = true;
-    sim::RunPlan plan = sim::DrawPlan(SmallRun(1));
+    sim::RunPlan plan = sim::WholePlan(sim::DrawPlan(SmallRun(1)));
     plan.kickoffs.front().change = change;
     run.Run(plan);
     const LinearColor held = run.match().game(1).cvars().Find("flit_post_line_color")->color();

@@ -33,6 +33,10 @@ struct Played : sim::RunObserver {
 
 // At most two kickoffs of two shots each, so that each form plays in moments.
 sim::RunPlan Short(sim::RunPlan plan) {
+    sim::KickoffDraw& drawn = plan.drawn;
+    if (drawn.only.size() > 2) drawn.only.resize(2);
+    drawn.count = std::min(drawn.count, drawn.only.empty() ? 2 : drawn.only.back());
+    drawn.shots = std::min(drawn.shots, 2);
     if (plan.kickoffs.size() > 2) plan.kickoffs.resize(2);
     for (sim::PlannedKickoff& kickoff : plan.kickoffs)
         if (kickoff.shots.size() > 2) kickoff.shots.resize(2);
@@ -60,9 +64,9 @@ TEST_P(PlayRunFormTest, PlaysItsPlan) {
     EXPECT_EQ(played.games, plan.setup.games);
     std::vector<int> kickoffs;
     std::vector<std::pair<int, int>> shots;
-    for (const sim::PlannedKickoff& kickoff : plan.kickoffs) {
-        kickoffs.push_back(kickoff.number);
-        for (const sim::PlannedShot& shot : kickoff.shots) shots.emplace_back(kickoff.number, shot.number);
+    for (sim::PlanKickoffs cursor(plan); const sim::PlannedKickoff* kickoff = cursor.Next();) {
+        kickoffs.push_back(kickoff->number);
+        for (const sim::PlannedShot& shot : kickoff->shots) shots.emplace_back(kickoff->number, shot.number);
     }
     EXPECT_EQ(played.kickoffs, kickoffs);
     // A goal ends its kickoff's shots early: what was shot is the plan's, in order.

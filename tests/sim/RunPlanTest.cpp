@@ -1,9 +1,11 @@
-// A run's plan: what each form of run draws, written as JSON and read back as the same plan, a
-// damaged plan refused with its field, and the plan's setup as the options the parser reads.
+// A run's plan: what each form of run draws, each kickoff drawn as it is reached and the kickoffs
+// written out merged with the drawn ones, written as JSON and read back as the same plan, a damaged
+// plan refused with its field, and the plan's setup as the options the parser reads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -44,6 +46,21 @@ sim::SimOptions Busy() {
     return options;
 }
 
+// Busy's plan with kickoffs written over some of the drawn ones and one past them: a shrink's cut
+// replayed, a window's kickoff appended.
+sim::RunPlan WrittenOverDrawn() {
+    sim::RunPlan plan = sim::DrawPlan(Busy());
+    plan.drawn.only = {1, 2, 4, 6, 9};
+    sim::PlannedKickoff two = sim::DrawKickoff(plan, 2);
+    two.shots.resize(1);
+    sim::PlannedKickoff five = sim::DrawKickoff(plan, 5);
+    five.views = 0;
+    five.change.reset();
+    sim::PlannedKickoff twelve = sim::DrawKickoff(plan, 12);
+    plan.kickoffs = {two, five, twelve};
+    return plan;
+}
+
 struct PlanCase {
     const char* name;
     sim::RunPlan (*plan)();
@@ -66,6 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
     Forms, PlanRoundTripTest,
     testing::Values(PlanCase{"Default", [] { return sim::DrawPlan(sim::SimOptions{}); }},
                     PlanCase{"EveryFeature", [] { return sim::DrawPlan(Busy()); }},
+                    PlanCase{"EveryFeatureWrittenOut", [] { return sim::WholePlan(sim::DrawPlan(Busy())); }},
+                    PlanCase{"WrittenOverDrawn", WrittenOverDrawn},
                     PlanCase{"CheckScenario",
                              [] { return sim::ScenarioPlan(*sim::FindCheckScenario("late-relay"), 3); }},
                     PlanCase{"SwarmRun", [] { return sim::DrawSwarmRun(5, 17).plan; }},
@@ -86,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.name); });
 
 TEST(RunPlanTest, EveryFeatureIsInTheDrawnPlan) {
-    const sim::RunPlan plan = sim::DrawPlan(Busy());
+    const sim::RunPlan plan = sim::WholePlan(sim::DrawPlan(Busy()));
     ASSERT_EQ(plan.kickoffs.size(), 9u);
     for (const sim::PlannedKickoff& kickoff : plan.kickoffs) {
         EXPECT_EQ(kickoff.shots.size(), 6u);
@@ -99,37 +118,99 @@ TEST(RunPlanTest, EveryFeatureIsInTheDrawnPlan) {
     for (const sim::PlannedKickoff& kickoff : plan.kickoffs) kinds.push_back(kickoff.change->kind);
     std::sort(kinds.begin(), kinds.end());
     EXPECT_EQ(kinds, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
-    EXPECT_TRUE(sim::DrawPlan([] {
-                    sim::SimOptions window = Busy();
-                    window.window = true;
-                    return window;
-                }())
-                    .kickoffs.empty())
-        << "a window session's kickoffs are its user's";
+    sim::SimOptions window = Busy();
+    window.window = true;
+    EXPECT_EQ(sim::KickoffCount(sim::DrawPlan(window)), 0) << "a window session's kickoffs are its user's";
 }
 
 // A kickoff plays the same in any plan that keeps it: what a cut of a run plays.
 TEST(RunPlanTest, AKickoffIsTheSameInACutOfTheRun) {
     sim::SimOptions cut = Busy();
     cut.playKickoffs = {3, 7};
-    const sim::RunPlan whole = sim::DrawPlan(Busy());
-    const sim::RunPlan part = sim::DrawPlan(cut);
+    const sim::RunPlan whole = sim::WholePlan(sim::DrawPlan(Busy()));
+    const sim::RunPlan part = sim::WholePlan(sim::DrawPlan(cut));
     ASSERT_EQ(part.kickoffs.size(), 2u);
     EXPECT_EQ(part.kickoffs[0], whole.kickoffs[2]);
     EXPECT_EQ(part.kickoffs[1], whole.kickoffs[6]);
 }
 
-// A stop while a long run's plan is drawn ends the drawing soon after, with what was drawn so far.
-TEST(RunPlanTest, DrawingALongPlanStopsWhenAsked) {
-    sim::SimOptions longRun;
+// A long run's plan holds how its kickoffs are drawn, not the kickoffs: it is made at once, its JSON
+// is as short as a short run's, and its last kickoff is drawn as it would be in a run of one.
+TEST(RunPlanTest, ALongRunsPlanIsDrawnAsItIsPlayed) {
+    sim::SimOptions longRun = Busy();
     longRun.kickoffs = 1000000;
-    int asked = 0;
-    const sim::RunPlan plan = sim::DrawPlan(longRun, [&asked] { return ++asked > 2; });
-    EXPECT_GT(plan.kickoffs.size(), 0u);
-    EXPECT_LT(plan.kickoffs.size(), 10000u);
-    const sim::RunPlan whole = sim::DrawPlan(Busy());
-    EXPECT_EQ(sim::DrawPlan(Busy(), [] { return false; }), whole) << "a stop never asked for changes nothing";
+    const sim::RunPlan plan = sim::DrawPlan(longRun);
+    EXPECT_TRUE(plan.kickoffs.empty());
+    EXPECT_EQ(sim::KickoffCount(plan), 1000000);
+    EXPECT_EQ(sim::PlanToJson(plan).dump().size(), sim::PlanToJson(sim::DrawPlan(Busy())).dump().size() + 6)
+        << "only the count's digits differ";
+    sim::SimOptions last = Busy();
+    last.kickoffs = 1000000;
+    last.playKickoffs = {1000000};
+    EXPECT_EQ(sim::WholePlan(sim::DrawPlan(last)).kickoffs.at(0), sim::DrawKickoff(plan, 1000000));
 }
+
+// Where a plan writes a kickoff out, that kickoff plays as written; the others are drawn.
+TEST(RunPlanTest, AWrittenKickoffPlaysInPlaceOfTheDrawnOne) {
+    const sim::RunPlan plan = WrittenOverDrawn();
+    std::vector<int> numbers;
+    for (sim::PlanKickoffs cursor(plan); const sim::PlannedKickoff* kickoff = cursor.Next();) {
+        numbers.push_back(kickoff->number);
+        const auto written = std::find_if(plan.kickoffs.begin(), plan.kickoffs.end(),
+                                          [&](const sim::PlannedKickoff& k) { return k.number == kickoff->number; });
+        EXPECT_EQ(*kickoff, written != plan.kickoffs.end() ? *written : sim::DrawKickoff(plan, kickoff->number))
+            << "kickoff " << kickoff->number;
+    }
+    EXPECT_EQ(numbers, (std::vector<int>{1, 2, 4, 5, 6, 9, 12}));
+}
+
+// Which kickoffs a plan plays, drawn and written merged: the cursor, the count, the last and the next
+// after each number agree on every form of plan.
+struct NumbersCase {
+    const char* name;
+    int count;
+    std::vector<int> only;
+    std::vector<int> written;
+    std::vector<int> played;
+};
+void PrintTo(const NumbersCase& c, std::ostream* os) { *os << c.name; }
+
+class PlanNumbersTest : public testing::TestWithParam<NumbersCase> {};
+
+TEST_P(PlanNumbersTest, CursorCountLastAndNextAgree) {
+    const NumbersCase& c = GetParam();
+    sim::RunPlan plan;
+    plan.drawn.count = c.count;
+    plan.drawn.only = c.only;
+    plan.drawn.shots = 1;
+    for (const int number : c.written) plan.kickoffs.push_back(sim::PlannedKickoff{number, {}, 0, {}});
+    std::vector<int> played;
+    for (sim::PlanNumbers numbers(plan); const auto next = numbers.Take();) {
+        played.push_back(next->number);
+        const bool written = std::find(c.written.begin(), c.written.end(), next->number) != c.written.end();
+        EXPECT_EQ(next->written != nullptr, written) << "kickoff " << next->number;
+    }
+    EXPECT_EQ(played, c.played);
+    EXPECT_EQ(sim::KickoffCount(plan), static_cast<long long>(c.played.size()));
+    EXPECT_EQ(sim::LastKickoff(plan), c.played.empty() ? 0 : c.played.back());
+    for (int number = 0; number <= sim::LastKickoff(plan) + 1; ++number) {
+        const auto after = std::upper_bound(c.played.begin(), c.played.end(), number);
+        EXPECT_EQ(sim::KickoffAfter(plan, number),
+                  after == c.played.end() ? std::nullopt : std::optional<int>(*after))
+            << "after " << number;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlanNumbersTest,
+    testing::Values(NumbersCase{"Nothing", 0, {}, {}, {}},
+                    NumbersCase{"DrawnOnly", 4, {}, {}, {1, 2, 3, 4}},
+                    NumbersCase{"WrittenOnly", 0, {}, {2, 5}, {2, 5}},
+                    NumbersCase{"WrittenOverDrawn", 4, {}, {1, 3}, {1, 2, 3, 4}},
+                    NumbersCase{"WrittenPastDrawn", 3, {}, {5, 6}, {1, 2, 3, 5, 6}},
+                    NumbersCase{"DrawnSome", 9, {3, 7}, {}, {3, 7}},
+                    NumbersCase{"WrittenBetweenSomeDrawn", 9, {3, 7}, {1, 5, 7, 11}, {1, 3, 5, 7, 11}}),
+    [](const testing::TestParamInfo<NumbersCase>& info) { return std::string(info.param.name); });
 
 // The setup as options (a header's, a search's child's) and back through the program's own parser.
 TEST(RunPlanTest, TheSetupsOptionsParseBackToTheSameSetup) {
@@ -151,13 +232,22 @@ TEST(RunPlanTest, TheSetupsOptionsParseBackToTheSameSetup) {
 }
 
 TEST(RunPlanTest, UsingAPlanSetsTheOptionsItsSetupSays) {
-    const sim::RunPlan plan = sim::DrawPlan(Busy());
+    for (const sim::RunPlan& plan : {sim::DrawPlan(Busy()), sim::WholePlan(sim::DrawPlan(Busy()))}) {
+        sim::SimOptions options;
+        sim::UsePlan(plan, options);
+        EXPECT_EQ(sim::SetupOf(options), plan.setup);
+        EXPECT_EQ(options.seed, plan.seed);
+        EXPECT_EQ(options.kickoffs, 9);
+        EXPECT_EQ(options.shotsPerKickoff, 6);
+        EXPECT_EQ(options.views, 3);
+        EXPECT_TRUE(options.playKickoffs.empty()) << "kickoffs 1 to 9";
+    }
+    // Written and drawn merged: the report names each kickoff, the most shots and views any has.
     sim::SimOptions options;
-    sim::UsePlan(plan, options);
-    EXPECT_EQ(sim::SetupOf(options), plan.setup);
-    EXPECT_EQ(options.seed, plan.seed);
-    EXPECT_EQ(options.kickoffs, 9);
-    EXPECT_TRUE(options.playKickoffs.empty()) << "kickoffs 1 to 9";
+    sim::UsePlan(WrittenOverDrawn(), options);
+    EXPECT_EQ(options.playKickoffs, (std::vector<int>{1, 2, 4, 5, 6, 9, 12}));
+    EXPECT_EQ(options.kickoffs, 12);
+    EXPECT_EQ(options.shotsPerKickoff, 6);
 }
 
 struct DamagedCase {
@@ -171,7 +261,7 @@ void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
 class DamagedPlanTest : public testing::TestWithParam<DamagedCase> {};
 
 TEST_P(DamagedPlanTest, IsRefusedNamingWhatIsWrong) {
-    nlohmann::json plan = sim::PlanToJson(sim::DrawPlan(Busy()));
+    nlohmann::json plan = sim::PlanToJson(WrittenOverDrawn());
     plan[nlohmann::json::json_pointer(GetParam().pointer)] = GetParam().value;
     try {
         sim::PlanFromJson(plan);
@@ -190,7 +280,11 @@ INSTANTIATE_TEST_SUITE_P(
                     DamagedCase{"ShotAimedNowhere", "/kickoffs/0/shots/0/1", "the moon", "aimed nowhere"},
                     DamagedCase{"ChangeOfNoKind", "/kickoffs/0/change/variable", "flit_post_moon",
                                 "no change sets flit_post_moon"},
-                    DamagedCase{"NoSetup", "/setup", nullptr, "\"games\""}),
+                    DamagedCase{"NoSetup", "/setup", nullptr, "\"games\""},
+                    DamagedCase{"DrawsTooManyKickoffs", "/drawn/kickoffs", 1000001, "\"kickoffs\""},
+                    DamagedCase{"DrawsShotsOfNoNumber", "/drawn/shots", "four", "\"shots\""},
+                    DamagedCase{"DrawnOutOfOrder", "/drawn/only/1", 1, "out of order"},
+                    DamagedCase{"DrawnBeyondItsCount", "/drawn/only/4", 10, "beyond"}),
     [](const testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

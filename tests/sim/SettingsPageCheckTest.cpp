@@ -36,7 +36,7 @@ TEST_P(SettingsPageClickTest, TheRightPluginSetsWhatItsBoxShows) {
             std::string(sim::kChangeKinds[static_cast<size_t>(kind)].variable) == c.variable)
             change.kind = kind;
     ASSERT_GE(change.kind, 0) << "the settings page has a box for " << c.variable;
-    sim::RunPlan plan = sim::DrawPlan(SmallRun(1));
+    sim::RunPlan plan = sim::WholePlan(sim::DrawPlan(SmallRun(1)));
     plan.kickoffs.front().change = change;
     run.Run(plan);
     EXPECT_NE(variable->text(), before) << "the click toggled " << c.variable;
