@@ -195,6 +195,7 @@ int Play(sim::OptionParser& parser, sim::SimOptions options, const char* argv0) 
         recheck.relay = options.relayFile;
         recheck.workDir = workFolder.path();
         recheck.runTimeout = options.runTimeout;
+        recheck.pictures = options.picturesDir;
         return sim::RunRecheck(recheck, *options.recheckPath, outputs.junit, options.quiet, stopSignal, stdout);
     }
     if (options.swarm) {

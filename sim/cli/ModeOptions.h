@@ -23,7 +23,7 @@ inline const std::array<ModeOptions, 4> kModeOptions{{
      {"--events", "--jobs", "--max-seconds", "--run-timeout", "--plugin", "--relay", "--workdir", "--quiet",
       "--no-progress"}},
     {"--recheck", "the recorded run's plan sets it",
-     {"--run-timeout", "--plugin", "--relay", "--workdir", "--quiet", "--no-progress", "--junit"}},
+     {"--run-timeout", "--plugin", "--relay", "--workdir", "--quiet", "--no-progress", "--pictures", "--junit"}},
 }};
 
 // The options that each choose what a command line plays: the modes above, a replay and a plan.

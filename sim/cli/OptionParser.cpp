@@ -219,7 +219,9 @@ OptionParser::Parts::Parts() {
                    "NETCODE_Log_Level in every game: 0 quiet, 1 relay connection lines, 3 every message")
         ->check(WholeNumber(kIntLowest, kIntHighest))->capture_default_str();
     CLI::Option* pictures = PathOption(app, "--pictures", options.picturesDir,
-                   "Write PNG pictures of what the players see into this folder");
+                   "Write PNG pictures of what the players see into this folder, and one of the first "
+                   "violation of each kind in each kickoff (a finding's picture); with --recheck, each "
+                   "rechecked file's in a folder of its own");
     app.add_option("--picture-kickoffs", options.pictureKickoffs,
                    "With --pictures: how many kickoffs to picture")
         ->check(WholeNumber(0, 1000))->capture_default_str()->needs(pictures);

@@ -106,6 +106,7 @@ RecheckOutcome Rechecker::Recheck(const std::filesystem::path& file) {
                                            "--run-timeout", SecondsArgument(limit)};
         if (settings_.plugin) arguments.insert(arguments.end(), {"--plugin", settings_.plugin->string()});
         if (settings_.relay) arguments.insert(arguments.end(), {"--relay", settings_.relay->string()});
+        if (settings_.pictures) arguments.insert(arguments.end(), {"--pictures", (*settings_.pictures / file.stem()).string()});
         const int id = players_->players.Start(arguments, log);
         RunDeadline deadline(limit);
         bool stopAsked = false;

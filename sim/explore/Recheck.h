@@ -27,6 +27,9 @@ struct RecheckSettings {
     std::optional<std::filesystem::path> relay;   // handed to each run, as --relay
     std::filesystem::path workDir;                // each run's files and host folders
     double runTimeout = 0.0;  // each run's limit; 0: the recorded run's, else the default of its plan
+    // --pictures: each run's pictures, its findings' among them, in a folder of this one named
+    // after its events file.
+    std::optional<std::filesystem::path> pictures;
 };
 
 struct RecheckOutcome {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "SimProgram.h"
 #include "SimTestSupport.h"
 #include "checks/OutlineCheck.h"
 #include "checks/OutlineJudge.h"
@@ -225,7 +226,9 @@ TEST_P(FindingPictureRunTest, OnePicturePerKindAndKickoffCaptionedWithWhatBroke)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, FindingPictureRunTest,
-    ::testing::Values(KindCase{"OutlineOfGoalsBesideTheirSpots", PLANTED_PLUGIN_PATH, [](sim::SimOptions&) {},
+    ::testing::Values(KindCase{"OutlineWithoutItsBottomSide", PLANTED_NO_BOTTOM_SIDE_PATH, [](sim::SimOptions&) {},
+                               sim::Violation::Kind::Outline},
+                      KindCase{"OutlineOfGoalsBesideTheirSpots", PLANTED_PLUGIN_PATH, [](sim::SimOptions&) {},
                                sim::Violation::Kind::Outline},
                       KindCase{"ProbeOfAClientThatLetsTheBallIn", PLANTED_CLIENT_SCORES_PATH, [](sim::SimOptions&) {},
                                sim::Violation::Kind::Probe},
@@ -236,6 +239,53 @@ INSTANTIATE_TEST_SUITE_P(
                                [](sim::SimOptions& options) { options.malformedMessages = true; },
                                sim::Violation::Kind::MalformedMessage}),
     [](const ::testing::TestParamInfo<KindCase>& info) { return info.param.name; });
+
+// ---- In every mode that takes --pictures ----------------------------------------------------------
+//
+// One failing run of the planted plugin recorded once; the run itself, its replay and its recheck
+// each draw the finding of its first kickoff, from what they played.
+
+struct ModeCase {
+    const char* name;
+    const char* arguments;  // after the program, in the recording's folder
+    const char* picture;    // where the outline finding's picture must be
+};
+
+void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.name; }
+
+class FindingPictureModeTest : public ::testing::TestWithParam<ModeCase> {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = new TempFolder("finding-modes");
+        const ProgramRun run = RunSim(std::string("--kickoffs 1 --games 2 --quiet --events run.jsonl --plugin ") +
+                                          PLANTED_PLUGIN_PATH,
+                                      folder_->path());
+        ASSERT_EQ(run.status, 1) << run.output;
+    }
+    static void TearDownTestSuite() { delete folder_; }
+    static TempFolder* folder_;
+};
+TempFolder* FindingPictureModeTest::folder_ = nullptr;
+
+TEST_P(FindingPictureModeTest, DrawsTheFindingOfWhatItPlayed) {
+    const ModeCase& c = GetParam();
+    const ProgramRun run = RunSim(std::string(c.arguments) + " --plugin " + PLANTED_PLUGIN_PATH, folder_->path());
+    EXPECT_EQ(run.status, 1) << run.output;
+    const std::filesystem::path picture = folder_->path() / c.picture;
+    ASSERT_TRUE(std::filesystem::is_regular_file(picture)) << picture << "\n" << run.output;
+    const Image image = ReadPng(picture.string());
+    EXPECT_EQ(image.Width, sim::kFindingPictureSize.X);
+    EXPECT_EQ(image.Height, sim::kFindingPictureSize.Y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, FindingPictureModeTest,
+    ::testing::Values(ModeCase{"Run", "--kickoffs 1 --games 2 --quiet --pictures ran", "ran/finding-k01-outline-g1.png"},
+                      ModeCase{"Replay", "--replay run.jsonl --quiet --pictures replayed",
+                               "replayed/finding-k01-outline-g1.png"},
+                      ModeCase{"Recheck", "--recheck run.jsonl --quiet --pictures rechecked",
+                               "rechecked/run/finding-k01-outline-g1.png"}),
+    [](const ::testing::TestParamInfo<ModeCase>& info) { return info.param.name; });
 
 // ---- The records a picture is drawn from ---------------------------------------------------------
 
