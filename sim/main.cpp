@@ -253,6 +253,7 @@ int Play(sim::OptionParser& parser, sim::SimOptions options, const char* argv0) 
     // a departure at the last record still ends the summary in place of a verdict.
     sim::TerminalReport report(options, stdout, stderr);
     report.SetStopReason([&replay] { return replay && replay->Diverged() ? replay->Describe() : std::string(); });
+    report.SetReplaysSession(recording && plan.windowSession);
     std::vector<sim::RunObserver*> observers;
     if (replay) observers.push_back(replay.get());
     observers.push_back(&report);
@@ -280,7 +281,17 @@ int Play(sim::OptionParser& parser, sim::SimOptions options, const char* argv0) 
             } else if (replay) {
                 replayed = [&runner, &plan] { return runner.Run(plan); };
             }
-            return options.window ? sim::RunWindow(options, match, runner, replayed) : replayed();
+            if (!options.window) return replayed();
+            if (!replay) return sim::RunWindow(options, match, runner);
+            // The window stays open at the replay's end and plays the recording again for a jump.
+            sim::WindowReplay shown;
+            shown.play = replayed;
+            shown.divergence = [&replay] { return replay->Diverged() ? replay->Describe() : std::string(); };
+            shown.signalled = [] { return sim::StopSignal() != 0; };
+            shown.file = *options.replayFile;
+            shown.plugins = plugins;
+            shown.workDir = workFolder.path();
+            return sim::RunWindow(options, match, runner, &shown);
         };
     std::string consoles;
     if (options.showConsole != 0)

@@ -75,21 +75,24 @@ void TerminalReport::OnStart(SimulatedMatch& match) {
     const int games = match.GameCount();
     std::fprintf(out_, "Flitpost simulator: %s (the match host's", Plural(games, "game").c_str());
     if (games > 1) std::fprintf(out_, " and %s", Plural(games - 1, "online client").c_str());
-    if (options_.window)
-        std::fprintf(out_, "), playlist %d, kickoffs and shots as asked in the window, seed %u\n",
-                     options_.playlistId, options_.seed);
-    else if (!options_.playKickoffs.empty()) {
-        // A cut of a longer run: its kickoffs by their numbers in that run.
+    // What the run plays: the window's user's steps, a cut of a longer run (its kickoffs by their
+    // numbers in that run), or its kickoffs.
+    std::string played;
+    if (options_.window && (!options_.replayFile || replaysSession_)) {
+        played = options_.replayFile ? "kickoffs and shots as its window's user took them"
+                                     : "kickoffs and shots as asked in the window";
+    } else if (!options_.playKickoffs.empty()) {
         std::string numbers;
         for (const int number : options_.playKickoffs) numbers += (numbers.empty() ? "" : ", ") + std::to_string(number);
-        const int played = static_cast<int>(options_.playKickoffs.size());
-        std::fprintf(out_, "), playlist %d, kickoff%s %s of %d, up to %s each, seed %u\n",
-                     options_.playlistId, played == 1 ? "" : "s", numbers.c_str(), options_.kickoffs,
-                     Plural(options_.shotsPerKickoff, "shot").c_str(), options_.seed);
-    } else
-        std::fprintf(out_, "), playlist %d, %s, up to %s each, seed %u\n", options_.playlistId,
-                     Plural(options_.kickoffs, "kickoff").c_str(), Plural(options_.shotsPerKickoff, "shot").c_str(),
-                     options_.seed);
+        played = (options_.playKickoffs.size() == 1 ? "kickoff " : "kickoffs ") + numbers + " of " +
+                 std::to_string(options_.kickoffs) + ", up to " + Plural(options_.shotsPerKickoff, "shot") + " each";
+    } else {
+        played = Plural(options_.kickoffs, "kickoff") + ", up to " + Plural(options_.shotsPerKickoff, "shot") + " each";
+    }
+    // A replay the window shows takes no steps of the window's.
+    if (options_.window && options_.replayFile)
+        played = "replay of " + options_.replayFile->string() + ": " + played + (replaysSession_ ? "" : ", as recorded");
+    std::fprintf(out_, "), playlist %d, %s, seed %u\n", options_.playlistId, played.c_str(), options_.seed);
     std::fprintf(out_, "Relay: %s\n", FaultsText(options_).c_str());
     if (options_.forgeSenders)
         std::fprintf(out_, "Forged senders: at each kickoff every game is also handed goal messages from "

@@ -31,6 +31,8 @@ public:
     // Why a run that stopped early stopped, when it was not a signal or a failed write (a replay
     // that departed from its recording): asked at the end, its text ends the summary.
     void SetStopReason(std::function<std::string()> reason) { stopReason_ = std::move(reason); }
+    // The run replays a window session's recording: its kickoffs and shots come as its user took them.
+    void SetReplaysSession(bool session) { replaysSession_ = session; }
     // Clears the progress line for good, before the run's watch ends the run from its own thread.
     void StopProgress() {
         if (progress_) progress_->Stop();
@@ -56,6 +58,7 @@ private:
     std::unique_ptr<ProgressLine> progress_;  // none without progress
     int kickoffsStarted_ = 0;  // for "kickoff K of N": a cut run's kickoffs have other numbers
     std::function<std::string()> stopReason_;
+    bool replaysSession_ = false;
 };
 
 }  // namespace sim

@@ -7,7 +7,7 @@ namespace sim {
 
 bool WindowBuiltIn() { return false; }
 
-Totals RunWindow(const SimOptions&, SimulatedMatch&, MatchRunner&, const std::function<Totals()>&) {
+Totals RunWindow(const SimOptions&, SimulatedMatch&, MatchRunner&, const WindowReplay*) {
     throw std::logic_error("this program has no window; flitpost-sim-window has");
 }
 

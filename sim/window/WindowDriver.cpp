@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "common/Plural.h"
 #include "host/world/Arena.h"
 #include "model/Ends.h"
 #include "pictures/ArenaPicture.h"
@@ -24,7 +25,7 @@ namespace {
 
 static_assert(keycode::kSpace == GLFW_KEY_SPACE && keycode::kEscape == GLFW_KEY_ESCAPE && keycode::kTab == GLFW_KEY_TAB &&
                   keycode::kRight == GLFW_KEY_RIGHT && keycode::kLeft == GLFW_KEY_LEFT && 'K' == GLFW_KEY_K &&
-                  '1' == GLFW_KEY_1 && 'E' == GLFW_KEY_E,
+                  '1' == GLFW_KEY_1 && 'E' == GLFW_KEY_E && 'V' == GLFW_KEY_V && 'J' == GLFW_KEY_J,
               "kWindowKeys' codes are GLFW's");
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
@@ -41,6 +42,19 @@ constexpr double kGoalFlashSeconds = 1.5;
 constexpr flitpost::render::Rgba kGoalFlashColour{255, 255, 255, 255};
 // The lit frame stands this far outside the goal, so that the goal's own outline stays in view.
 constexpr float kGoalFlashMargin = 60.0f;
+// Played again up to a kickoff, the window still shows how far it got this often (wall time).
+constexpr std::chrono::milliseconds kFastFrameEvery{100};
+const ImVec4 kViolationColour(1.0f, 0.3f, 0.3f, 1.0f);
+const ImVec4 kChosenColour(1.0f, 0.85f, 0.4f, 1.0f);
+
+// A divergence as the window says it: its first line (the records themselves go to the terminal).
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+void ColouredWrapped(const ImVec4& colour, const std::string& text) {
+    ImGui::PushStyleColor(ImGuiCol_Text, colour);
+    ImGui::TextWrapped("%s", text.c_str());
+    ImGui::PopStyleColor();
+}
 
 std::string HeldText(const HeldEnd& end) {
     if (!end.on) return "switched off";
@@ -117,7 +131,11 @@ WindowDriver::WindowDriver(const SimOptions& options, SimulatedMatch& match, Mat
     tickListener_ = match_.AddTickListener([this] { AfterTick(); });
 }
 
-WindowDriver::~WindowDriver() { match_.RemoveTickListener(tickListener_); }
+WindowDriver::~WindowDriver() {
+    match_.RemoveTickListener(tickListener_);
+    // A match played again goes before the window does: its settings windows are let go of first.
+    for (int game = 0; game < match_.GameCount(); ++game) window_.Forget(match_.game(game).settingsWindow().context());
+}
 
 void WindowDriver::Say(const std::string& line) const {
     std::printf("window: %s\n", line.c_str());
@@ -153,21 +171,114 @@ Totals WindowDriver::Run() {
     return runner_.Finish();
 }
 
-Totals WindowDriver::Watch(const std::function<Totals()>& play) {
+WindowDriver::WatchEnd WindowDriver::Watch(const WindowReplay& replay, ViolationList& violations, int jumpTo) {
     watching_ = true;
+    replay_ = &replay;
+    violations_ = &violations;
+    collects_ = jumpTo == 0;
+    fastTo_ = jumpTo;
     games_.assign(static_cast<size_t>(match_.GameCount()), FollowedGame{});
     const Vector2 size = window_.FramebufferSize();
-    Say("open, " + std::to_string(size.X) + " x " + std::to_string(size.Y) + ", watching a replay, viewing game 1");
+    if (jumpTo == 0)
+        Say("open, " + std::to_string(size.X) + " x " + std::to_string(size.Y) + ", watching a replay of " +
+            replay.file.string() + ", viewing game 1");
+    else
+        Say("jumping to kickoff " + std::to_string(jumpTo) + ": " + replay.file.string() +
+            " plays again from its start");
     FollowGames();
-    runner_.AlsoStopWhen([this] { return window_.CloseRequested(); });
+    // A replay played again stops for the next jump; the one first played goes on to its verdict.
+    runner_.AlsoStopWhen([this] { return window_.CloseRequested() || (!collects_ && jumpAsked_ != 0); });
     clockStart_ = Clock::now();
-    const Totals totals = play();
+    WatchEnd end;
+    end.totals = replay.play();
     runner_.AlsoStopWhen(nullptr);
-    Say(window_.DisplayLost()      ? "the connection to the display was lost"
-        : window_.CloseRequested() ? "closed before the replay's end"
-        : totals.interrupted       ? "closed by a signal"
-                                   : "the replay is over");
-    return totals;
+    fastTo_ = 0;
+    paused_ = false;
+    FollowGames();
+    NoteDivergence();
+    if (window_.DisplayLost()) {
+        Say("the connection to the display was lost");
+        return end;
+    }
+    if (window_.CloseRequested()) {
+        Say("closed before the replay's end");
+        return end;
+    }
+    if (Signalled()) {
+        Say("closed by a signal");
+        return end;
+    }
+    if (!collects_ && jumpAsked_ != 0) {
+        end.jumpTo = jumpAsked_;
+        return end;
+    }
+    // Stopped for a reason of the run's own (its events file could not be written): nothing to show.
+    if (end.totals.interrupted && divergence_.empty()) {
+        Say("the replay was stopped");
+        return end;
+    }
+    over_ = true;
+    Say(divergence_.empty() ? "the replay is over; the window stays open (Esc closes it)"
+                            : "the replay stopped where it diverged; the window stays open (Esc closes it)");
+    if (collects_) SayViolations();
+    // A jump asked for while the replay first played waited for its verdict.
+    if (jumpAsked_ == 0) StayOpen();
+    if (jumpAsked_ != 0) {
+        end.jumpTo = jumpAsked_;
+        return end;
+    }
+    Say(window_.DisplayLost() ? "the connection to the display was lost" : Signalled() ? "closed by a signal" : "closed");
+    return end;
+}
+
+void WindowDriver::StayOpen() {
+    while (!window_.CloseRequested() && !Signalled() && jumpAsked_ == 0) {
+        HandleInput();
+        Frame();
+        std::this_thread::sleep_for(std::chrono::duration<double>(kFrameSeconds));
+    }
+}
+
+void WindowDriver::HoldWhilePaused() {
+    while (paused_ && !Closing()) {
+        Frame();
+        std::this_thread::sleep_for(std::chrono::duration<double>(kFrameSeconds));
+        HandleInput();
+    }
+}
+
+void WindowDriver::NoteDivergence() {
+    if (!divergence_.empty() || replay_ == nullptr || !replay_->divergence) return;
+    const std::string why = replay_->divergence();
+    if (why.empty()) return;
+    divergence_ = FirstLine(why);
+    Say(divergence_);
+}
+
+void WindowDriver::AskJump() {
+    const int kickoff = violations_->ChosenKickoff();
+    if (replay_ == nullptr) {
+        Say("only a replay jumps to a violation (--replay FILE --window)");
+        return;
+    }
+    if (kickoff == 0) {
+        Say(violations_->empty() ? "no violation to jump to" : "no violation chosen: V chooses one");
+        return;
+    }
+    jumpAsked_ = kickoff;
+    if (collects_ && !over_)
+        Say("jumps to kickoff " + std::to_string(kickoff) + " once the replay is over");
+}
+
+void WindowDriver::SayViolations() const {
+    if (violations_->empty()) {
+        Say(divergence_.empty() ? "lists no violations: every check held"
+                                : "lists no violations: none came before the replay diverged");
+        return;
+    }
+    Say("lists " + Plural(violations_->count(), "invariant violation") +
+        " by kind and kickoff (V chooses one, J jumps to its kickoff):");
+    for (const ViolationList::Row& row : violations_->Rows()) Say((row.indented ? "    " : "  ") + row.text);
 }
 
 void WindowDriver::AfterTick() {
@@ -192,12 +303,18 @@ void WindowDriver::AfterTick() {
     if (ticks_ % kFollowEveryTicks == 0) FollowGames();
     // Once closing, whatever is still being played runs to its end without being shown.
     if (Closing()) return;
-    HandleInput();
-    while (paused_ && !Closing()) {
-        Frame();
-        std::this_thread::sleep_for(std::chrono::duration<double>(kFrameSeconds));
-        HandleInput();
+    // On the way to a jump's kickoff: no pacing, a frame now and then to show how far it got.
+    if (fastTo_ > 0) {
+        const Clock::time_point now = Clock::now();
+        if (now - lastFastFrame_ >= kFastFrameEvery) {
+            lastFastFrame_ = now;
+            HandleInput();
+            Frame();
+        }
+        return;
     }
+    HandleInput();
+    HoldWhilePaused();
     // A frame per 1/60 s of the game's time, fewer while drawing falls behind the game's rate.
     const double sinceFrame = simulated_ - lastFrameSimulated_;
     const auto due = clockStart_ + std::chrono::duration_cast<Clock::duration>(
@@ -261,6 +378,12 @@ void WindowDriver::HandleInput() {
                 break;
             case KeyAction::OrbitLeft: orbitDegrees_ -= 10.0; break;
             case KeyAction::OrbitRight: orbitDegrees_ += 10.0; break;
+            case KeyAction::NextViolation:
+                violations_->ChooseNext();
+                if (const std::optional<size_t> row = violations_->chosen())
+                    Say("chosen: " + violations_->Rows()[*row].text);
+                break;
+            case KeyAction::JumpToViolation: AskJump(); break;
         }
     }
 }
@@ -390,6 +513,15 @@ void WindowDriver::DrawPanel() {
                                    ImGuiWindowFlags_NoSavedSettings;
     PlacePanel(layout.match, true);
     ImGui::Begin("Match", nullptr, fixed);
+    if (replay_ != nullptr) {
+        const std::string file = replay_->file.filename().string();
+        if (fastTo_ > 0) ImGui::TextWrapped("Replay of %s: playing it again to kickoff %d", file.c_str(), fastTo_);
+        else if (over_ && !divergence_.empty()) ImGui::TextWrapped("Replay of %s: stopped where it diverged", file.c_str());
+        else if (over_) ImGui::TextWrapped("Replay of %s: over, every record as recorded", file.c_str());
+        else if (!collects_) ImGui::TextWrapped("Replay of %s: played again from its start", file.c_str());
+        else ImGui::TextWrapped("Replay of %s: kickoffs and shots as recorded", file.c_str());
+        if (!divergence_.empty()) ColouredWrapped(kViolationColour, divergence_);
+    }
     ImGui::TextWrapped("%s", GameLine(viewed_, match_.GameCount()).c_str());
     ImGui::Text("Kickoff %d, shot %d, t = %.2f s%s", kickoffs_, shots_, match_.game(0).scheduler().Now(),
                 paused_ ? "  (paused)" : "");
@@ -419,7 +551,7 @@ void WindowDriver::DrawPanel() {
                        "switches stay as its player left them: its goals follow the match host.");
     const host::RelayCounters relay = match_.network().counters();
     ImGui::TextWrapped("Relay: %s", CountersText(relay).c_str());
-    if (violations_ > 0) ImGui::TextColored(ImVec4(1.0f, 0.3f, 0.3f, 1.0f), "%d invariant violations", violations_);
+    DrawViolations();
     ImGui::End();
 
     PlacePanel(layout.outcomes);
@@ -432,9 +564,53 @@ void WindowDriver::DrawPanel() {
     ImGui::End();
 }
 
+// Each row selectable, its words wrapped across the panel; a click chooses the row and jumps.
+void WindowDriver::DrawViolations() {
+    if (violations_->empty()) return;
+    ImGui::Separator();
+    ColouredWrapped(kViolationColour, Plural(violations_->count(), "invariant violation") +
+                                          (replay_ != nullptr ? " (V chooses one, J or a click jumps to its kickoff)" : ""));
+    const std::vector<ViolationList::Row> rows = violations_->Rows();
+    const std::optional<size_t> chosen = violations_->chosen();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const ViolationList::Row& row = rows[i];
+        const float indent = row.indented ? ImGui::GetFontSize() : 0.0f;
+        if (indent > 0.0f) ImGui::Indent(indent);
+        const ImVec2 start = ImGui::GetCursorPos();
+        const float wrap = ImGui::GetContentRegionAvail().x;
+        const ImVec2 text = ImGui::CalcTextSize(row.text.c_str(), nullptr, false, wrap);
+        ImGui::PushID(static_cast<int>(i));
+        const bool isChosen = chosen && *chosen == i;
+        if (row.kickoff > 0 && ImGui::Selectable("##row", isChosen, ImGuiSelectableFlags_AllowItemOverlap,
+                                                 ImVec2(0.0f, text.y))) {
+            violations_->Choose(i);
+            AskJump();
+        }
+        if (isChosen && chosenShown_ != i) {
+            ImGui::SetScrollHereY();
+            chosenShown_ = i;
+        }
+        ImGui::PopID();
+        if (row.kickoff > 0) ImGui::SetCursorPos(start);
+        ImGui::PushTextWrapPos(start.x + wrap);
+        ImGui::TextColored(isChosen ? kChosenColour : ImVec4(1.0f, 1.0f, 1.0f, 1.0f), "%s", row.text.c_str());
+        ImGui::PopTextWrapPos();
+        if (indent > 0.0f) ImGui::Unindent(indent);
+    }
+}
+
 void WindowDriver::OnKickoff(SimulatedMatch&, const KickoffRecord& kickoff) {
     kickoffs_ = kickoff.number;
     shots_ = 0;
+    // The kickoff a jump went to: shown as it begins, paused until the user goes on.
+    if (fastTo_ > 0 && kickoff.number >= fastTo_) {
+        fastTo_ = 0;
+        paused_ = true;
+        FollowGames();
+        Say("at kickoff " + std::to_string(kickoff.number) + ", paused (P plays on)");
+        HoldWhilePaused();
+        clockStart_ = Clock::now() - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(simulated_));
+    }
 }
 
 void WindowDriver::OnShot(SimulatedMatch&, const KickoffRecord&, const ShotRecord& shot) { shots_ = shot.number; }
@@ -479,6 +655,8 @@ void WindowDriver::FlashGoal(const ShotRecord& shot) {
     flash_ = std::move(flash);
 }
 
-void WindowDriver::OnViolation(const Violation&) { ++violations_; }
+void WindowDriver::OnViolation(const Violation& violation) {
+    if (collects_) violations_->Add(violation);
+}
 
 }  // namespace sim::window

@@ -3,7 +3,9 @@
 // plays with its usual checks and observers; every tick of the match is paced to the game's rate
 // and shown. The viewed game's host settings window takes the real mouse, so its clicks reach the
 // plugin's settings page as a player's would. What changes (a game's switches, the goals a game
-// holds) is written to standard output as "window: ..." lines.
+// holds) is written to standard output as "window: ..." lines. A replay it shows stays open at its
+// end with its violations listed (ViolationList), and a chosen one's kickoff is played again from the
+// recording's start by another driver, in a match of its own (RunWindow).
 #include <chrono>
 #include <deque>
 #include <optional>
@@ -17,6 +19,8 @@
 #include "run/MatchRunner.h"
 #include "run/RunObserver.h"
 #include "window/LiveWindow.h"
+#include "window/ViolationList.h"
+#include "window/Window.h"
 #include "window/WindowCameras.h"
 
 namespace sim::window {
@@ -42,10 +46,21 @@ public:
 
     // Kicks off once, then plays what the user asks for until the window is closed. Returns the totals.
     Totals Run();
-    // Shows a replay while `play` plays it: the recording takes every step, the window draws,
+    // How a watched replay ended for the window.
+    struct WatchEnd {
+        Totals totals;
+        int jumpTo = 0;  // the kickoff the user chose to see again; 0: the window was closed
+    };
+    // Shows a replay while `replay.play` plays it: the recording takes every step, the window draws,
     // pauses, turns the camera and closes (which stops the replay where it is). The settings pages
-    // are shown but take no clicks or keys, which would change what is replayed.
-    Totals Watch(const std::function<Totals()>& play);
+    // are shown but take no clicks or keys, which would change what is replayed. At the replay's end
+    // (or where it diverged) the window stays open with its last view and the violations listed,
+    // until it is closed or a violation is chosen to jump to.
+    // The driver of the replay as first played collects the violations into `violations`; with
+    // `jumpTo`, the replay is one played again: it goes without pacing or frames to that kickoff,
+    // pauses as it begins and lists the violations collected before, and a jump chosen meanwhile
+    // stops it.
+    WatchEnd Watch(const WindowReplay& replay, ViolationList& violations, int jumpTo = 0);
 
     void OnKickoff(SimulatedMatch& match, const KickoffRecord& kickoff) override;
     void OnShot(SimulatedMatch& match, const KickoffRecord& kickoff, const ShotRecord& shot) override;
@@ -53,6 +68,16 @@ public:
     void OnViolation(const Violation& violation) override;
 
 private:
+    // Frames until the window is closed, a stop signal comes or a jump is chosen.
+    void StayOpen();
+    // While paused inside a step (a jumped-to kickoff), frames until resumed or closing.
+    void HoldWhilePaused();
+    // The user asked to see the chosen violation's kickoff.
+    void AskJump();
+    void SayViolations() const;
+    // Says a replay's divergence, once.
+    void NoteDivergence();
+    bool Signalled() const { return replay_ != nullptr && replay_->signalled && replay_->signalled(); }
     void AfterTick();
     void HandleInput();
     // What changed in a game's settings since last seen, each change reported to the runner.
@@ -61,6 +86,7 @@ private:
     void Frame();
     void DrawScene();
     void DrawPanel();
+    void DrawViolations();
     void FlashGoal(const ShotRecord& shot);
     host::CameraPose ViewedPose() const;
     void PaceToGameRate();
@@ -104,13 +130,24 @@ private:
         double until = 0.0;  // in the game's seconds
     };
     std::optional<GoalFlash> flash_;
-    int violations_ = 0;
+    // The violations listed: a session's own, or a replay's as first played (shared by the drivers
+    // of its replays played again).
+    ViolationList ownViolations_;
+    ViolationList* violations_ = &ownViolations_;
+    bool collects_ = true;  // adds the violations it is told of to the list
+    const WindowReplay* replay_ = nullptr;
+    int fastTo_ = 0;    // played again up to this kickoff, without pacing or frames
+    int jumpAsked_ = 0;  // the kickoff a jump was asked to
+    bool over_ = false;  // the replay has ended: the window stays open
+    std::string divergence_;  // the replay's, as the panel shows it
+    std::optional<size_t> chosenShown_;  // the chosen row the panel last scrolled to
     long ticks_ = 0;
 
     using Clock = std::chrono::steady_clock;
     Clock::time_point clockStart_;  // when the match's clock, counted from the window's start, was 0
     double simulated_ = 0.0;
     double lastFrameSimulated_ = -1.0;
+    Clock::time_point lastFastFrame_{};
 };
 
 }  // namespace sim::window

@@ -11,7 +11,7 @@ namespace sim::window {
 
 enum class KeyAction {
     Kickoff, ShootWall, ShootGoalMouth, ShootRelocatedGoal, ShootEdge, OtherEnd, NextGame, Camera,
-    OrbitLeft, OrbitRight, Pause, Close,
+    OrbitLeft, OrbitRight, Pause, NextViolation, JumpToViolation, Close,
 };
 
 namespace keycode {
@@ -31,7 +31,7 @@ struct WindowKey {
     const char* does;  // in docs/window.md
 };
 
-inline constexpr std::array<WindowKey, 13> kWindowKeys{{
+inline constexpr std::array<WindowKey, 15> kWindowKeys{{
     {'K', "K", "K", KeyAction::Kickoff, "kickoff",
      "start a kickoff: the match host draws new spots and the relay sends them"},
     {'1', "1", "1", KeyAction::ShootWall, "shoot at the wall", "shoot at the back wall"},
@@ -49,6 +49,10 @@ inline constexpr std::array<WindowKey, 13> kWindowKeys{{
     {keycode::kRight, "→", "Right", KeyAction::OrbitRight, "the other way", "turn the orbit camera the other way"},
     {'P', "P", "P", KeyAction::Pause, "pause", "pause and resume"},
     {keycode::kSpace, "Space", "Space", KeyAction::Pause, "pause", "pause and resume, as `P`"},
+    {'V', "V", "V", KeyAction::NextViolation, "choose a violation",
+     "choose the next violation the panel lists (a click on one chooses it and jumps)"},
+    {'J', "J", "J", KeyAction::JumpToViolation, "jump to its kickoff",
+     "a replay only: play the recording again from its start to the chosen violation's kickoff, paused there"},
     {keycode::kEscape, "Esc", "Esc", KeyAction::Close, "close",
      "end the run: the usual summary and exit status (closing the window does the same)"},
 }};

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <ostream>
 #include <regex>
@@ -484,11 +485,123 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, WatchedReplayTest,
     testing::Values(
         // Keys that would take a step of their own (a kickoff, a shot) change nothing of the replay.
-        WatchCase{"ToItsEnd", "3", {"search --sync --name 'Flitpost simulator' windowfocus --sync key k key 3"},
-                  {"window: the replay is over", "Replayed .*: every record as recorded\\.", "All invariants held\\."}},
+        // At its end the window stays open with nothing listed, until Esc.
+        WatchCase{"ToItsEnd", "3",
+                  {"search --sync --name 'Flitpost simulator' windowfocus --sync key k key 3",
+                   "wait:window: the replay is over", "wait:window: lists no violations: every check held",
+                   "sleep 1 key Escape"},
+                  {"window: the replay is over; the window stays open", "window: closed\n",
+                   "Replayed .*: every record as recorded\\.", "All invariants held\\."}},
         WatchCase{"ClosedEarly", "40", {"wait:Kickoff 2 (", "search --sync --name 'Flitpost simulator' windowfocus --sync key Escape"},
                   {"window: closed before the replay's end", "Stopped after \\d+ kickoffs?\\.",
                    "Replayed .* until its window was closed: every record as recorded\\."}}),
     [](const testing::TestParamInfo<WatchCase>& info) { return std::string(info.param.name); });
+
+
+// Whether process `pid` runs (an ended one not yet waited for is no longer running), from /proc.
+bool Running(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    const size_t name = line.rfind(')');
+    return name != std::string::npos && name + 2 < line.size() && line[name + 2] != 'Z' && line[name + 2] != 'X';
+}
+
+// A kept finding watched in the window against the planted plugin it was found in: the window stays
+// open at the replay's end and lists the violations by kind and kickoff, in the panel and in its
+// "window: ..." lines, which take their words from the same rows; a chosen one's kickoff is played
+// again from the recording's start and paused there; Esc closes it with the replay's verdict.
+// Against the plugin as built the same recording diverges, and the window says so.
+struct FindingCase {
+    const char* name;
+    const char* finding;  // in tests/findings, without ".jsonl"
+    const char* plugin;   // the planted plugin it breaks; nullptr: the plugin as built
+    // Once the window said it stays open: as in SessionCase, and "signal:N" sends signal N.
+    std::vector<std::string> steps;
+    int exitStatus;
+    std::vector<std::string> expected;  // patterns found in the output, each
+    std::vector<std::string> refused;   // patterns found nowhere in the output
+};
+void PrintTo(const FindingCase& c, std::ostream* os) { *os << c.name; }
+
+class WatchedFindingTest : public testing::TestWithParam<FindingCase> {};
+
+TEST_P(WatchedFindingTest, StaysOpenListsItsViolationsAndJumpsToOne) {
+    const FindingCase& c = GetParam();
+    TempFolder temporary("finding-tmp");
+    const std::string file = std::string(FLITPOST_FINDINGS_DIR) + "/" + c.finding + ".jsonl";
+    std::vector<std::string> argv = {FLITPOST_SIM_PATH, "--replay", file, "--window", "--no-progress"};
+    if (c.plugin != nullptr) argv.insert(argv.end(), {"--plugin", c.plugin});
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    ChildProcess watch(argv, {{"DISPLAY", display.name()},
+                              {"LP_NUM_THREADS", "0"},
+                              {"ASAN_OPTIONS", "detect_leaks=0"},
+                              {"TMPDIR", temporary.path().string()}});
+    ASSERT_TRUE(watch.started());
+    ASSERT_TRUE(watch.WaitForLine("the window stays open (Esc closes it)", seconds(120))) << watch.output();
+    // Still there after its end, until asked to close (its lines are left for the steps to read).
+    std::this_thread::sleep_for(seconds(2));
+    EXPECT_TRUE(Running(watch.pid())) << "the window closed at the replay's end\n" << watch.output();
+    for (const std::string& step : c.steps) {
+        if (step.rfind("wait:", 0) == 0) {
+            ASSERT_TRUE(watch.WaitForLine(step.substr(5), seconds(120))) << step << "\n" << watch.output();
+        } else if (step.rfind("signal:", 0) == 0) {
+            ASSERT_EQ(kill(watch.pid(), std::stoi(step.substr(7))), 0);
+        } else {
+            ASSERT_EQ(RunCommand(display.Command("xdotool " + step)), 0);
+        }
+    }
+    EXPECT_EQ(watch.WaitForExit(seconds(60)), c.exitStatus) << watch.output();
+    for (const std::string& pattern : c.expected)
+        EXPECT_TRUE(std::regex_search(watch.output(), std::regex(pattern))) << pattern << "\n" << watch.output();
+    for (const std::string& pattern : c.refused)
+        EXPECT_FALSE(std::regex_search(watch.output(), std::regex(pattern))) << pattern << "\n" << watch.output();
+    EXPECT_TRUE(std::filesystem::is_empty(temporary.path())) << "the run's temporary folder stayed behind";
+}
+
+constexpr const char* kFocusThen = "search --sync --name 'Flitpost simulator' windowfocus --sync ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WatchedFindingTest,
+    testing::Values(
+        // Two kinds in kickoff 4: chosen with V, jumped to with J, played on with P to the end again.
+        FindingCase{"HostPlaysOtherGoals", "host-plays-other-goals", PLANTED_OTHER_GOALS_PATH,
+                    {"wait:window:   1 at the probes at kickoff 4: game 1: a ball just past the +Y plane",
+                     "wait:window:   26 by what games draw (kickoff 4; game 1), the first at kickoff 4: game 1 draws",
+                     std::string(kFocusThen) + "key v", "wait:window: chosen: 1 at the probes at kickoff 4",
+                     "key j", "wait:window: at kickoff 4, paused (P plays on)", "key p",
+                     "wait:window: the replay is over", "sleep 0.5 key Escape"},
+                    1,
+                    {"Flitpost simulator: .*replay of .*host-plays-other-goals\\.jsonl: kickoff 4 of 4, .*as recorded",
+                     "window: lists 27 invariant violations by kind and kickoff",
+                     "window: jumping to kickoff 4: .*host-plays-other-goals\\.jsonl plays again from its start",
+                     "window: closed\n", "Replayed .*: every record as recorded\\."},
+                    {"diverged", "closed by a signal", "as asked in the window"}},
+        // A client's game and the match host's in kickoff 6; closed while paused there, on game 2.
+        FindingCase{"ClientScoresInsteadOfRebound", "client-scores-instead-of-rebound", PLANTED_CLIENT_SCORES_PATH,
+                    {"wait:window:   ", std::string(kFocusThen) + "key v", "wait:window: chosen: ", "key j",
+                     "wait:window: at kickoff 6, paused (P plays on)", "key Tab", "wait:window: viewing game 2",
+                     "key Escape"},
+                    1,
+                    {"window: lists [0-9]+ invariant violations? by kind and kickoff",
+                     "window:   [0-9]+ at the probes .*kickoff 6", "window: closed before the replay's end",
+                     "Replayed .*: every record as recorded\\."},
+                    {"diverged", "closed by a signal"}},
+        // The plugin as built no longer breaks where the recording does: diverged, said in the
+        // window and on the terminal, and no signal came.
+        FindingCase{"DivergedAgainstThePluginAsBuilt", "host-plays-other-goals", nullptr,
+                    {std::string(kFocusThen) + "key j", "wait:window: no violation to jump to", "key Escape"},
+                    1,
+                    {"window: replay diverged at kickoff 4: the recording has a violation record here",
+                     "\nreplay diverged at kickoff 4: the recording has a violation record here",
+                     "window: the replay stopped where it diverged; the window stays open",
+                     "window: lists no violations: none came before the replay diverged", "window: closed\n"},
+                    {"closed by a signal", "every record as recorded"}},
+        // A stop signal closes the open window: no verdict, 128 + the signal.
+        FindingCase{"SignalWhileOpen", "host-plays-other-goals", PLANTED_OTHER_GOALS_PATH,
+                    {"signal:" + std::to_string(SIGTERM)}, 128 + SIGTERM, {"window: closed by a signal"},
+                    {"Replayed "}}),
+    [](const testing::TestParamInfo<FindingCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
