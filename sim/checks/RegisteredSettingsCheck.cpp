@@ -22,6 +22,17 @@ std::string BoundText(bool on, float value) {
 
 std::string InQuotes(const std::string& text) { return "\"" + text + "\""; }
 
+// The default texts a module already running gives its numeric variables: what their change
+// handlers last mirrored, which is what the host's variables hold while nothing changed them since.
+std::map<std::string, std::string> HeldDefaults(host::Host& host) {
+    std::map<std::string, std::string> held;
+    for (const char* name : {"flit_post_back", "flit_post_num_slices", "flit_post_line_width"})
+        if (const host::CVar* var = host.cvars().Find(name)) held[name] = std::to_string(var->intValue());
+    if (const host::CVar* render = host.cvars().Find("flit_post_render"))
+        held["flit_post_render"] = render->number() != 0.0f ? "1" : "0";
+    return held;
+}
+
 void CompareField(std::vector<std::string>& problems, const std::string& name, const char* what,
              const std::string& registered, const std::string& designed) {
     if (registered != designed)
@@ -30,7 +41,8 @@ void CompareField(std::vector<std::string>& problems, const std::string& name, c
 
 }  // namespace
 
-std::vector<std::string> JudgeRegistrations(const std::vector<host::CVarRegistration>& registrations) {
+std::vector<std::string> JudgeRegistrations(const std::vector<host::CVarRegistration>& registrations,
+                                            const std::map<std::string, std::string>& held) {
     std::vector<std::string> problems;
     size_t next = 0;
     for (const host::CVarRegistration& r : registrations) {
@@ -47,7 +59,12 @@ std::vector<std::string> JudgeRegistrations(const std::vector<host::CVarRegistra
             continue;
         }
         ++next;
-        CompareField(problems, r.name, "the default", InQuotes(r.defaultValue), InQuotes(row.defaultText));
+        const auto kept = held.find(r.name);
+        if (kept == held.end())
+            CompareField(problems, r.name, "the default", InQuotes(r.defaultValue), InQuotes(row.defaultText));
+        else if (r.defaultValue != kept->second)
+            problems.push_back(r.name + " registered with the default " + InQuotes(r.defaultValue) +
+                               " where its module variable, kept with the library, gives " + InQuotes(kept->second));
         CompareField(problems, r.name, "the description", InQuotes(r.description), InQuotes(row.description));
         CompareField(problems, r.name, "the lower bound", BoundText(r.min.enabled, r.min.value), BoundText(row.hasMin, row.min));
         CompareField(problems, r.name, "the upper bound", BoundText(r.max.enabled, r.max.value), BoundText(row.hasMax, row.max));
@@ -67,12 +84,20 @@ void RegisteredSettingsCheck::JudgeNewLoads(SimulatedMatch& match) {
         std::vector<host::CVarRegistration> registrations;
         for (const host::CVarRegistration& r : host.cvars().Registrations())
             if (r.owner == owner) registrations.push_back(r);
-        for (const std::string& problem : JudgeRegistrations(registrations))
-            Found(Violation::Kind::RegisteredSettings, "game " + std::to_string(game + 1) + ": " + problem);
+        const bool keptLibrary = host.plugins().InKeptLibrary(owner);
+        const std::string where = "game " + std::to_string(game + 1) +
+                                  (keptLibrary ? " (its plugin object created again, the library kept loaded)" : "");
+        for (const std::string& problem :
+             JudgeRegistrations(registrations, keptLibrary ? HeldDefaults(host) : std::map<std::string, std::string>{}))
+            Found(Violation::Kind::RegisteredSettings, where + ": " + problem);
     }
 }
 
 void RegisteredSettingsCheck::OnCountdown(SimulatedMatch& match, int) { JudgeNewLoads(match); }
+
+// The tick after a player had the object created again: the host's variables still hold what the
+// module held.
+void RegisteredSettingsCheck::OnSettingChanged(SimulatedMatch& match, const SettingChange&) { JudgeNewLoads(match); }
 
 void RegisteredSettingsCheck::OnFinish(SimulatedMatch& match) { JudgeNewLoads(match); }
 

@@ -4,8 +4,10 @@
 // searchable and saved flags on, and nothing else. Read from the host's record of the calls it was
 // asked (CVarRegistry::Registrations), never from the plugin: a player who leaves a setting alone
 // plays on what was registered. Judged once for every load of the plugin, at the first countdown
-// after it and at the run's end.
+// after it and at the run's end, and the tick after a player had its object created again: in a
+// library kept loaded, the numeric defaults are the texts of what the module's variables hold.
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -20,11 +22,15 @@ struct CVarRegistration;
 namespace sim {
 
 // Every way `registrations` (one load's, in order) departs from the design, one sentence each.
-std::vector<std::string> JudgeRegistrations(const std::vector<host::CVarRegistration>& registrations);
+// `held`: the default text each numeric variable's module variable gives, by name, for a load into a
+// library an earlier object ran in; empty for a library loaded afresh.
+std::vector<std::string> JudgeRegistrations(const std::vector<host::CVarRegistration>& registrations,
+                                            const std::map<std::string, std::string>& held = {});
 
 class RegisteredSettingsCheck : public Check {
 public:
     void OnCountdown(SimulatedMatch& match, int kickoff) override;
+    void OnSettingChanged(SimulatedMatch& match, const SettingChange& change) override;
     void OnFinish(SimulatedMatch& match) override;
 
 private:

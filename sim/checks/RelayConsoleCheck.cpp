@@ -12,6 +12,7 @@ namespace sim {
 
 namespace {
 
+constexpr const char* kRelayClientPlugin = "Flitpost";
 constexpr const char* kReadyLine = "NetcodeManager has successfully detected that NetcodePlugin is loaded. Ready to go.";
 constexpr const char* kLoadLoopFailure =
     "NetcodeManager function (NetcodeManager::NetcodeLoadLoop) failed. NetcodePlugin is not loaded.";
@@ -117,8 +118,14 @@ void RelayConsoleCheck::Look(SimulatedMatch& match) {
         // A tick runs its timers (the search's attempts) before the relay delivers: a client hooked
         // up by the end of this look's tick was hooked up for its deliveries, else none reached it.
         const bool wasHookedUp = game.hookedUp;
-        if (hookedUp && !wasHookedUp) due.insert(due.begin(), {'A', 0, kReadyLine, "", false});
+        // A plugin object created again brings a client of its own, which hooks up in its turn.
+        const std::uint64_t client = host.plugins().OwnerOf(kRelayClientPlugin);
+        if (hookedUp && (!wasHookedUp || client != game.client)) {
+            due.insert(due.begin(), {'A', 0, kReadyLine, "", false});
+            ++game.hookUps;
+        }
         game.hookedUp = hookedUp;
+        if (hookedUp) game.client = client;
         const int receivedDue = hookedUp ? game.receivedDue : 0;
         const int countdownsDue = game.countdownsDue;
         game.receivedDue = 0;
@@ -209,10 +216,11 @@ void RelayConsoleCheck::OnFinish(SimulatedMatch& match) {
         const RelaySearchTimeline& search = match.relaySearch(index);
         const int commands = static_cast<int>(search.commands.size());
         const Game& game = At(index);
-        // Every attempt begins with the ready check: those that ran a command, the one that found
-        // the relay and hooked up, and the one that gave up after the last command.
+        // Every attempt begins with the ready check: those that ran a command, each that found the
+        // relay and hooked up (one for each plugin object created), and the one that gave up after
+        // the last command.
         const bool gaveUp = !game.hookedUp && commands == kRelaySearchAttempts;
-        const int attempts = commands + (game.hookedUp ? 1 : 0) + (gaveUp ? 1 : 0);
+        const int attempts = commands + game.hookUps + (gaveUp ? 1 : 0);
         if (game.loadLoopFailures != attempts && !(gaveUp && game.loadLoopFailures == commands))
             Found(Violation::Kind::RelayConsole,
                   "game " + std::to_string(index + 1) + ": the relay search logs the load loop's failure line " +

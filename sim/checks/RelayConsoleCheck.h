@@ -41,6 +41,8 @@ private:
     struct Game {
         std::uint64_t linesSeen = 0;  // of its console's lines, how many were judged
         bool hookedUp = false;
+        std::uint64_t client = 0;  // the owner id of the plugin object whose client hooked up
+        int hookUps = 0;           // clients hooked up: one a plugin object that found the relay
         std::vector<RelayLine> due;  // since the last look, in order
         int loadLoopFailures = 0;
         // The plugin's own lines of the relay's traffic, counted: "message received" for each

@@ -80,7 +80,9 @@ std::string ChangeInWords(const PlannedKickoff& kickoff) {
     const DrawnChange& change = *kickoff.change;
     const ChangeKind& kind = change.Kind();
     std::string what = "game " + std::to_string(change.game + 1) + "'s " + kind.variable;
-    if (kind.way == ChangeWay::Page)
+    if (kind.way == ChangeWay::ObjectAgain)
+        what += " object created again, its library kept loaded";
+    else if (kind.way == ChangeWay::Page)
         what += std::string(" switched by a click on its settings page's \"") + kind.pageLabel + "\" box";
     else if (change.pickedOnPage)
         what += " set to " + change.value + " in its settings page's \"" + kColourSwatchLabel + "\" picker";

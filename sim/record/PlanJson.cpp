@@ -96,12 +96,24 @@ MatchSetup SetupFromJson(const json& in) {
     return setup;
 }
 
+// How a change is made, as its "by" says: "picker" for a colour picked on the settings page, the
+// console's colour change made there; "recreate" for the plugin's object created again.
+const char* ChangeBy(const ChangeKind& kind, bool pickedOnPage) {
+    if (pickedOnPage) return "picker";
+    switch (kind.way) {
+        case ChangeWay::Console: return "console";
+        case ChangeWay::Page: return "page";
+        case ChangeWay::ObjectAgain: return "recreate";
+    }
+    return "console";
+}
+
 json ChangeToJson(const DrawnChange& change) {
     const ChangeKind& kind = change.Kind();
     json out = {{"after_shot", change.afterShot},
                 {"game", change.game + 1},
                 {"variable", kind.variable},
-                {"by", change.pickedOnPage ? "picker" : kind.way == ChangeWay::Page ? "page" : "console"}};
+                {"by", ChangeBy(kind, change.pickedOnPage)}};
     if (kind.way == ChangeWay::Console) out["value"] = change.value;
     return out;
 }
@@ -119,7 +131,7 @@ DrawnChange ChangeFromJson(const json& in) {
     for (int i = 0; i < kChangeKindCount; ++i) {
         const ChangeKind& kind = kChangeKinds[static_cast<size_t>(i)];
         const bool pickable = kind.way == ChangeWay::Console && kind.value == ChangeValue::Colour;
-        const char* way = change.pickedOnPage && pickable ? "picker" : kind.way == ChangeWay::Page ? "page" : "console";
+        const char* way = ChangeBy(kind, change.pickedOnPage && pickable);
         if (variable == kind.variable && by == way) change.kind = i;
     }
     if (change.kind < 0) Refuse("no change sets " + variable + " by " + by);

@@ -1,17 +1,22 @@
 #pragma once
-// The settings a player changes mid-kickoff (--changes), one row per kind: six through a game's
+// What a player changes mid-kickoff (--changes), one row per kind: six settings through a game's
 // console, three with a click on a box of its settings page, where the row holds the box's label as
-// a player reads it. The draw takes the kinds in turn (DrawnChanges), the runner makes each as its
-// row says (MatchRunner::ChangeSetting), and the help names the boxes from here.
+// a player reads it, and the plugin's object created again in its library kept loaded. The draw
+// takes the kinds in turn (DrawnChanges), the runner makes each as its row says
+// (MatchRunner::ChangeSetting), and the help names the boxes from here.
 #include <array>
 #include <string>
 
 namespace sim {
 
-enum class ChangeWay { Console, Page };
+// ObjectAgain: "plugin recreate NAME" in the console, where the row's variable is the plugin's
+// name: the host unloads the plugin, keeps its library loaded and creates the object again, which
+// must register the module's current values as its numeric defaults and keep what the module held.
+enum class ChangeWay { Console, Page, ObjectAgain };
 // What a change does to the variable: a switch flips, a number or a colour is drawn (one the
-// variable already holds is moved, so that a change always changes something).
-enum class ChangeValue { Switch, Number, Colour };
+// variable already holds is moved, so that a change always changes something); Nothing for a
+// change that sets no variable.
+enum class ChangeValue { Switch, Number, Colour, Nothing };
 
 struct ChangeKind {
     const char* variable;
@@ -22,7 +27,7 @@ struct ChangeKind {
     const char* pageLabel = "";  // a Page change's box
 };
 
-inline constexpr std::array<ChangeKind, 9> kChangeKinds{{
+inline constexpr std::array<ChangeKind, 10> kChangeKinds{{
     {"flit_post_blue", ChangeWay::Console, ChangeValue::Switch},
     {"flit_post_orange", ChangeWay::Console, ChangeValue::Switch},
     {"flit_post_render", ChangeWay::Console, ChangeValue::Switch},
@@ -33,6 +38,7 @@ inline constexpr std::array<ChangeKind, 9> kChangeKinds{{
     {"flit_post_blue", ChangeWay::Page, ChangeValue::Switch, 0, 0, "Move orange's goal"},
     {"flit_post_orange", ChangeWay::Page, ChangeValue::Switch, 0, 0, "Move blue's goal"},
     {"flit_post_render", ChangeWay::Page, ChangeValue::Switch, 0, 0, "Show new goals"},
+    {"Flitpost", ChangeWay::ObjectAgain, ChangeValue::Nothing},
 }};
 inline constexpr int kChangeKindCount = static_cast<int>(kChangeKinds.size());
 

@@ -22,8 +22,9 @@ std::optional<DrawnChange> DrawChange(std::uint32_t seed, int kickoff, double ra
     // are kinds, each changing something, tries every kind once.
     change.kind = static_cast<int>((seed + static_cast<std::uint32_t>(kickoff)) % static_cast<std::uint32_t>(kChangeKindCount));
     const ChangeKind& kind = change.Kind();
-    if (kind.way == ChangeWay::Page) return change;
+    if (kind.way != ChangeWay::Console) return change;
     switch (kind.value) {
+        case ChangeValue::Nothing: break;
         case ChangeValue::Switch: change.value = "1"; break;  // flipped: the value is not read
         case ChangeValue::Number: change.value = std::to_string(pick(kind.low, kind.high)); break;
         case ChangeValue::Colour: {

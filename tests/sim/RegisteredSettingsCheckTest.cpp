@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,25 @@ TEST(RegistrationsJudge, OrderIsTheDesigns) {
     EXPECT_NE(problems[0].find("\"flit_post_orange\" registered where the plugin's 6th settings variable is flit_post_blue"),
               std::string::npos)
         << problems[0];
+}
+
+// An object created again in a library kept loaded registers what its module's variables hold: the
+// design's fresh defaults are then wrong, and the held ones right.
+TEST(RegistrationsJudge, AKeptLibrarysDefaultsAreWhatItsModuleHolds) {
+    const std::map<std::string, std::string> held{{"flit_post_back", "5100"},
+                                                  {"flit_post_render", "1"},
+                                                  {"flit_post_num_slices", "-2"},
+                                                  {"flit_post_line_width", "4"}};
+    Registrations registrations = AsDesigned();
+    registrations[0].defaultValue = "5100";
+    registrations[1].defaultValue = "1";
+    registrations[2].defaultValue = "-2";
+    EXPECT_TRUE(sim::JudgeRegistrations(registrations, held).empty());
+    const std::vector<std::string> problems = sim::JudgeRegistrations(AsDesigned(), held);
+    ASSERT_EQ(problems.size(), 3u) << testing::PrintToString(problems);
+    EXPECT_EQ(problems[0],
+              "flit_post_back registered with the default \"5015\" where its module variable, kept with the library, "
+              "gives \"5100\"");
 }
 
 }  // namespace

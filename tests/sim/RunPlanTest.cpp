@@ -113,11 +113,11 @@ TEST(RunPlanTest, EveryFeatureIsInTheDrawnPlan) {
         ASSERT_TRUE(kickoff.change.has_value()) << "--changes 1: every kickoff";
         EXPECT_LT(kickoff.change->game, 5);
     }
-    // The kinds of change come in turn: nine kickoffs in a row try each once.
-    std::vector<int> kinds;
-    for (const sim::PlannedKickoff& kickoff : plan.kickoffs) kinds.push_back(kickoff.change->kind);
-    std::sort(kinds.begin(), kinds.end());
-    EXPECT_EQ(kinds, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    // The kinds of change come in turn, each kickoff's the one after the kickoff before's: as many
+    // kickoffs in a row as there are kinds try each once.
+    for (size_t i = 1; i < plan.kickoffs.size(); ++i)
+        EXPECT_EQ(plan.kickoffs[i].change->kind, (plan.kickoffs[i - 1].change->kind + 1) % sim::kChangeKindCount)
+            << "kickoff " << plan.kickoffs[i].number;
     sim::SimOptions window = Busy();
     window.window = true;
     EXPECT_EQ(sim::KickoffCount(sim::DrawPlan(window)), 0) << "a window session's kickoffs are its user's";
