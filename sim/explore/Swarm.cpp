@@ -9,6 +9,7 @@
 #include "common/ExitStatus.h"
 #include "common/Wording.h"
 #include "explore/ChildProcess.h"
+#include "explore/Determinism.h"
 #include "explore/PooledSpots.h"
 #include "explore/RunPlayers.h"
 #include "explore/RunSupervision.h"
@@ -35,6 +36,10 @@ struct RunResult {
     double seconds = 0.0;
     bool hung = false;
     std::string why;  // Broken, Crashed: its first violation or how it ended; Failed: how it ended
+    bool playedTwice = false;                     // played again and compared (PlaysTwice)
+    std::optional<RecordDifference> difference;   // where the second play's records differ
+    std::string replayed = ".jsonl";              // the file of the play that broke
+    bool nondeterministic = false;                // held, but did not repeat: `difference` is the finding
 };
 
 struct Running {
@@ -42,6 +47,7 @@ struct Running {
     RunPlan plan;
     Clock::time_point began;
     RunDeadline deadline;
+    bool again = false;  // the second play of a run played twice
 };
 
 class Search {
@@ -74,8 +80,13 @@ private:
     std::string ShardWords() const {
         return "shard " + std::to_string(settings_.shardIndex) + "/" + std::to_string(settings_.shardCount);
     }
-    void Start(int index);
+    // Starts run `index`; `again`: its second play, with the first's limit and carried contents.
+    void Start(int index, std::optional<double> again = std::nullopt);
     void Ended(const ChildEnd& end);
+    // The second play of a run played twice ended: it is compared with the first (Determinism).
+    void EndedAgain(const ChildEnd& end, Running run);
+    // Removes what a run left in the work folder.
+    void Discard(int index);
     // Hands the pooled spots a run that ended (its sent spots when it played through and its plan
     // pools them); a look that breaks is a finding of the search.
     void PoolSpots(int index, const RunPlan& plan, bool playedThrough);
@@ -88,7 +99,7 @@ private:
     std::filesystem::path Keep(int index, const std::string& suffix);
     // The run's log, kept beside its other files: the work folder goes at the end of the search.
     // Its path, or the work folder's with why it could not be kept.
-    std::string KeptLog(int index);
+    std::string KeptLog(int index, const std::string& suffix = ".log");
     // Plays again, against the plugin as it is now, the findings earlier searches kept in --failures
     // (Recheck): one that still breaks is a finding of this search.
     void RecheckKept();
@@ -112,24 +123,31 @@ private:
     Clock::time_point lastProgress_{};
 };
 
-void Search::Start(int index) {
+void Search::Start(int index, std::optional<double> again) {
     const SwarmRun run = DrawSwarmRun(settings_.masterSeed, index);
     const std::filesystem::path planFile = FileOf(index, ".plan.json");
-    WritePlanFile(run.plan, planFile);
+    if (!again) WritePlanFile(run.plan, planFile);
+    const std::string play = again ? ".again" : "";
     std::vector<std::string> arguments{"--plan",   planFile.string(),        "--quiet",   "--no-progress",
-                                       "--events", EventsOf(index).string(), "--workdir", (settings_.workDir / ("host-" + std::to_string(index))).string()};
+                                       "--events", FileOf(index, play + ".jsonl").string(), "--workdir", (settings_.workDir / ("host-" + std::to_string(index) + play)).string()};
+    if (again) arguments.insert(arguments.end(), {"--carry", EventsOf(index).string()});
     if (settings_.plugin) arguments.insert(arguments.end(), {"--plugin", settings_.plugin->string()});
     if (settings_.relay) arguments.insert(arguments.end(), {"--relay", settings_.relay->string()});
     // The limit is the run's own: its events file keeps it, so that a replay stops where it did.
-    const double limit = limits_.For(run.plan);
+    const double limit = again ? *again : limits_.For(run.plan);
     arguments.insert(arguments.end(), {"--run-timeout", SecondsArgument(limit)});
-    const int id = players_.Start(arguments, FileOf(index, ".log"));
-    running_.emplace(id, Running{index, run.plan, Clock::now(), RunDeadline(limit)});
+    const int id = players_.Start(arguments, FileOf(index, play + ".log"));
+    running_.emplace(id, Running{index, run.plan, Clock::now(), RunDeadline(limit), again.has_value()});
 }
 
 void Search::Ended(const ChildEnd& end) {
     const auto found = running_.find(end.id);
     if (found == running_.end()) return;
+    if (found->second.again) {
+        Running run = std::move(found->second);
+        running_.erase(found);
+        return EndedAgain(end, std::move(run));
+    }
     const int index = found->second.index;
     const bool killed = found->second.deadline.Killed();
     // A run that a stop signal ended along with the search is not played: the search reports
@@ -156,19 +174,18 @@ void Search::Ended(const ChildEnd& end) {
     ++played_;
     if (playedThrough && !hung) limits_.Played(plan, result.seconds);
     PoolSpots(index, plan, playedThrough && !hung);
+    // A run that played through (but for a hang, which is wall time) may be played twice.
+    const bool twice = playedThrough && !hung && PlaysTwice(settings_.masterSeed, index) && !timeUp_ && stopSignal_() == 0;
     if (end.exitCode == kExitHeld && !killed) {
         result.state = RunState::Held;
-        std::error_code ignored;
-        std::filesystem::remove_all(settings_.workDir / ("host-" + std::to_string(index)), ignored);
-        std::filesystem::remove(EventsOf(index), ignored);
-        std::filesystem::remove(FileOf(index, ".plan.json"), ignored);
-        std::filesystem::remove(FileOf(index, ".log"), ignored);
-        return;
+        if (twice) return Start(index, limit);
+        return Discard(index);
     }
     if (end.exitCode == kExitBroken && !killed) {
         result.state = RunState::Broken;
         result.why = first ? ViolationText(*first) : "a check broke";
         result.hung = hung;
+        if (twice) Start(index, limit);
     } else if (killed || StoppingSignal(end) != 0 || end.crashStatus != 0) {
         // A plugin that crashes its process, or hangs where even the run's own watch cannot stop it,
         // is a finding as much as a broken check; so is a run someone stopped or killed: it is
@@ -185,6 +202,70 @@ void Search::Ended(const ChildEnd& end) {
     }
     ++broken_;
     if (!settings_.keepGoing) limit_ = std::min(limit_, index);
+}
+
+void Search::EndedAgain(const ChildEnd& end, Running run) {
+    const int index = run.index;
+    const bool killed = run.deadline.Killed();
+    if (!killed && StoppingSignal(end) != 0 && stopSignal_() != 0) return;
+    RunResult& result = results_[static_cast<size_t>(index)];
+    // A run that broke the first time is reported as it broke; its second play only adds whether
+    // it repeats.
+    const bool heldFirst = result.state == RunState::Held;
+    const auto found = [&](RunState state, std::string why) {
+        if (!heldFirst) return;
+        result.state = state;
+        result.why = std::move(why);
+        if (state == RunState::Failed) {
+            limit_ = std::min(limit_, index);
+            return;
+        }
+        ++broken_;
+        if (!settings_.keepGoing) limit_ = std::min(limit_, index);
+    };
+    const std::string second = "played a second time from its plan, it ";
+    const bool playedThrough = (end.exitCode == kExitHeld || end.exitCode == kExitBroken) && !killed;
+    if (!playedThrough) {
+        const bool crashed = killed || StoppingSignal(end) != 0 || end.crashStatus != 0;
+        const std::string how = killed ? "outlived its time limit by far and was killed (" + DescribeEnd(end) + ")" : DescribeEnd(end);
+        return found(crashed ? RunState::Crashed : RunState::Failed,
+                     second + how + " (see " + KeptLog(index, ".again.log") + ")");
+    }
+    const std::filesystem::path again = FileOf(index, ".again.jsonl");
+    const std::optional<Violation> first =
+        end.exitCode == kExitBroken ? ReadRunGist(again).firstViolation : std::nullopt;
+    // A hang is wall time, no record of the plan: the play that hung is the finding.
+    if (first && first->kind == Violation::Kind::Hang) {
+        if (heldFirst) {
+            result.hung = true;
+            result.replayed = ".again.jsonl";
+        }
+        return found(RunState::Broken, ViolationText(*first) + " (" + second + "hung; the first play held)");
+    }
+    limits_.Played(run.plan, std::chrono::duration<double>(Clock::now() - run.began).count());
+    try {
+        result.difference = CompareRecords(EventsOf(index), again);
+    } catch (const RecordsUnreadable& error) {
+        return found(RunState::Failed, second + "could not be compared: " + error.what());
+    }
+    result.playedTwice = true;
+    if (!result.difference) {
+        if (heldFirst) Discard(index);
+        return;
+    }
+    const std::string text = DifferenceText(*result.difference, "", "");
+    result.nondeterministic = heldFirst;
+    found(RunState::Broken, text.substr(0, text.find('\n')));
+}
+
+void Search::Discard(int index) {
+    std::error_code ignored;
+    for (const char* play : {"", ".again"}) {
+        std::filesystem::remove_all(settings_.workDir / ("host-" + std::to_string(index) + play), ignored);
+        std::filesystem::remove(FileOf(index, std::string(play) + ".jsonl"), ignored);
+        std::filesystem::remove(FileOf(index, std::string(play) + ".log"), ignored);
+    }
+    std::filesystem::remove(FileOf(index, ".plan.json"), ignored);
 }
 
 void Search::PoolSpots(int index, const RunPlan& plan, bool playedThrough) {
@@ -277,11 +358,11 @@ std::filesystem::path Search::Keep(int index, const std::string& suffix) {
     return kept;
 }
 
-std::string Search::KeptLog(int index) {
+std::string Search::KeptLog(int index, const std::string& suffix) {
     try {
-        return Keep(index, ".log").string();
+        return Keep(index, suffix).string();
     } catch (const std::exception& error) {
-        return FileOf(index, ".log").string() + ", not kept: " + error.what();
+        return FileOf(index, suffix).string() + ", not kept: " + error.what();
     }
 }
 
@@ -389,12 +470,14 @@ int Search::Report() {
     int firstFailed = -1;
     int played = 0;
     int found = 0;
+    int twice = 0;  // played twice and compared
     // Past the first run that broke (unless the search keeps going) nothing is reported, whichever
     // runs had begun: what is reported depends on the master seed alone.
     for (int index = settings_.shardIndex; index < settings_.runs && index <= limit_; index += settings_.shardCount) {
         const RunResult& result = results_[static_cast<size_t>(index)];
         if (result.state == RunState::NotPlayed) continue;
         ++played;
+        twice += result.playedTwice ? 1 : 0;
         const bool finding = result.state == RunState::Broken || result.state == RunState::Crashed;
         found += finding ? 1 : 0;
         if (result.state == RunState::Failed && firstFailed < 0) firstFailed = index;
@@ -418,19 +501,29 @@ int Search::Report() {
         if (result.state != RunState::Broken && result.state != RunState::Crashed) continue;
         const SwarmRun run = DrawSwarmRun(settings_.masterSeed, index);
         const char* what = result.state == RunState::Crashed ? "CRASHED" : result.hung ? "HUNG" : "BROKE";
-        std::fprintf(out_, "Run %d (seed %u) %s: %s\n  plays %s\n", index, run.seed, what, result.why.c_str(),
-                     FeatureLine(run).c_str());
+        // A run that did not repeat keeps both plays' files, each named where they differ.
+        const std::string repeats =
+            result.difference ? DifferenceText(*result.difference, Keep(index, ".jsonl").string(),
+                                               Keep(index, ".again.jsonl").string())
+                              : std::string();
+        std::fprintf(out_, "Run %d (seed %u) %s: %s\n  plays %s\n", index, run.seed, what,
+                     result.nondeterministic ? repeats.c_str() : result.why.c_str(), FeatureLine(run).c_str());
         // A crashed run left no whole record: it is played again from its plan.
         std::string again;
         if (result.state == RunState::Crashed) {
             again = "play again with: " + ShellWord(CommandProgram()) + " --plan " + ShellWord(Keep(index, ".plan.json").string());
             if (settings_.plugin) again += " --plugin " + ShellWord(settings_.plugin->string());
+        } else if (result.nondeterministic) {
+            // Its checks held: a recheck would hold too. A replay compares every record again.
+            again = "replay with: " + ReplayCommand(Keep(index, ".jsonl"));
         } else {
-            const std::filesystem::path kept = Keep(index, ".jsonl");
+            const std::filesystem::path kept = Keep(index, result.replayed);
             again = "replay with: " + ReplayCommand(kept) + "\n  recheck with: " + RecheckCommand(kept);
+            if (result.difference) again += "\n  and it does not repeat: " + repeats;
         }
         std::fprintf(out_, "  %s\n", again.c_str());
-        c.details = "plays " + FeatureLine(run) + "\n" + again + "\n";
+        c.details = (result.nondeterministic ? repeats + "\n" : std::string()) + "plays " + FeatureLine(run) + "\n" +
+                    again + "\n";
     }
     ReportPooled(cases);
     cases.insert(cases.end(), keptCases_.begin(), keptCases_.end());
@@ -447,15 +540,17 @@ int Search::Report() {
         return kExitUsageOrIo;
     }
     const std::string shard = settings_.shardCount > 1 ? " of " + ShardWords() : "";
+    const std::string twiceWords =
+        twice == 0 ? "" : ", " + std::to_string(twice) + " of them played twice" + (found == 0 ? " alike" : "");
     if (found == 0 && pooled_.Broke())
-        std::fprintf(out_, "All %s%s held one by one%s, but their spots pooled BROKE (above) (%.1f s, %.1f runs a second).\n",
-                     Plural(played, "run").c_str(), shard.c_str(), stopped, seconds, RunsASecond(played_));
+        std::fprintf(out_, "All %s%s held one by one%s, but their spots pooled BROKE (above)%s (%.1f s, %.1f runs a second).\n",
+                     Plural(played, "run").c_str(), shard.c_str(), stopped, twiceWords.c_str(), seconds, RunsASecond(played_));
     else if (found == 0)
-        std::fprintf(out_, "All %s%s held%s (%.1f s, %.1f runs a second).\n", Plural(played, "run").c_str(),
-                     shard.c_str(), stopped, seconds, RunsASecond(played_));
+        std::fprintf(out_, "All %s%s held%s%s (%.1f s, %.1f runs a second).\n", Plural(played, "run").c_str(),
+                     shard.c_str(), stopped, twiceWords.c_str(), seconds, RunsASecond(played_));
     else
-        std::fprintf(out_, "%d of %s%s BROKE%s (%.1f s, %.1f runs a second).\n", found, Plural(played, "run").c_str(),
-                     shard.c_str(), stopped, seconds, RunsASecond(played_));
+        std::fprintf(out_, "%d of %s%s BROKE%s%s (%.1f s, %.1f runs a second).\n", found, Plural(played, "run").c_str(),
+                     shard.c_str(), stopped, twiceWords.c_str(), seconds, RunsASecond(played_));
     if (!keptCases_.empty())
         std::fprintf(out_, "%zu kept finding%s still break%s (above).\n", keptCases_.size(), keptCases_.size() == 1 ? "" : "s",
                      keptCases_.size() == 1 ? "s" : "");
