@@ -16,7 +16,7 @@ void GoalReplayCheck::OnKickoffEnd(SimulatedMatch& match, const KickoffEnd&) {
         world.SetInReplay(true);
         for (Finding& finding : JudgeNothingActs(match, game, "while the goal's replay is shown",
                                                  "the goal's replay is being shown"))
-            Found(finding.kind, std::move(finding.what));
+            Found(std::move(finding));
         world.SetInReplay(false);
     }
 }

@@ -43,7 +43,7 @@ void MatchGapCheck::OnKickoffEnd(SimulatedMatch& match, const KickoffEnd& end) {
         found = JudgeNothingActs(match, game, "while the host gives no playlist", "the host gives no playlist");
         world.SetPlaylistId(playlistId);
     }
-    for (Finding& finding : found) Found(finding.kind, std::move(finding.what));
+    for (Finding& finding : found) Found(std::move(finding));
 }
 
 }  // namespace sim

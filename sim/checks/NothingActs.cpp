@@ -1,7 +1,10 @@
 // A game that must do nothing: its probes at both ends and its frames facing both walls.
 #include "checks/NothingActs.h"
 
+#include <memory>
+
 #include "checks/GoalProbes.h"
+#include "checks/OutlineCheck.h"
 #include "checks/OutlineJudge.h"
 #include "match/SimulatedMatch.h"
 
@@ -31,8 +34,14 @@ std::vector<Check::Finding> JudgeNothingActs(SimulatedMatch& match, int game, co
         nothing.canvas = frame.size;
         nothing.settings = walls.settings;
         nothing.whyNothing = whyNothing;
-        for (std::string& wrong : JudgeOutlineFrame(name, nothing, frame.lines))
-            found.push_back({Violation::Kind::Outline, std::move(wrong)});
+        const std::vector<OutlineFault> faults = JudgeOutlineFaults(name, nothing, frame.lines);
+        if (faults.empty()) continue;
+        const auto seen = SeenFrame(game, "facing the back wall of " + GoalName(end) + " " + context, nothing, frame);
+        for (const OutlineFault& fault : faults) {
+            Check::Finding finding{Violation::Kind::Outline, fault.what};
+            finding.outline = std::make_shared<const OutlineEvidence>(OutlineEvidence{seen, fault.expected, fault.drawn});
+            found.push_back(std::move(finding));
+        }
     }
     return found;
 }

@@ -252,11 +252,17 @@ std::optional<FindingRecord> Pictures::RecordFinding(const Violation& violation)
 }
 
 void Pictures::OnViolation(const Violation& violation) {
-    // A hang is reported from the run's watch, not from the thread that draws.
-    if (Failed() || match_ == nullptr || !HasFindingPicture(violation.kind)) return;
+    // A hang is reported from the run's watch, not from the thread that draws: its kind has no
+    // picture, and nothing else is looked at for it.
+    if (!HasFindingPicture(violation.kind) || Failed() || match_ == nullptr) return;
     if (findingsWritten() >= kMostFindingPictures) return;
-    if (!findingsPictured_.insert({violation.kickoff, static_cast<int>(violation.kind)}).second) return;
-    if (const std::optional<FindingRecord> record = RecordFinding(violation)) WriteFinding(*record);
+    const std::pair<int, int> group{violation.kickoff, static_cast<int>(violation.kind)};
+    if (findingsPictured_.count(group) > 0) return;
+    // One that carries too little to draw leaves its group to the next.
+    const std::optional<FindingRecord> record = RecordFinding(violation);
+    if (!record) return;
+    findingsPictured_.insert(group);
+    WriteFinding(*record);
 }
 
 flitpost::render::Image PaintFinding(flitpost::render::Renderer& renderer, flitpost::render::CaptionPainter& captions,

@@ -230,6 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
                                sim::Violation::Kind::Outline},
                       KindCase{"OutlineOfGoalsBesideTheirSpots", PLANTED_PLUGIN_PATH, [](sim::SimOptions&) {},
                                sim::Violation::Kind::Outline},
+                      KindCase{"OutlineDrawnThroughAReplay", PLANTED_ACTS_IN_REPLAY_PATH, [](sim::SimOptions&) {},
+                               sim::Violation::Kind::Outline},
                       KindCase{"ProbeOfAClientThatLetsTheBallIn", PLANTED_CLIENT_SCORES_PATH, [](sim::SimOptions&) {},
                                sim::Violation::Kind::Probe},
                       KindCase{"BallRuleOfAReboundSideways", PLANTED_REBOUND_SIDEWAYS_PATH,
@@ -256,6 +258,8 @@ void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.name; }
 class FindingPictureModeTest : public ::testing::TestWithParam<ModeCase> {
 protected:
     static void SetUpTestSuite() {
+        // The runs draw with Mesa's software renderer on one thread, which LeakSanitizer can stop.
+        setenv("LP_NUM_THREADS", "0", 1);
         folder_ = new TempFolder("finding-modes");
         const ProgramRun run = RunSim(std::string("--kickoffs 1 --games 2 --quiet --events run.jsonl --plugin ") +
                                           PLANTED_PLUGIN_PATH,
