@@ -52,7 +52,8 @@ double OffStretch(Vector2F p, Vector2F a, Vector2F b) {
     const double squared = dx * dx + dy * dy;
     double t = squared > 0.0 ? ((double(p.X) - a.X) * dx + (double(p.Y) - a.Y) * dy) / squared : 0.0;
     t = std::min(1.0, std::max(0.0, t));
-    return std::hypot(double(p.X) - (a.X + t * dx), double(p.Y) - (a.Y + t * dy));
+    const double offX = double(p.X) - (a.X + t * dx), offY = double(p.Y) - (a.Y + t * dy);
+    return std::sqrt(offX * offX + offY * offY);
 }
 
 // How far beyond where it may lie a drawn end lies (0: within its range).
@@ -72,6 +73,40 @@ std::vector<LineOutcome> WaysOf(const ExpectedLine& line) {
         return range;
     };
     return {{end(line.start, line.startSlack, line.startAllowance), end(line.stop, line.stopSlack, line.stopAllowance)}};
+}
+
+// Where any end of any way of a line may lie, as a box: a drawn line with an end outside it fits
+// none of its ways, so most pairs are passed over without measuring them. Widened by a little more
+// than the ranges' own reach, so that no end that fits is ever outside it.
+struct EndBox {
+    double lowX = std::numeric_limits<double>::infinity(), highX = -std::numeric_limits<double>::infinity();
+    double lowY = std::numeric_limits<double>::infinity(), highY = -std::numeric_limits<double>::infinity();
+
+    bool anywhere = false;  // a range not finite: measured as it comes
+
+    void Take(const EndRange& range) {
+        const double reach = double(range.within) * 1.001 + 1e-3;
+        if (!std::isfinite(reach) || !std::isfinite(range.from.X) || !std::isfinite(range.from.Y) ||
+            !std::isfinite(range.to.X) || !std::isfinite(range.to.Y))
+            anywhere = true;
+        lowX = std::min(lowX, std::min(double(range.from.X), double(range.to.X)) - reach);
+        highX = std::max(highX, std::max(double(range.from.X), double(range.to.X)) + reach);
+        lowY = std::min(lowY, std::min(double(range.from.Y), double(range.to.Y)) - reach);
+        highY = std::max(highY, std::max(double(range.from.Y), double(range.to.Y)) + reach);
+    }
+    bool Holds(Vector2F p) const {
+        return anywhere || !std::isfinite(p.X) || !std::isfinite(p.Y) ||
+               (lowX <= p.X && p.X <= highX && lowY <= p.Y && p.Y <= highY);
+    }
+};
+
+EndBox BoxOf(const std::vector<LineOutcome>& ways) {
+    EndBox box;
+    for (const LineOutcome& way : ways) {
+        box.Take(way.start);
+        box.Take(way.stop);
+    }
+    return box;
 }
 
 // How a drawn line fits an expected one, taken whichever way round (a player cannot tell a line's
@@ -191,12 +226,17 @@ struct Judgement {
     void Pair() {
         const size_t expectedCount = demand.lines.size(), drawnCount = drawn.size();
         std::vector<std::vector<LineOutcome>> ways(expectedCount);
-        for (size_t e = 0; e < expectedCount; ++e) ways[e] = WaysOf(demand.lines[e]);
+        std::vector<EndBox> boxes(expectedCount);
+        for (size_t e = 0; e < expectedCount; ++e) {
+            ways[e] = WaysOf(demand.lines[e]);
+            boxes[e] = BoxOf(ways[e]);
+        }
         std::vector<std::vector<std::pair<size_t, double>>> fits(expectedCount);  // drawn line, distance
         std::vector<std::vector<size_t>> fittedBy(drawnCount);
         std::vector<std::vector<bool>> widthDiffers(expectedCount);
         for (size_t e = 0; e < expectedCount; ++e) {
             for (size_t d = 0; d < drawnCount; ++d) {
+                if (!boxes[e].Holds(drawn[d].start) || !boxes[e].Holds(drawn[d].end)) continue;
                 const Fit fit = FitOf(ways[e], drawn[d]);
                 if (!(fit.excess <= 0.0f)) continue;
                 fits[e].emplace_back(d, fit.apart);

@@ -106,6 +106,18 @@ ViewVolume::ViewVolume(const host::CameraPose& pose, Vector2 canvas) {
         const Point3 a = Sub(c.corner0, c.pivot), b = Sub(c.corner2, c.pivot);
         const double conditioning = Length(a) * Length(b) / Length(Cross(a, b));
         c.tilt = ((2.0 * std::sqrt(3.0) + 2.0) * conditioning + 2.0) * kFloatRounding;
+        // The weights of p's foot against the corners solve the Gram system [aa ab; ab bb] w = [ra rb]
+        // (r = p - pivot), so each is r dotted with a fixed vector.
+        const double aa = Dot(a, a), ab = Dot(a, b), bb = Dot(b, b);
+        const double determinant = aa * bb - ab * ab;
+        c.weight0Gradient = Scale(Sub(Scale(a, bb), Scale(b, ab)), 1.0 / determinant);
+        c.weight2Gradient = Scale(Sub(Scale(b, aa), Scale(a, ab)), 1.0 / determinant);
+    }
+    for (PlaneCorners& c : corners_) {
+        c.corner0Error = CornerError(c.corner0);
+        c.pivotError = CornerError(c.pivot);
+        c.corner2Error = CornerError(c.corner2);
+        c.pivotLength = Length(c.pivot);
     }
 }
 
@@ -122,17 +134,15 @@ double ViewVolume::DecisionError(int plane, const Point3& p) const {
     const PlaneCorners& c = corners_[static_cast<size_t>(plane)];
     // The plane moved by its corners' errors moves at p by each error times p's weight against that
     // corner: p's affine coordinates in the plane of the three (of p's foot on it).
-    const Point3 a = Sub(c.corner0, c.pivot), b = Sub(c.corner2, c.pivot), r = Sub(p, c.pivot);
-    const double aa = Dot(a, a), ab = Dot(a, b), bb = Dot(b, b), ra = Dot(r, a), rb = Dot(r, b);
-    const double determinant = aa * bb - ab * ab;
-    const double weight0 = (ra * bb - rb * ab) / determinant;
-    const double weight2 = (rb * aa - ra * ab) / determinant;
+    const Point3 r = Sub(p, c.pivot);
+    const double weight0 = Dot(r, c.weight0Gradient);
+    const double weight2 = Dot(r, c.weight2Gradient);
     const double weightPivot = 1.0 - weight0 - weight2;
-    const double corners = std::fabs(weight0) * CornerError(c.corner0) + std::fabs(weightPivot) * CornerError(c.pivot) +
-                           std::fabs(weight2) * CornerError(c.corner2);
+    const double corners = std::fabs(weight0) * c.corner0Error + std::fabs(weightPivot) * c.pivotError +
+                           std::fabs(weight2) * c.corner2Error;
     // The tilt turns the plane about its pivot; the offset -n.pivot and the distance n.p + w are
     // sums of three products, rounded a few times each.
-    return corners + c.tilt * Length(r) + kDistanceRoundings * kFloatRounding * (Length(p) + Length(c.pivot));
+    return corners + c.tilt * Length(r) + kDistanceRoundings * kFloatRounding * (Length(p) + c.pivotLength);
 }
 
 bool ViewVolume::Contains(const Point3& p, double margin) const {
@@ -355,8 +365,18 @@ ClipOutcomes ViewVolume::Outcomes(const WorldSegment& line, double lineError) co
     const bool startIn = inside(line.start, startMayIn, startMayOut);
     const bool endIn = inside(line.end, endMayIn, endMayOut);
 
-    std::array<CrossingChoice, 6> crossings{};
     const bool anyCut = startMayOut || endMayOut;
+    // Both ends surely inside: no decision is open, and every game draws the line whole. The most
+    // common case by far, so it skips the crossings and the combinations below.
+    if (!anyCut) {
+        CutRange start, end;
+        start.at = start.low = start.high = 0.0;
+        end.at = end.low = end.high = length;
+        outcomes.drawn.push_back({start, end});
+        outcomes.nominal = 0;
+        return outcomes;
+    }
+    std::array<CrossingChoice, 6> crossings{};
     if (anyCut && length > 0.0)
         for (int i = 0; i < static_cast<int>(planes_.size()); ++i) crossings[static_cast<size_t>(i)] = CrossingOf(*this, i, line, lineError);
 
@@ -392,18 +412,24 @@ ClipOutcomes ViewVolume::Outcomes(const WorldSegment& line, double lineError) co
     struct Decision {
         bool mayTrue, mayFalse, model;
     };
-    std::vector<Decision> decisions{{startMayIn, startMayOut, startIn}, {endMayIn, endMayOut, endIn}};
-    for (const CrossingChoice& c : crossings) decisions.push_back({anyCut && c.mayKeep, !anyCut || c.mayDrop, anyCut && c.keeps});
-    std::vector<size_t> open;
+    // The two ends' and the six crossings' decisions: fixed size, so no round allocates.
+    constexpr size_t kDecisions = 8;
+    std::array<Decision, kDecisions> decisions{};
+    decisions[0] = {startMayIn, startMayOut, startIn};
+    decisions[1] = {endMayIn, endMayOut, endIn};
+    for (size_t i = 0; i < crossings.size(); ++i)
+        decisions[2 + i] = {crossings[i].mayKeep, crossings[i].mayDrop, crossings[i].keeps};
+    std::array<size_t, kDecisions> open{};
+    size_t openCount = 0;
     for (size_t d = 0; d < decisions.size(); ++d)
-        if (decisions[d].mayTrue && decisions[d].mayFalse) open.push_back(d);
-    const size_t combinations = size_t{1} << open.size();
+        if (decisions[d].mayTrue && decisions[d].mayFalse) open[openCount++] = d;
+    const size_t combinations = size_t{1} << openCount;
     for (size_t combination = 0; combination <= combinations; ++combination) {
         // The last round is the model's own decisions.
         const bool nominal = combination == combinations;
-        std::vector<bool> taken(decisions.size());
+        std::array<bool, kDecisions> taken{};
         for (size_t d = 0; d < decisions.size(); ++d) taken[d] = decisions[d].mayTrue && !decisions[d].mayFalse;
-        for (size_t o = 0; o < open.size(); ++o) taken[open[o]] = (combination >> o) & 1u;
+        for (size_t o = 0; o < openCount; ++o) taken[open[o]] = (combination >> o) & 1u;
         if (nominal)
             for (size_t d = 0; d < decisions.size(); ++d) taken[d] = decisions[d].model;
         const bool inStart = taken[0], inEnd = taken[1];
@@ -411,10 +437,11 @@ ClipOutcomes ViewVolume::Outcomes(const WorldSegment& line, double lineError) co
             add(own(true), own(false), nominal);
             continue;
         }
-        std::vector<int> listed;
+        std::array<int, 6> listed{};
+        size_t listedCount = 0;
         for (int i = 0; i < 6; ++i)
-            if (taken[2 + static_cast<size_t>(i)]) listed.push_back(i);
-        if (listed.empty() || (!inStart && !inEnd && listed.size() < 2)) {
+            if (taken[2 + static_cast<size_t>(i)]) listed[listedCount++] = i;
+        if (listedCount == 0 || (!inStart && !inEnd && listedCount < 2)) {
             outcomes.nothing = true;
             continue;
         }

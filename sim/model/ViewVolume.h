@@ -140,6 +140,15 @@ private:
         Point3 pivot;
         Point3 corner2;
         double tilt = 0.0;  // radians
+        // Fixed for the camera, so that DecisionError is a few products per point: p's affine
+        // weights against corner0 and corner2 are r . weight0Gradient and r . weight2Gradient,
+        // r = p - pivot; each corner's error; the pivot's length.
+        Point3 weight0Gradient{};
+        Point3 weight2Gradient{};
+        double corner0Error = 0.0;
+        double pivotError = 0.0;
+        double corner2Error = 0.0;
+        double pivotLength = 0.0;
     };
     // How far a game's float corner may lie from the exact one (world units).
     double CornerError(const Point3& corner) const;

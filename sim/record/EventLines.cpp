@@ -1,6 +1,9 @@
 // The JSON of each record, one object per line, keys in a fixed order.
 #include "record/EventLines.h"
 
+#include <cstdint>
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "common/ProgramVersion.h"
@@ -59,6 +62,45 @@ json Games(const KickoffRecord& kickoff) {
 
 std::string Line(const json& record) { return record.dump() + '\n'; }
 
+// The records written once a message (every delivery to every game) are by far the most: a match
+// of many games writes thousands a kickoff, and a JSON object built for each (a map of keys) cost
+// a quarter of a whole check suite. These are written flat, key by key in the order an object's
+// dump gives (its keys sorted), each value as the library writes it, so a line reads and compares
+// exactly as the object's would (tests/sim/RecordKindsTest.cpp holds the two to each other).
+class FlatLine {
+public:
+    FlatLine& Key(const char* key) {
+        text_ += text_.empty() ? "{\"" : ",\"";
+        text_ += key;
+        text_ += "\":";
+        return *this;
+    }
+    FlatLine& Add(const char* key, bool value) {
+        Key(key).text_ += value ? "true" : "false";
+        return *this;
+    }
+    FlatLine& Add(const char* key, long long value) {
+        Key(key).text_ += std::to_string(value);
+        return *this;
+    }
+    FlatLine& Add(const char* key, std::uint64_t value) {
+        Key(key).text_ += std::to_string(value);
+        return *this;
+    }
+    FlatLine& Add(const char* key, double value) {
+        Key(key).text_ += json(value).dump();
+        return *this;
+    }
+    FlatLine& Add(const char* key, const std::string& value) {
+        Key(key).text_ += json(value).dump();
+        return *this;
+    }
+    std::string Done() { return std::move(text_) + "}\n"; }
+
+private:
+    std::string text_;
+};
+
 }  // namespace
 
 std::string HeaderLine(const SimOptions& options, const RunPlan& plan) {
@@ -94,27 +136,30 @@ std::string KickoffEndLine(const KickoffRecord& kickoff) {
 }
 
 std::string SentLine(const SentMessage& message) {
-    return Line({{"event", RecordName(RecordKind::Sent)},
-                 {"kickoff", message.kickoff},
-                 {"tick", message.tick},
-                 {"game", message.game + 1},
-                 {"envelope", message.envelope}});
+    return FlatLine()
+        .Add("envelope", message.envelope)
+        .Add("event", std::string(RecordName(RecordKind::Sent)))
+        .Add("game", static_cast<long long>(message.game) + 1)
+        .Add("kickoff", static_cast<long long>(message.kickoff))
+        .Add("tick", message.tick)
+        .Done();
 }
 
 std::string MessageLine(const DeliveredMessage& message) {
-    json out = {{"event", RecordName(RecordKind::Message)},
-                {"game", message.game + 1},
-                {"time", message.time},
-                {"tick", message.tick},
-                {"sender", message.senderPlayerId},
-                {"envelope", message.envelope},
-                {"sent_in_kickoff", message.sentInKickoff},
-                {"applied", message.applied},
-                {"stale", message.stale}};
+    FlatLine line;
+    line.Add("applied", message.applied)
+        .Add("envelope", message.envelope)
+        .Add("event", std::string(RecordName(RecordKind::Message)));
     // Only messages forged from a refused sender carry the key (a peer's, from an accepted one, does
     // not), so the lines of a run without forgeries stay as they were.
-    if (message.forged) out["forged"] = true;
-    return Line(out);
+    if (message.forged) line.Add("forged", true);
+    return line.Add("game", static_cast<long long>(message.game) + 1)
+        .Add("sender", static_cast<long long>(message.senderPlayerId))
+        .Add("sent_in_kickoff", static_cast<long long>(message.sentInKickoff))
+        .Add("stale", message.stale)
+        .Add("tick", message.tick)
+        .Add("time", message.time)
+        .Done();
 }
 
 std::string ShotLine(const ShotRecord& shot) {
