@@ -1,11 +1,13 @@
 #include "explore/SwarmDraw.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <random>
 #include <string>
 
 #include "common/Wording.h"
+#include "model/RegisteredSettings.h"
 #include "options/InputTable.h"
 #include "options/RelayFaultTable.h"
 
@@ -125,6 +127,21 @@ SwarmRun DrawSwarmRun(std::uint32_t masterSeed, int index) {
     if (draw.Chance(ClassChance("games", "1 game"))) {
         options.games = 1;
         run.features.front() = Plural(options.games, "game");
+    }
+    // A fresh install: the player types nothing, and every setting is the one the plugin registers.
+    // Drawn from a stream of its own, so that no draw added before it moves it.
+    Draw install(run.seed ^ 0x1F57A11u);
+    if (install.Chance(ClassChance("install", "every setting at its registered default (a fresh install: nothing typed)"))) {
+        const auto text = [](const char* name) { return std::string(FindRegisteredSetting(name)->defaultText); };
+        options.blueSwitch = text("flit_post_blue") != "0";
+        options.orangeSwitch = text("flit_post_orange") != "0";
+        options.renderGoals = text("flit_post_render") != "0";
+        options.lineColor = text("flit_post_line_color");
+        options.backWall = std::stoi(text("flit_post_back"));
+        for (const char* option : {"--flit-post-blue", "--flit-post-orange", "--render", "--line-color", "--back-wall"})
+            if (std::find(run.drawnOptions.begin(), run.drawnOptions.end(), option) == run.drawnOptions.end())
+                run.drawnOptions.push_back(option);
+        run.features.push_back("a fresh install");
     }
     run.plan = DrawPlan(options);
     return run;

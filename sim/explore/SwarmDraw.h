@@ -5,8 +5,9 @@
 // and draws the rest: 1 to 16 games (a match host alone now and then), the switches, the outlines,
 // the back wall, the playlist, each relay fault and its rate, forged senders, a late or missing
 // relay, the kickoff rhythm, the cameras the outlines are judged from, settings changed mid-kickoff,
-// and a peer's goal messages in other forms. Each feature's chance is its row's in the input table
-// (InputTable), a class drawn apart its class's (kDrawnClasses).
+// and a peer's goal messages in other forms, and now and then a fresh install on the registered
+// defaults. Each feature's chance is its row's in the input table (InputTable), a class drawn apart
+// its class's (kDrawnClasses).
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -170,33 +170,28 @@ TEST(DocsTables, InputClassesCarryTheSearchsClassShares) {
     }
 }
 
-// Every class the table measures is drawn in a 10,000-run search from one master seed, each is one
-// of its row's classes as written, and a row with one measured class has them all measured.
+// Every class of every row is drawn in a 10,000-run search from one master seed, or says why the
+// search does not play it; each class measured is one of its row's classes as written.
 TEST(InputClasses, EveryClassIsDrawnInATenThousandRunSearch) {
     const std::vector<double> shares = sim::InputClassShares(1, 10000);
-    std::set<std::string> measuredRows;
     for (size_t i = 0; i < sim::kInputClasses.size(); ++i) {
         const sim::InputClass& c = sim::kInputClasses[i];
         EXPECT_GT(shares[i], 0.0) << c.row << ": " << c.name << " is never drawn";
         const sim::InputRow* row = sim::FindInputRow(c.row);
         ASSERT_NE(row, nullptr) << c.row;
-        const std::string classes = std::string("; ") + row->classes + "; ";
-        EXPECT_NE(classes.find(std::string("; ") + c.name + "; "), std::string::npos)
+        const std::vector<std::string_view> classes = sim::ClassesOf(*row);
+        EXPECT_NE(std::find(classes.begin(), classes.end(), c.name), classes.end())
             << c.name << " is not one of the classes of " << c.row << ": " << row->classes;
-        measuredRows.insert(c.row);
     }
-    for (const std::string& key : measuredRows) {
-        const std::string classes = sim::FindInputRow(key)->classes;
-        size_t from = 0;
-        while (from <= classes.size()) {
-            const size_t to = std::min(classes.find("; ", from), classes.size());
-            const std::string name = classes.substr(from, to - from);
-            EXPECT_TRUE(std::any_of(sim::kInputClasses.begin(), sim::kInputClasses.end(),
-                                    [&](const sim::InputClass& c) { return key == c.row && name == c.name; }))
-                << key << "'s class " << name << " is not measured";
-            from = to + 2;
+    for (const sim::InputRow& row : sim::kInputRows)
+        for (const std::string_view name : sim::ClassesOf(row)) {
+            const bool measured = std::any_of(sim::kInputClasses.begin(), sim::kInputClasses.end(), [&](const sim::InputClass& c) {
+                return std::string_view(c.row) == row.key && name == c.name;
+            });
+            EXPECT_NE(measured, sim::UnplayedClass(name))
+                << row.key << "'s class \"" << name << "\" is "
+                << (measured ? "measured but says the search does not play it" : "neither measured nor says why the search does not play it");
         }
-    }
     // A class drawn with a chance of its own is measured, and comes about as often as its chance.
     for (const sim::DrawnClass& drawn : sim::kDrawnClasses) {
         const auto at = std::find_if(sim::kInputClasses.begin(), sim::kInputClasses.end(), [&](const sim::InputClass& c) {
