@@ -1,7 +1,8 @@
 #pragma once
 // A model of what one delivered envelope does in one game: which senders may change the goal
-// state, how an accepted message changes it, and which plain console lines the plugin writes.
-// The receive harness predicts each delivery with it and compares the plugin's real effect.
+// state, how an accepted message changes it, and which plain console lines the plugin writes,
+// the message rules taken from the simulator's model (model/GoalMessages.h). The receive harness
+// predicts each delivery with it and compares the plugin's real effect.
 //
 // A message counts only when it bears the tag "Flitpost" (then "message received" is logged) and
 // its sender is accepted: a live player of the match the plugin acts on and, in the game that runs
@@ -9,10 +10,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ReferenceReaders.h"
+#include "model/GoalMessages.h"
 #include "quorvel/ValueTypes.h"
 
 namespace reference {
@@ -46,38 +49,34 @@ struct Roster {
 
 inline bool Accepts(const Roster& roster, std::uint64_t sender) {
     if (sender == 0 || !roster.pluginHasMatch) return false;
-    if (roster.runsMatch) return sender == roster.ownPlayer;
-    return std::find(roster.livePlayers.begin(), roster.livePlayers.end(), sender) !=
-           roster.livePlayers.end();
+    const bool live = std::find(roster.livePlayers.begin(), roster.livePlayers.end(), sender) !=
+                      roster.livePlayers.end();
+    return sim::AcceptsSender(roster.runsMatch, sender == roster.ownPlayer ? sim::SenderIs::OwnPlayer
+                                                : live                     ? sim::SenderIs::OtherPlayer
+                                                                           : sim::SenderIs::NoLivePlayer);
+}
+
+// The line the plugin logs for a content: the rules' own, and where they leave it open (a goal
+// message that ends right after "goal") the one the plugin chose, as a goal without a number for X.
+inline std::optional<std::string> PluginErrorLine(const std::string& content, const sim::ContentReading& reading) {
+    if (reading.lineOpen) return sim::kInvalidGoalLine + content;
+    return reading.errorLine;
 }
 
 // An accepted message's content applied to `state`; the plain line it logs goes to `lines`.
 // `wallY` is the Y every received spot gets: the game's back-wall setting as a float.
 inline void ApplyAccepted(const std::string& content, float wallY, GoalState& state,
                           std::vector<std::string>& lines) {
-    const GoalMessage message = ReadGoalMessage(content);
-    switch (message.outcome) {
-        case Outcome::Nothing:
-            return;
-        case Outcome::InvalidTeam:
-            lines.push_back("error in receving (invalid team) on message: " + content);
-            return;
-        case Outcome::InvalidSwitch:
-            lines.push_back("error in receving enabled (invalid number) on message: " + content);
-            return;
-        case Outcome::InvalidSpotNumber:
-            lines.push_back("error in receving new goal (invalid number) on message: " + content);
-            return;
-        case Outcome::SpotWithoutZ:
-            lines.push_back("error in receving new goal (no z value) on message: " + content);
-            return;
-        case Outcome::Switch:
-            (message.team == 'b' ? state.orangeEnabled : state.blueEnabled) = message.enabled;
-            return;
-        case Outcome::Spot:
-            (message.team == 'b' ? state.blueLocation : state.orangeLocation) =
-                Vector(static_cast<float>(message.x), wallY, static_cast<float>(message.z));
-            return;
+    const sim::ContentReading reading = sim::ReadContent(content);
+    if (const std::optional<std::string> line = PluginErrorLine(content, reading)) lines.push_back(*line);
+    if (!reading.change) return;
+    const sim::GoalChange& change = *reading.change;
+    // The negative-Y end is blue's goal, the positive-Y end orange's.
+    if (change.kind == sim::GoalChange::Kind::Switch) {
+        (change.end > 0 ? state.orangeEnabled : state.blueEnabled) = change.on;
+    } else {
+        (change.end > 0 ? state.orangeLocation : state.blueLocation) =
+            Vector(static_cast<float>(change.x), wallY, static_cast<float>(change.z));
     }
 }
 
@@ -86,7 +85,7 @@ inline void ApplyAccepted(const std::string& content, float wallY, GoalState& st
 inline void ExpectDelivery(const std::string& text, const Roster& roster, float wallY,
                            GoalState& state, std::vector<std::string>& lines) {
     const Envelope envelope = SplitEnvelope(text);
-    if (envelope.tag != "Flitpost") return;
+    if (envelope.tag != sim::kFlitpostTag) return;
     lines.push_back("message received");
     if (!Accepts(roster, envelope.sender) || envelope.content.empty()) return;
     ApplyAccepted(envelope.content, wallY, state, lines);

@@ -1,5 +1,6 @@
 // The envelope and goal-message readers alone, without a host: arbitrary bytes read by the
-// plugin's readers and by the reference readers must give the same fields, byte for byte.
+// plugin's readers and by the reference readers (the goal-sync messages: the simulator's model of
+// their rules) must give the same fields, byte for byte.
 //   ParseMessage      tag, sender handle and content of the bytes as an envelope
 //   ReadSenderHandle  the bytes as a sender field
 //   ReadNumber        the bytes as a message number
@@ -12,7 +13,9 @@
 #include <string>
 
 #include "Flitpost/GoalMessage.h"
+#include "GoalStateModel.h"
 #include "ReferenceReaders.h"
+#include "model/GoalMessages.h"
 #include "netcode/MessageEnvelope.h"
 
 namespace {
@@ -24,44 +27,37 @@ void Disagree(const char* reader, const std::string& text) {
     std::abort();
 }
 
-// The plugin's reading of a goal-sync message in the reference's terms.
-reference::GoalMessage InReferenceTerms(const goal_message::GoalMessage& read) {
-    using goal_message::Kind;
-    using reference::Outcome;
-    reference::GoalMessage message;
-    message.team = read.team == goal_message::Team::Blue ? 'b' : 'o';
-    switch (read.kind) {
-        case Kind::Ignored: message.outcome = Outcome::Nothing; break;
-        case Kind::InvalidTeam: message.outcome = Outcome::InvalidTeam; break;
-        case Kind::InvalidEnable: message.outcome = Outcome::InvalidSwitch; break;
-        case Kind::InvalidGoal: message.outcome = Outcome::InvalidSpotNumber; break;
-        case Kind::MissingZ: message.outcome = Outcome::SpotWithoutZ; break;
-        case Kind::Enable:
-            message.outcome = Outcome::Switch;
-            message.enabled = read.enabled;
-            break;
-        case Kind::Goal:
-            message.outcome = Outcome::Spot;
-            message.x = read.x;
-            message.z = read.z;
-            break;
-    }
-    return message;
-}
+// The plugin's reading of a goal-sync message in the model's terms: the change it makes and the
+// line it logs. The team letter matters only where it is acted on.
+struct Effect {
+    std::optional<sim::GoalChange> change;
+    std::optional<std::string> line;
+    bool operator==(const Effect& o) const { return change == o.change && line == o.line; }
+};
 
-// Whether two readings ask the same of a game: the team letter matters only where it is acted on.
-bool SameEffect(const reference::GoalMessage& a, const reference::GoalMessage& b) {
-    using reference::Outcome;
-    if (a.outcome != b.outcome) return false;
-    if (a.outcome == Outcome::Switch) return a.team == b.team && a.enabled == b.enabled;
-    if (a.outcome == Outcome::Spot) return a.team == b.team && a.x == b.x && a.z == b.z;
-    return true;
+Effect PluginEffect(const std::string& content) {
+    using goal_message::Kind;
+    using sim::GoalChange;
+    const goal_message::GoalMessage read = goal_message::ReadGoalMessage(content);
+    const bool blue = read.team == goal_message::Team::Blue;
+    Effect effect;
+    switch (read.kind) {
+        case Kind::Ignored: break;
+        case Kind::InvalidTeam: effect.line = sim::kInvalidTeamLine + content; break;
+        case Kind::InvalidEnable: effect.line = sim::kInvalidEnableLine + content; break;
+        case Kind::InvalidGoal: effect.line = sim::kInvalidGoalLine + content; break;
+        case Kind::MissingZ: effect.line = sim::kNoZLine + content; break;
+        // "benable" switches the positive-Y end, "bgoal" places the negative-Y end's goal.
+        case Kind::Enable: effect.change = GoalChange{GoalChange::Kind::Switch, blue ? 1 : -1, read.enabled, 0, 0}; break;
+        case Kind::Goal: effect.change = GoalChange{GoalChange::Kind::Spot, blue ? -1 : 1, false, read.x, read.z}; break;
+    }
+    return effect;
 }
 
 void CheckGoalMessage(const std::string& content) {
-    const goal_message::GoalMessage read = goal_message::ReadGoalMessage(content);
-    const reference::GoalMessage expected = reference::ReadGoalMessage(content);
-    if (!SameEffect(InReferenceTerms(read), expected)) Disagree("ReadGoalMessage", content);
+    const sim::ContentReading reading = sim::ReadContent(content);
+    if (!(PluginEffect(content) == Effect{reading.change, reference::PluginErrorLine(content, reading)}))
+        Disagree("ReadGoalMessage", content);
 }
 
 }  // namespace
@@ -76,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Disagree("ParseMessage", text);
 
     if (ReadSenderHandle(text) != reference::SenderHandle(text)) Disagree("ReadSenderHandle", text);
-    if (goal_message::ReadNumber(text) != reference::Number(text)) Disagree("ReadNumber", text);
+    if (goal_message::ReadNumber(text) != sim::ReadMessageNumber(text)) Disagree("ReadNumber", text);
 
     CheckGoalMessage(text);
     CheckGoalMessage(parsed.messageContent);

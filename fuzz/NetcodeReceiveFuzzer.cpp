@@ -221,6 +221,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     game.Deliver(text);
     const std::string senderField =
         sender == Sender::NoField ? "" : "[" + game.SenderText(sender, anotherGame) + "]";
-    game.Deliver("[Flitpost]" + senderField + text);
+    game.Deliver("[" + std::string(sim::kFlitpostTag) + "]" + senderField + text);
     return 0;
 }

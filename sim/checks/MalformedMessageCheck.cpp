@@ -4,13 +4,11 @@
 
 #include "match/GoalSighting.h"
 #include "match/SimulatedMatch.h"
-#include "model/PeerContents.h"
+#include "model/GoalMessages.h"
 
 namespace sim {
 
 namespace {
-
-bool IsErrorLine(const std::string& line) { return line.rfind("error in receving", 0) == 0; }
 
 std::string QuotedContent(const std::string& text) {
     std::string quoted = "\"";
@@ -45,7 +43,7 @@ void MalformedMessageCheck::OnKickoffStart(SimulatedMatch& match, int) {
         if (delivered.Acts(handed.game)) {
             std::vector<std::string> open;
             for (const std::string& content : handed.contents) {
-                const ContentReading reading = ReadPeerContent(content);
+                const ContentReading reading = ReadContent(content);
                 if (reading.lineOpen) {
                     open.push_back(content);
                     continue;

@@ -14,7 +14,7 @@ std::string VariableText(SimulatedMatch& match, const char* name) {
     return variable != nullptr ? variable->text() : std::string();
 }
 
-bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+bool Begins(const std::string& text, std::string_view head) { return text.compare(0, head.size(), head) == 0; }
 
 std::string Quoted(const std::vector<std::string>& contents) {
     std::string text;
@@ -35,8 +35,7 @@ void SentMessagesCheck::OnMessageSent(const std::string& envelope, int senderGam
     const std::optional<std::string> content = FlitpostContent(envelope);
     if (!content) return;
     if (senderGame != 0) {
-        const bool spot = StartsWith(*content, "bgoalx") || StartsWith(*content, "ogoalx");
-        if (!spot)
+        if (!IsSpotMessage(*content))
             Found(Violation::Kind::Sent, "game " + std::to_string(senderGame + 1) + ", a client, sent \"" + *content +
                                              "\"; only the match host sends");
         return;
@@ -51,12 +50,15 @@ void SentMessagesCheck::OnKickoffStart(SimulatedMatch&, int kickoff) {
     sentSince_.clear();
     if (sentInCountdown_.empty()) return;  // the relay is not connected yet: nothing can go out
     const std::vector<std::string> sent = std::exchange(sentInCountdown_, {});
-    bool right = sent.size() == 4 && StartsWith(sent[0], "bgoalx") && StartsWith(sent[1], "ogoalx") &&
-                 sent[2] == "benable" + blueAtCountdown_ && sent[3] == "oenable" + orangeAtCountdown_;
+    const std::string blueSwitch = std::string(kBlueSwitchWord) + blueAtCountdown_;
+    const std::string orangeSwitch = std::string(kOrangeSwitchWord) + orangeAtCountdown_;
+    const bool right = sent.size() == 4 && Begins(sent[0], kBlueSpotWord) && Begins(sent[1], kOrangeSpotWord) &&
+                       sent[2] == blueSwitch && sent[3] == orangeSwitch;
     if (right) return;
     Found(Violation::Kind::Sent, "at kickoff " + std::to_string(kickoff) + "'s countdown the match host sent " +
-                                     Quoted(sent) + "; the rules ask for \"bgoalx…\", \"ogoalx…\", \"benable" +
-                                     blueAtCountdown_ + "\" and \"oenable" + orangeAtCountdown_ + "\" in this order");
+                                     Quoted(sent) + "; the rules ask for \"" + std::string(kBlueSpotWord) + "…\", \"" +
+                                     std::string(kOrangeSpotWord) + "…\", \"" + blueSwitch + "\" and \"" + orangeSwitch +
+                                     "\" in this order");
 }
 
 void SentMessagesCheck::OnSettingChanged(SimulatedMatch& match, const SettingChange& change) {
@@ -72,7 +74,7 @@ void SentMessagesCheck::OnSettingChanged(SimulatedMatch& match, const SettingCha
         return;
     }
     const std::string expected =
-        std::string(blue ? "benable" : "oenable") + VariableText(match, blue ? "flit_post_blue" : "flit_post_orange");
+        std::string(blue ? kBlueSwitchWord : kOrangeSwitchWord) + VariableText(match, blue ? "flit_post_blue" : "flit_post_orange");
     if (sent.size() == 1 && sent.front() == expected) return;
     Found(Violation::Kind::Sent, "after " + command + " the match host sent " + Quoted(sent) +
                                      "; the rules ask for \"" + expected + "\" alone, at once");

@@ -8,13 +8,14 @@
 namespace sim {
 
 std::optional<std::string> SpotCheck::OnSent(const std::string& content, int senderGame) {
-    if (content.rfind("bgoalx", 0) != 0 && content.rfind("ogoalx", 0) != 0) return std::nullopt;
+    if (!IsSpotMessage(content)) return std::nullopt;
     const std::string quoted = "\"" + content + "\"";
     if (senderGame != 0)
         return "game " + std::to_string(senderGame + 1) + " sent the goal spot " + quoted +
                "; only the match host draws spots";
-    const size_t z = content.find('z', 6);
-    const std::optional<int> x = z == std::string::npos ? std::nullopt : PlainWholeNumber(content.substr(6, z - 6));
+    const size_t xAt = kBlueSpotWord.size();
+    const size_t z = content.find('z', xAt);
+    const std::optional<int> x = z == std::string::npos ? std::nullopt : PlainWholeNumber(content.substr(xAt, z - xAt));
     const std::optional<int> height =
         z == std::string::npos ? std::nullopt : PlainWholeNumber(content.substr(z + 1));
     if (!x || !height) return "the match host sent the goal spot " + quoted + ", not two whole numbers";

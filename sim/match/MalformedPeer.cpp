@@ -44,7 +44,7 @@ int MalformedPeer::Hand(int kickoff) {
         handed.actsBefore = match_.delivered().Acts(game);
         handed.consoleLinesBefore = host.console().TotalLines();
         for (const std::string& content : PeerContents(match_.delivered().Held(game), kickoff))
-            if (host.network().Forge("[Flitpost]" + content, sender)) handed.contents.push_back(content);
+            if (host.network().Forge(FlitpostEnvelope(content), sender)) handed.contents.push_back(content);
         count += static_cast<int>(handed.contents.size());
         if (!handed.contents.empty()) handed_.push_back(std::move(handed));
     }

@@ -19,11 +19,10 @@ std::vector<std::string> ForgedContents(const HeldGoals& held) {
     std::vector<std::string> contents;
     for (int end : {-1, 1}) {
         const HeldEnd& at = held.AtEnd(end);
-        // "bgoal" places the negative-Y goal and "benable" switches the positive-Y one.
         const int x = at.x >= 0 ? at.x - 2000 : at.x + 2000;
         const int z = at.z >= 1015 ? at.z - 600 : at.z + 600;
-        contents.push_back(std::string(end < 0 ? "b" : "o") + "goalx" + std::to_string(x) + "z" + std::to_string(z));
-        contents.push_back(std::string(end > 0 ? "b" : "o") + "enable" + (at.on ? "0" : "1"));
+        contents.push_back(SpotMessage(end, x, z));
+        contents.push_back(SwitchMessage(end, at.on ? "0" : "1"));
     }
     return contents;
 }
@@ -79,7 +78,7 @@ int SenderForgery::Forge() {
             std::optional<std::uintptr_t> field;
             if (!SenderField(game, kind, field)) continue;
             for (const std::string& content : contents)
-                if (host.network().Forge("[Flitpost]" + content, field)) ++before.handed;
+                if (host.network().Forge(FlitpostEnvelope(content), field)) ++before.handed;
         }
         handed += before.handed;
         before_.push_back(std::move(before));

@@ -69,10 +69,10 @@ bool DeliveredGoals::Acts(int index) const {
 
 bool DeliveredGoals::Accepts(const Game& game, int senderPlayerId) const {
     const host::World& world = game.host->world();
-    if (senderPlayerId < 0 || world.PlayerHandle(senderPlayerId) == 0) return false;
-    // The game that runs the match scores: only its own player may move its goals.
-    if (world.RunsMatch()) return world.PlayerIdOf(world.LocalPlayerHandle()) == senderPlayerId;
-    return true;
+    const SenderIs sender = senderPlayerId < 0 || world.PlayerHandle(senderPlayerId) == 0 ? SenderIs::NoLivePlayer
+                            : world.PlayerIdOf(world.LocalPlayerHandle()) == senderPlayerId ? SenderIs::OwnPlayer
+                                                                                            : SenderIs::OtherPlayer;
+    return AcceptsSender(world.RunsMatch(), sender);
 }
 
 void DeliveredGoals::OnDelivered(int index, const host::RelayDelivery& delivery) {

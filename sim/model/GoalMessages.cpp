@@ -1,70 +1,95 @@
-// Reading rules of the four goal-sync messages: a team letter, a kind word, then the values.
+// Reading rules of the four goal-sync messages: a team letter, a kind word, then the values; the
+// error line each rejected content must log.
 #include "model/GoalMessages.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 namespace sim {
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+constexpr std::string_view kErrorLineStart = "error in receving";
+static_assert(std::string_view(kInvalidTeamLine).substr(0, kErrorLineStart.size()) == kErrorLineStart &&
+              std::string_view(kInvalidEnableLine).substr(0, kErrorLineStart.size()) == kErrorLineStart &&
+              std::string_view(kInvalidGoalLine).substr(0, kErrorLineStart.size()) == kErrorLineStart &&
+              std::string_view(kNoZLine).substr(0, kErrorLineStart.size()) == kErrorLineStart);
 
-// A base-10 signed 32-bit number at the start of `text`: leading white space skipped, optional
-// sign, digits up to the first other character. Nothing without a digit or out of range.
-std::optional<int> ReadNumber(const std::string& text) {
-    size_t at = 0;
-    while (at < text.size() && IsSpace(text[at])) ++at;
-    bool negative = false;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
-    if (at >= text.size() || text[at] < '0' || text[at] > '9') return std::nullopt;
-    std::int64_t value = 0;
-    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
-        value = value * 10 + (text[at] - '0');
-        if (value > std::int64_t{std::numeric_limits<int>::max()} + 1) return std::nullopt;
-    }
-    if (negative) value = -value;
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+bool Begins(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+ContentReading Rejected(const char* line, const std::string& content) {
+    ContentReading reading;
+    reading.errorLine = line + content;
+    return reading;
+}
+
+}  // namespace
+
+bool IsSpotMessage(std::string_view content) {
+    return Begins(content, kBlueSpotWord) || Begins(content, kOrangeSpotWord);
+}
+
+std::string SpotMessage(int end, int x, int z) {
+    return std::string(end < 0 ? kBlueSpotWord : kOrangeSpotWord) + std::to_string(x) + "z" + std::to_string(z);
+}
+
+std::string SwitchMessage(int end, const std::string& value) {
+    return std::string(end > 0 ? kBlueSwitchWord : kOrangeSwitchWord) + value;
+}
+
+bool IsErrorLine(std::string_view line) { return Begins(line, kErrorLineStart); }
+
+std::optional<int> ReadMessageNumber(const std::string& text, std::size_t from) {
+    const char* begin = text.c_str() + std::min(from, text.size());
+    char* end = nullptr;
+    const long long value = std::strtoll(begin, &end, 10);
+    if (end == begin) return std::nullopt;
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
     return static_cast<int>(value);
 }
 
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
-}  // namespace
-
-std::optional<GoalChange> ReadGoalMessage(const std::string& content) {
-    if (content.empty() || (content[0] != 'b' && content[0] != 'o')) return std::nullopt;
+ContentReading ReadContent(const std::string& content) {
+    ContentReading reading;
+    if (content.empty()) return reading;
+    if (content[0] != 'b' && content[0] != 'o') return Rejected(kInvalidTeamLine, content);
     const bool blue = content[0] == 'b';
-    const std::string rest = content.substr(1);
-    GoalChange change;
-    if (StartsWith(rest, "enable")) {
-        const std::optional<int> value = ReadNumber(rest.substr(6));
-        if (!value) return std::nullopt;
-        change.kind = GoalChange::Kind::Switch;
-        change.end = blue ? 1 : -1;  // "benable" switches orange's goal, at the positive-Y end
-        change.on = *value != 0;
-        return change;
+    // The rest: the content behind its team letter.
+    constexpr std::size_t kRest = 1;
+    const std::string_view rest = std::string_view(content).substr(kRest);
+    if (Begins(rest, "enable")) {
+        const std::optional<int> value = ReadMessageNumber(content, kRest + 6);
+        if (!value) return Rejected(kInvalidEnableLine, content);
+        // "benable" switches orange's goal, at the positive-Y end.
+        reading.change = GoalChange{GoalChange::Kind::Switch, blue ? 1 : -1, *value != 0, 0, 0};
+        return reading;
     }
-    if (StartsWith(rest, "goal")) {
-        // X starts behind the character after "goal", which is not looked at.
-        const std::optional<int> x = rest.size() > 5 ? ReadNumber(rest.substr(5)) : std::nullopt;
-        if (!x) return std::nullopt;
-        const size_t zAt = rest.find('z');
-        if (zAt == std::string::npos) return std::nullopt;
-        const std::optional<int> z = ReadNumber(rest.substr(zAt + 1));
-        if (!z) return std::nullopt;
-        change.kind = GoalChange::Kind::Spot;
-        change.end = blue ? -1 : 1;  // "bgoal" places blue's goal, at the negative-Y end
-        change.x = *x;
-        change.z = *z;
-        return change;
+    if (!Begins(rest, "goal")) return reading;
+    // X starts at the rest's 6th character: the 5th, normally "x", is not looked at. "goal" with
+    // nothing behind it has no place for X at all, and the rules leave its line open.
+    if (rest.size() < 5) {
+        reading.lineOpen = true;
+        return reading;
     }
-    return std::nullopt;
+    const std::optional<int> x = ReadMessageNumber(content, kRest + 5);
+    if (!x) return Rejected(kInvalidGoalLine, content);
+    const std::size_t zAt = rest.find('z');
+    if (zAt == std::string_view::npos) return Rejected(kNoZLine, content);
+    const std::optional<int> z = ReadMessageNumber(content, kRest + zAt + 1);
+    if (!z) return Rejected(kInvalidGoalLine, content);
+    // "bgoal" places blue's goal, at the negative-Y end.
+    reading.change = GoalChange{GoalChange::Kind::Spot, blue ? -1 : 1, false, *x, *z};
+    return reading;
 }
 
+std::optional<GoalChange> ReadGoalMessage(const std::string& content) { return ReadContent(content).change; }
+
+std::string FlitpostEnvelope(const std::string& content) { return "[" + std::string(kFlitpostTag) + "]" + content; }
+
 std::optional<std::string> FlitpostContent(const std::string& envelope) {
-    static const std::string kPrefix = "[Flitpost]";
+    static const std::string kPrefix = FlitpostEnvelope("");
     if (envelope.rfind(kPrefix, 0) != 0) return std::nullopt;
     return envelope.substr(kPrefix.size());
 }

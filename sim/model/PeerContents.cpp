@@ -1,15 +1,9 @@
-// Contents of goal messages in forms the match host's plugin never writes, and what the message
-// rules make of them.
+// Contents of goal messages in forms the match host's plugin never writes.
 #include "model/PeerContents.h"
 
 namespace sim {
 
 namespace {
-
-bool Begins(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
-// Whether the rules read a number at the start of `text` (ReadGoalMessage reads the same way).
-bool HasNumber(const std::string& text) { return ReadGoalMessage("benable" + text).has_value(); }
 
 std::string Moved(int value, int step, int low, int high) {
     const int moved = value + step <= high ? value + step : value - step;
@@ -20,38 +14,6 @@ std::string Moved(int value, int step, int low, int high) {
 std::string Signed(const std::string& number) { return number[0] == '-' ? number : "+" + number; }
 
 }  // namespace
-
-ContentReading ReadPeerContent(const std::string& content) {
-    ContentReading reading;
-    reading.change = ReadGoalMessage(content);
-    if (content.empty()) return reading;
-    if (content[0] != 'b' && content[0] != 'o') {
-        reading.errorLine = kInvalidTeamLine + content;
-        return reading;
-    }
-    const std::string rest = content.substr(1);
-    if (Begins(rest, "enable")) {
-        if (!HasNumber(rest.substr(6))) reading.errorLine = kInvalidEnableLine + content;
-        return reading;
-    }
-    if (!Begins(rest, "goal")) return reading;
-    // X starts at the rest's 6th character: "goal" and nothing, or one character, behind it.
-    if (rest.size() < 5) {
-        reading.lineOpen = true;
-        return reading;
-    }
-    if (!HasNumber(rest.substr(5))) {
-        reading.errorLine = kInvalidGoalLine + content;
-        return reading;
-    }
-    const size_t zAt = rest.find('z');
-    if (zAt == std::string::npos) {
-        reading.errorLine = kNoZLine + content;
-        return reading;
-    }
-    if (!HasNumber(rest.substr(zAt + 1))) reading.errorLine = kInvalidGoalLine + content;
-    return reading;
-}
 
 std::vector<std::string> PeerContents(const HeldGoals& held, int kickoff) {
     // Where spots are drawn: X from -2051 to 2051, Z from 321 to 1709.

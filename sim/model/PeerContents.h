@@ -4,7 +4,6 @@
 // contents the rules reject or ignore (a bad team letter, a missing or too large number, no "z", an
 // unknown kind, nothing at all). What a receiving game must make of each comes from the message
 // rules alone: the change it makes, if any, and the error line it must log.
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,24 +11,8 @@
 
 namespace sim {
 
-// What the rules make of one content.
-struct ContentReading {
-    std::optional<GoalChange> change;  // nothing: the content changes nothing
-    // The line the receiving game must log: the rules' fixed text directly followed by the whole
-    // content. Nothing: it must log no error line.
-    std::optional<std::string> errorLine;
-    // The rules leave open whether, and with which error line, the content is logged (a goal
-    // message that ends right after "goal"); it must change nothing all the same.
-    bool lineOpen = false;
-};
-
-ContentReading ReadPeerContent(const std::string& content);
-
-// The fixed texts of the rules' error lines, each followed by the content.
-inline constexpr const char* kInvalidTeamLine = "error in receving (invalid team) on message: ";
-inline constexpr const char* kInvalidEnableLine = "error in receving enabled (invalid number) on message: ";
-inline constexpr const char* kInvalidGoalLine = "error in receving new goal (invalid number) on message: ";
-inline constexpr const char* kNoZLine = "error in receving new goal (no z value) on message: ";
+// A peer's content reads as any other (ReadContent).
+inline ContentReading ReadPeerContent(const std::string& content) { return ReadContent(content); }
 
 // The contents a peer sends a game holding `held` at kickoff `kickoff`, in the order sent: first
 // contents the rules accept, written in other forms, that flip each end's switch and move each

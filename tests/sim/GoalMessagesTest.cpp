@@ -69,4 +69,66 @@ TEST(GoalMessagesTest, OnlyTheFlitpostTagCarriesGoalMessages) {
     EXPECT_EQ(sim::FlitpostContent("benable1"), std::nullopt);
 }
 
+// The match host's forms read back as the change they are sent for: the team letter names
+// different ends in the two kinds.
+struct WrittenCase {
+    const char* name;
+    std::string content;
+    sim::GoalChange change;
+};
+
+void PrintTo(const WrittenCase& c, std::ostream* os) { *os << c.name; }
+
+class WrittenMessageTest : public testing::TestWithParam<WrittenCase> {};
+
+TEST_P(WrittenMessageTest, ReadsBackAsTheChangeItWasWrittenFor) {
+    const WrittenCase& c = GetParam();
+    const std::optional<sim::GoalChange> change = sim::ReadGoalMessage(c.content);
+    ASSERT_TRUE(change) << c.content;
+    EXPECT_TRUE(*change == c.change) << c.content;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, WrittenMessageTest,
+    testing::Values(WrittenCase{"NegativeEndSpotIsBgoalx", sim::SpotMessage(-1, -1200, 900), Spot(-1, -1200, 900)},
+                    WrittenCase{"PositiveEndSpotIsOgoalx", sim::SpotMessage(1, 35, 321), Spot(1, 35, 321)},
+                    WrittenCase{"PositiveEndSwitchIsBenable", sim::SwitchMessage(1, "1"), Switch(1, true)},
+                    WrittenCase{"NegativeEndSwitchIsOenable", sim::SwitchMessage(-1, "0"), Switch(-1, false)}),
+    [](const testing::TestParamInfo<WrittenCase>& info) { return std::string(info.param.name); });
+
+TEST(GoalMessagesTest, WrittenFormsAreTheHostsOwn) {
+    EXPECT_EQ(sim::SpotMessage(-1, -1200, 900), "bgoalx-1200z900");
+    EXPECT_EQ(sim::SwitchMessage(1, "1"), "benable1");
+    EXPECT_TRUE(sim::IsSpotMessage("ogoalx35z321"));
+    EXPECT_FALSE(sim::IsSpotMessage("bgoalq12z5"));  // accepted by a reader, but not the host's form
+}
+
+// Whose messages move a game's goals: any live player of its match, and in the game that runs the
+// match only its own.
+struct SenderCase {
+    const char* name;
+    bool runsMatch;
+    sim::SenderIs sender;
+    bool accepted;
+};
+
+void PrintTo(const SenderCase& c, std::ostream* os) { *os << c.name; }
+
+class AcceptedSenderTest : public testing::TestWithParam<SenderCase> {};
+
+TEST_P(AcceptedSenderTest, FollowsTheSenderRule) {
+    const SenderCase& c = GetParam();
+    EXPECT_EQ(sim::AcceptsSender(c.runsMatch, c.sender), c.accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rule, AcceptedSenderTest,
+    testing::Values(SenderCase{"HostFromItsOwnPlayer", true, sim::SenderIs::OwnPlayer, true},
+                    SenderCase{"HostFromAnotherPlayer", true, sim::SenderIs::OtherPlayer, false},
+                    SenderCase{"HostFromNoLivePlayer", true, sim::SenderIs::NoLivePlayer, false},
+                    SenderCase{"ClientFromItsOwnPlayer", false, sim::SenderIs::OwnPlayer, true},
+                    SenderCase{"ClientFromAnotherPlayer", false, sim::SenderIs::OtherPlayer, true},
+                    SenderCase{"ClientFromNoLivePlayer", false, sim::SenderIs::NoLivePlayer, false}),
+    [](const testing::TestParamInfo<SenderCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
