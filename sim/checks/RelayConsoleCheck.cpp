@@ -130,6 +130,9 @@ void RelayConsoleCheck::Look(SimulatedMatch& match) {
         const int countdownsDue = game.countdownsDue;
         game.receivedDue = 0;
         game.countdownsDue = 0;
+        // Most ticks of most games log nothing and have nothing due: nothing to judge then.
+        if (due.empty() && receivedDue == 0 && countdownsDue == 0 && host.console().TotalLines() == game.linesSeen)
+            continue;
         int received = 0;
         int sent = 0;
         int sendFailures = 0;

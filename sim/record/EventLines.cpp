@@ -92,12 +92,46 @@ public:
         return *this;
     }
     FlatLine& Add(const char* key, const std::string& value) {
-        Key(key).text_ += json(value).dump();
+        Key(key);
+        AddString(value);
         return *this;
     }
     std::string Done() { return std::move(text_) + "}\n"; }
 
 private:
+    // As the library escapes a string: quote and backslash, the five short escapes, any other
+    // control character as \u00xx; anything beyond ASCII is left to the library itself (it checks
+    // the UTF-8).
+    void AddString(const std::string& value) {
+        for (const char c : value)
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                text_ += json(value).dump();
+                return;
+            }
+        text_ += '"';
+        for (const char c : value) {
+            switch (c) {
+                case '"': text_ += "\\\""; break;
+                case '\\': text_ += "\\\\"; break;
+                case '\b': text_ += "\\b"; break;
+                case '\f': text_ += "\\f"; break;
+                case '\n': text_ += "\\n"; break;
+                case '\r': text_ += "\\r"; break;
+                case '\t': text_ += "\\t"; break;
+                default:
+                    if (static_cast<unsigned char>(c) < 0x20) {
+                        static const char kHex[] = "0123456789abcdef";
+                        text_ += "\\u00";
+                        text_ += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+                        text_ += kHex[static_cast<unsigned char>(c) & 0xF];
+                    } else {
+                        text_ += c;
+                    }
+            }
+        }
+        text_ += '"';
+    }
+
     std::string text_;
 };
 

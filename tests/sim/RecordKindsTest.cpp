@@ -106,9 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
         FlatLineCase{"Plain", Delivered(0, 4.2, 253, 0, "bgoalx 120 bgoalz 800", 1, true, false, false)},
         FlatLineCase{"Forged", Delivered(3, 0.1, 1, -1, "ogoalx -5 ogoalz 400", 0, false, false, true)},
         FlatLineCase{"StaleLateTick", Delivered(15, 1234567.000001, 18446744073709551615ull, 7, "x", 99999, true, true, false)},
+        FlatLineCase{"ControlsWithoutUnicode", Delivered(4, 2.5, 3, 3, std::string("a\x02\x1b[0m\n") + '\0', 2, false, false, false)},
         FlatLineCase{"TinyAndNegativeTime", Delivered(1, -1e-300, 2, 2, "", -4, false, true, true)},
         FlatLineCase{"EscapedContent",
-                     Delivered(2, 1.0 / 3.0, 9, 1, std::string("quote \" back \\ tab \t nul ") + '\0' + "\x01 \u00e9", 3,
+                     Delivered(2, 1.0 / 3.0, 9, 1, std::string("quote \" back \\ tab \t nul ") + '\0' + "\x01 \b\f\r\x1f\x7f \u00e9", 3,
                                true, false, false)}),
     [](const ::testing::TestParamInfo<FlatLineCase>& info) { return std::string(info.param.name); });
 
