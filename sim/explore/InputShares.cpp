@@ -165,6 +165,11 @@ const std::vector<InputClass> kInputClasses{
     {"line-colour", "green 255", [](const DrawnRun& r) { return AnyColour(r, 1, 255); }},
     {"line-colour", "blue 0", [](const DrawnRun& r) { return AnyColour(r, 2, 0); }},
     {"line-colour", "blue 255", [](const DrawnRun& r) { return AnyColour(r, 2, 255); }},
+    {"line-colour", "alpha 0 (nothing to see)", [](const DrawnRun& r) { return AnyColour(r, 3, 0); }},
+    {"line-colour", "alpha 1 to 63", [](const DrawnRun& r) {
+         const int alpha = Channel(Setup(r).lineColor, 3);
+         return alpha >= 1 && alpha <= 63;
+     }},
     {"line-colour", "alpha 64", [](const DrawnRun& r) { return AnyColour(r, 3, 64); }},
     {"line-colour", "alpha 255", [](const DrawnRun& r) { return AnyColour(r, 3, 255); }},
     // Player actions.

@@ -15,6 +15,10 @@ namespace sim {
 
 namespace {
 
+// Of the runs that draw a colour (--line-color), the share whose alpha is drawn from 0 to 63: the
+// input table's "one in four faint".
+constexpr double kFaintColourChance = 0.25;
+
 // SplitMix64: every index gets a well-mixed seed of its own from the master seed.
 std::uint32_t RunSeed(std::uint32_t masterSeed, int index) {
     std::uint64_t x = (std::uint64_t{masterSeed} << 32) + static_cast<std::uint64_t>(index) + 0x9E3779B97F4A7C15ULL;
@@ -66,8 +70,15 @@ SwarmRun DrawSwarmRun(std::uint32_t masterSeed, int index) {
     if (draw.Chance(SwarmChance("render-switch"))) { options.renderGoals = false; run.drawnOptions.push_back("--render"); run.features.push_back("outlines off"); }
     if (draw.Chance(SwarmChance("line-colour"))) {
         char color[16];
-        std::snprintf(color, sizeof color, "#%02X%02X%02X%02X", draw.Whole(0, 255), draw.Whole(0, 255),
-                      draw.Whole(0, 255), draw.Whole(64, 255));
+        const int red = draw.Whole(0, 255);
+        const int green = draw.Whole(0, 255);
+        const int blue = draw.Whole(0, 255);
+        int alpha = draw.Whole(64, 255);
+        // One colour in four faint, down to an outline drawn wholly transparent: from a stream of its
+        // own, so that every other draw of the run stays as it was.
+        Draw faint(run.seed ^ 0xA1F4A00u);
+        if (faint.Chance(kFaintColourChance)) alpha = faint.Whole(0, 63);
+        std::snprintf(color, sizeof color, "#%02X%02X%02X%02X", red, green, blue, alpha);
         options.lineColor = color;
         run.drawnOptions.push_back("--line-color");
         run.features.push_back(std::string("colour ") + color);

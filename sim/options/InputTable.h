@@ -85,7 +85,7 @@ inline constexpr std::array<InputRow, 30> kInputRows{{
     // ---- Settings variables ------------------------------------------------------------------
     {"back-wall", InputSource::Setting, "flit_post_back (getIntValue: any whole number)",
      "5015; 2600 to 5100 (in the arena); 500 to 2600 (near the centre); 5100 to 7000 (beyond the wall); "
-     "0 and below (not yet: the checks' goal model stands each goal on the wall of its own end's sign)",
+     "0 and below (not yet: the search draws --back-wall from 500 to 7000 only)",
      "--back-wall", "--back-wall", 0.15, "ball_rule, probe, outline"},
     {"blue-switch", InputSource::Setting, "flit_post_blue (the positive-Y end), bounded 0 to 1",
      "1; 0; flipped during a kickoff", "--flit-post-blue 0; --changes flips it", "--flit-post-blue", 0.2,
@@ -102,9 +102,9 @@ inline constexpr std::array<InputRow, 30> kInputRows{{
     {"line-width", InputSource::Setting, "flit_post_line_width (getIntValue: any whole number)",
      "4; 1 to 12; 0 and below", "--changes sets -2 to 12", "--changes", 0.5, "outline"},
     {"line-colour", InputSource::Setting, "flit_post_line_color (getColorValue: each channel 0 to 255)",
-     "#FFD400FF; red 0; red 255; green 0; green 255; blue 0; blue 255; alpha 64; alpha 255; "
-     "alpha below 64 (not yet: --line-color is drawn from alpha 64 up and --changes sets opaque ones)",
-     "--line-color; --changes sets an opaque one", "--line-color", 0.3, "outline"},
+     "#FFD400FF; red 0; red 255; green 0; green 255; blue 0; blue 255; alpha 0 (nothing to see); "
+     "alpha 1 to 63; alpha 64; alpha 255",
+     "--line-color, one in four faint; --changes sets an opaque one", "--line-color", 0.3, "outline"},
     // ---- Player actions ----------------------------------------------------------------------
     {"kickoff", InputSource::Player, "a kickoff countdown in every game (the hooked countdown event)",
      "the first of the match; one after another (spots and switches sent again each time); 10 (the most)",
