@@ -7,33 +7,40 @@
 
 namespace sim {
 
-std::optional<std::string> SpotCheck::OnSent(const std::string& content, int senderGame) {
-    if (!IsSpotMessage(content)) return std::nullopt;
+SpotReading ReadSentSpot(const std::string& content, int senderGame) {
+    SpotReading reading;
+    if (!IsSpotMessage(content)) return reading;
     const std::string quoted = "\"" + content + "\"";
-    if (senderGame != 0)
-        return "game " + std::to_string(senderGame + 1) + " sent the goal spot " + quoted +
-               "; only the match host draws spots";
+    if (senderGame != 0) {
+        reading.wrong = "game " + std::to_string(senderGame + 1) + " sent the goal spot " + quoted +
+                        "; only the match host draws spots";
+        return reading;
+    }
     const size_t xAt = kBlueSpotWord.size();
     const size_t z = content.find('z', xAt);
     const std::optional<int> x = z == std::string::npos ? std::nullopt : PlainWholeNumber(content.substr(xAt, z - xAt));
     const std::optional<int> height =
         z == std::string::npos ? std::nullopt : PlainWholeNumber(content.substr(z + 1));
-    if (!x || !height) return "the match host sent the goal spot " + quoted + ", not two whole numbers";
-    if (*x < kSpotLowestX || *x > kSpotHighestX)
-        return "the match host sent the goal spot " + quoted + ": X " + std::to_string(*x) + " lies outside " +
-               std::to_string(kSpotLowestX) + " to " + std::to_string(kSpotHighestX);
-    if (*height < kSpotLowestZ || *height > kSpotHighestZ)
-        return "the match host sent the goal spot " + quoted + ": Z " + std::to_string(*height) +
-               " lies outside " + std::to_string(kSpotLowestZ) + " to " + std::to_string(kSpotHighestZ);
-    spots_.push_back({content[0] == 'b', *x, *height});
-    return std::nullopt;
+    if (!x || !height)
+        reading.wrong = "the match host sent the goal spot " + quoted + ", not two whole numbers";
+    else if (*x < kSpotLowestX || *x > kSpotHighestX)
+        reading.wrong = "the match host sent the goal spot " + quoted + ": X " + std::to_string(*x) +
+                        " lies outside " + std::to_string(kSpotLowestX) + " to " + std::to_string(kSpotHighestX);
+    else if (*height < kSpotLowestZ || *height > kSpotHighestZ)
+        reading.wrong = "the match host sent the goal spot " + quoted + ": Z " + std::to_string(*height) +
+                        " lies outside " + std::to_string(kSpotLowestZ) + " to " + std::to_string(kSpotHighestZ);
+    else
+        reading.spot = SentSpot{content[0] == 'b', *x, *height};
+    return reading;
 }
 
-std::optional<UniformityResult> SpotCheck::Uniformity() const {
-    SpotSpread spread;
-    spread.AddRun(spots_);
-    return spread.Judge(kUniformitySignificance);
+std::optional<std::string> SpotCheck::OnSent(const std::string& content, int senderGame) {
+    SpotReading reading = ReadSentSpot(content, senderGame);
+    if (reading.spot) spread_.Add(*reading.spot);
+    return std::move(reading.wrong);
 }
+
+std::optional<UniformityResult> SpotCheck::Uniformity() const { return spread_.Judge(kUniformitySignificance); }
 
 void SpotCheck::OnMessageSent(const std::string& envelope, int senderGame) {
     const std::optional<std::string> content = FlitpostContent(envelope);

@@ -6,15 +6,25 @@
 // (kind spot_spread). The tests are SpotSpread's, which a search also runs over its runs pooled.
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "checks/Check.h"
 #include "checks/SpotSpread.h"
 
 namespace sim {
 
+// What SpotCheck makes of a goal-sync content sent by game `senderGame` (0: the match host's): the
+// spot it takes (a whole number in range), or what is wrong with it; neither for a content that is
+// no spot.
+struct SpotReading {
+    std::optional<SentSpot> spot;
+    std::optional<std::string> wrong;
+};
+SpotReading ReadSentSpot(const std::string& content, int senderGame);
+
 class SpotCheck : public Check {
 public:
+    SpotCheck() { spread_.BeginRun(); }
+
     // A goal-sync content sent by game `senderGame` (0: the match host's). Returns what is wrong
     // with it, if anything; contents other than spots are no business of this check.
     std::optional<std::string> OnSent(const std::string& content, int senderGame);
@@ -23,14 +33,14 @@ public:
     void OnFinish(SimulatedMatch& match) override;
     void AddMetrics(CheckMetrics& metrics) const override;
 
-    int Spots() const { return static_cast<int>(spots_.size()); }
-    // The spots in range, in the order sent.
-    const std::vector<SentSpot>& SentSpots() const { return spots_; }
+    // The spots in range so far.
+    int Spots() const { return spread_.Spots(); }
     // Nothing before kSpotsForUniformity spots.
     std::optional<UniformityResult> Uniformity() const;
 
 private:
-    std::vector<SentSpot> spots_;
+    // Counted as they come: a run of a million kickoffs keeps no list of its spots.
+    SpotSpread spread_;
 };
 
 }  // namespace sim

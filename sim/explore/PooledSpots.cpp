@@ -18,7 +18,7 @@ namespace sim {
 bool PoolsSpots(const RunPlan& plan) { return !plan.windowSession && KickoffCount(plan) > 0; }
 
 std::vector<SentSpot> SentSpotsOf(const std::filesystem::path& events) {
-    SpotCheck check;
+    std::vector<SentSpot> spots;
     std::ifstream in(events, std::ios::binary);
     std::string line;
     while (std::getline(in, line)) {
@@ -29,9 +29,11 @@ std::vector<SentSpot> SentSpotsOf(const std::filesystem::path& events) {
             !record["envelope"].is_string())
             continue;
         const std::optional<std::string> content = FlitpostContent(record["envelope"].get<std::string>());
-        if (content) check.OnSent(*content, record.value("game", 1) - 1);
+        if (!content) continue;
+        if (std::optional<SentSpot> spot = ReadSentSpot(*content, record.value("game", 1) - 1).spot)
+            spots.push_back(*spot);
     }
-    return check.SentSpots();
+    return spots;
 }
 
 std::vector<PooledLook> PooledSpots::Ended(int position, std::vector<SentSpot> spots) {

@@ -71,33 +71,51 @@ double BinShare(int bin, SpotRange range, int bins) {
 
 }  // namespace
 
-double UniformChiSquare(const std::vector<int>& values, int lowest, int highest, int bins) {
-    const SpotRange range{lowest, highest};
-    std::vector<double> observed(static_cast<size_t>(bins), 0.0);
-    for (int value : values) ++observed[BinOf(value, range, bins)];
+int UniformBin(int value, SpotRange range, int bins) { return static_cast<int>(BinOf(value, range, bins)); }
+
+double UniformChiSquareOfCounts(const std::vector<std::int64_t>& counts, SpotRange range) {
+    const int bins = static_cast<int>(counts.size());
+    std::int64_t total = 0;
+    for (std::int64_t count : counts) total += count;
     double statistic = 0.0;
     for (int bin = 0; bin < bins; ++bin) {
-        const double expected = static_cast<double>(values.size()) * BinShare(bin, range, bins);
-        const double difference = observed[static_cast<size_t>(bin)] - expected;
+        const double expected = static_cast<double>(total) * BinShare(bin, range, bins);
+        const double difference = static_cast<double>(counts[static_cast<size_t>(bin)]) - expected;
         statistic += difference * difference / expected;
     }
     return statistic;
 }
 
-double UniformPairChiSquare(const std::vector<std::pair<int, int>>& pairs, SpotRange first, SpotRange second,
-                            int bins) {
+double UniformPairChiSquareOfCounts(const std::vector<std::int64_t>& cells, SpotRange first, SpotRange second,
+                                    int bins) {
     const size_t side = static_cast<size_t>(bins);
-    std::vector<double> observed(side * side, 0.0);
-    for (const auto& [a, b] : pairs) ++observed[BinOf(a, first, bins) * side + BinOf(b, second, bins)];
+    std::int64_t total = 0;
+    for (std::int64_t count : cells) total += count;
     double statistic = 0.0;
     for (int row = 0; row < bins; ++row)
         for (int column = 0; column < bins; ++column) {
-            const double expected = static_cast<double>(pairs.size()) * BinShare(row, first, bins) *
-                                    BinShare(column, second, bins);
-            const double difference = observed[static_cast<size_t>(row) * side + static_cast<size_t>(column)] - expected;
+            const double expected =
+                static_cast<double>(total) * BinShare(row, first, bins) * BinShare(column, second, bins);
+            const double difference =
+                static_cast<double>(cells[static_cast<size_t>(row) * side + static_cast<size_t>(column)]) - expected;
             statistic += difference * difference / expected;
         }
     return statistic;
+}
+
+double UniformChiSquare(const std::vector<int>& values, int lowest, int highest, int bins) {
+    const SpotRange range{lowest, highest};
+    std::vector<std::int64_t> counts(static_cast<size_t>(bins), 0);
+    for (int value : values) ++counts[BinOf(value, range, bins)];
+    return UniformChiSquareOfCounts(counts, range);
+}
+
+double UniformPairChiSquare(const std::vector<std::pair<int, int>>& pairs, SpotRange first, SpotRange second,
+                            int bins) {
+    const size_t side = static_cast<size_t>(bins);
+    std::vector<std::int64_t> cells(side * side, 0);
+    for (const auto& [a, b] : pairs) ++cells[BinOf(a, first, bins) * side + BinOf(b, second, bins)];
+    return UniformPairChiSquareOfCounts(cells, first, second, bins);
 }
 
 std::optional<int> PlainWholeNumber(const std::string& text) {

@@ -11,6 +11,7 @@
 //     that no spot is in two pairs). A pair test runs once it has kPairsForJoint pairs.
 // Each test fails below kUniformitySignificance, the false-alarm budget kSpreadFalseAlarms shared
 // evenly by the kSpreadTests tests: a correct plugin then fails about one long run in 5,000.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -52,6 +53,16 @@ double UniformChiSquare(const std::vector<int>& values, int lowest, int highest,
 // bins * bins - 1 degrees of freedom.
 double UniformPairChiSquare(const std::vector<std::pair<int, int>>& pairs, SpotRange first, SpotRange second,
                             int bins);
+
+// The same statistics from counts kept as values arrive, so that a long run keeps no list:
+// UniformBin is the bin (from 0) of `bins` over `range` that holds `value`; `counts` holds how many
+// values fell in each bin (its size the number of bins), `cells` how many pairs fell in each cell,
+// row by row (the first value's bin, then the second's; bins * bins of them). Equal counts give the
+// same statistic, to the last bit, as the lists above.
+int UniformBin(int value, SpotRange range, int bins);
+double UniformChiSquareOfCounts(const std::vector<std::int64_t>& counts, SpotRange range);
+double UniformPairChiSquareOfCounts(const std::vector<std::int64_t>& cells, SpotRange first, SpotRange second,
+                                    int bins);
 
 // A whole number written plainly, as spots are sent: an optional "-", then digits without a
 // leading zero; nothing for any other text.
