@@ -166,6 +166,11 @@ int Play(sim::OptionParser& parser, sim::SimOptions options, const char* argv0) 
         suite.junit = outputs.junit;
         suite.runTimeout = options.runTimeout;
         suite.beforeHangExit = [&workFolder] { workFolder.Remove(); };
+#if FLITPOST_HAS_PICTURES
+        suite.keptPictures = true;
+        suite.program = sim::ThisProgram(argv0);
+        suite.play = InChild(parser, argv0);
+#endif
         return sim::RunCheckSuite(suite, stopSignal, stdout);
     }
     if (options.shrinkFile) {
@@ -223,6 +228,9 @@ int Play(sim::OptionParser& parser, sim::SimOptions options, const char* argv0) 
         swarm.failuresDir = options.failuresDir.value_or(".");
         swarm.junit = outputs.junit;
         swarm.progress = ShowsProgress(options);
+#if FLITPOST_HAS_PICTURES
+        swarm.keptPictures = true;
+#endif
         return sim::RunSwarm(swarm, stopSignal, stdout);
     }
 

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "common/ExitStatus.h"
+#include "explore/KeptPictures.h"
 #include "output/OutputFile.h"
 #include "record/EventLog.h"
 #include "record/ReplayCommand.h"
@@ -105,6 +106,12 @@ int RunCheckSuite(const CheckSuiteSettings& settings, const std::function<int()>
     const auto began = std::chrono::steady_clock::now();
     int broken = 0;
     std::vector<JUnitCase> cases;
+    std::unique_ptr<KeptPictures> pictures;
+    if (settings.keptPictures)
+        pictures = std::make_unique<KeptPictures>(
+            KeptPicturesSettings{settings.program, settings.play, settings.pluginOption, settings.relayOption,
+                                 settings.workDir},
+            stopSignal);
     for (const CheckScenario& check : scenarios) {
         const auto scenarioBegan = std::chrono::steady_clock::now();
         const RunPlan plan = ScenarioPlan(check, settings.seed);
@@ -187,10 +194,17 @@ int RunCheckSuite(const CheckSuiteSettings& settings, const std::function<int()>
             }
             // The play that broke is the one kept: no second play to record it.
             const std::filesystem::path recorded = KeepPlayed(events, played, nullptr, settings, check.name);
-            const std::string commands =
+            std::string commands =
                 "replay with: " + ReplayCommand(recorded) + "\nrecheck with: " + RecheckCommand(recorded) + "\n";
             std::fprintf(out, "      replay with: %s\n      recheck with: %s\n", ReplayCommand(recorded).c_str(),
                          RecheckCommand(recorded).c_str());
+            if (pictures) {
+                std::fflush(out);
+                if (const std::optional<std::filesystem::path> drawn = pictures->Draw(recorded)) {
+                    std::fprintf(out, "      pictures: %s\n", drawn->string().c_str());
+                    commands += "pictures: " + drawn->string() + "\n";
+                }
+            }
             c.failed = true;
             c.failure = kept.found.empty() ? "a check broke" : ViolationText(kept.found.front());
             c.details = grouped + commands;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "explore/ChildProcess.h"
 #include "match/SimulatedMatch.h"
 #include "output/OutputRule.h"
 #include "run/CheckScenarios.h"
@@ -32,6 +33,11 @@ struct CheckSuiteSettings {
     // A scenario that hangs ends the process at its limit (a hook that never returns holds it), and
     // so does one that a stop signal finds stuck: what must go first (the work folder).
     std::function<void()> beforeHangExit;
+    // Each broken scenario's kept file, of the first few, gets its pictures beside it, drawn by a
+    // replay in a child (KeptPictures); builds with pictures only.
+    bool keptPictures = false;
+    std::filesystem::path program;  // flitpost-sim, for that replay
+    PlayInChild play;               // what its worker plays (RunPlayers)
 };
 
 // Prints a line for each scenario to `out`; `stopSignal` is asked between ticks. Returns the exit

@@ -4,12 +4,14 @@
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "common/ExitStatus.h"
 #include "common/Wording.h"
 #include "explore/ChildProcess.h"
 #include "explore/Determinism.h"
+#include "explore/KeptPictures.h"
 #include "explore/PooledSpots.h"
 #include "explore/RunPlayers.h"
 #include "explore/RunSupervision.h"
@@ -59,7 +61,12 @@ public:
           results_(static_cast<size_t>(settings.runs)),
           players_(settings.program, settings.play, stopSignal),
           limits_(settings.runTimeout),
-          pooled_(kSpreadFalseAlarms / settings.shardCount) {}
+          pooled_(kSpreadFalseAlarms / settings.shardCount) {
+        if (settings.keptPictures)
+            pictures_ = std::make_unique<KeptPictures>(
+                KeptPicturesSettings{settings.program, settings.play, settings.plugin, settings.relay, settings.workDir},
+                stopSignal);
+    }
 
     int Play();
 
@@ -118,6 +125,7 @@ private:
     int broken_ = 0;
     std::vector<JUnitCase> keptCases_;  // the kept findings that still break
     PooledSpots pooled_;
+    std::unique_ptr<KeptPictures> pictures_;  // with keptPictures
     bool timeUp_ = false;
     Clock::time_point began_ = Clock::now();
     Clock::time_point lastProgress_{};
@@ -519,6 +527,10 @@ int Search::Report() {
         } else {
             const std::filesystem::path kept = Keep(index, result.replayed);
             again = "replay with: " + ReplayCommand(kept) + "\n  recheck with: " + RecheckCommand(kept);
+            // A hang is no moment a camera sees, and its replay would take the hang's time again.
+            if (pictures_ && !result.hung)
+                if (const std::optional<std::filesystem::path> drawn = pictures_->Draw(kept))
+                    again += "\n  pictures: " + drawn->string();
             if (result.difference) again += "\n  and it does not repeat: " + repeats;
         }
         std::fprintf(out_, "  %s\n", again.c_str());

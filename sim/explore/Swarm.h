@@ -41,6 +41,9 @@ struct SwarmSettings {
     std::filesystem::path failuresDir;              // failing runs' events files are kept here
     std::optional<OutputTarget> junit;
     bool progress = false;  // a live line on standard error
+    // Each finding whose events file is kept, of the first few, gets its pictures beside it
+    // (KeptPictures); builds with pictures only.
+    bool keptPictures = false;
 };
 
 // Plays the search, printing to `out`; `stopSignal` says which signal asked it to stop (0: none).
