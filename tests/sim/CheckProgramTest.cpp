@@ -36,8 +36,9 @@ TEST(CheckProgramTest, APlantedFaultGivesOneLineAKindWithItsCountAndKickoffs) {
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("  default ", 0) == 0) inDefault = true;
         else if (line.rfind("      ", 0) != 0) inDefault = false;
-        // Not the commands that play it again ("replay with: ...").
-        else if (inDefault && line.find(" with: ") == std::string::npos) under.push_back(line.substr(6));
+        // Not the commands that play it again ("replay with: ...") nor its pictures' folder.
+        else if (inDefault && line.find(" with: ") == std::string::npos && line.rfind("      pictures: ", 0) != 0)
+            under.push_back(line.substr(6));
     }
     std::map<std::string, int> recorded;
     for (const nlohmann::json& event : ReadEvents(folder.path() / "kept" / "flitpost-check-default.jsonl"))
