@@ -13,7 +13,7 @@ struct OutputRow {
     const char* judgedBy;  // violation kinds, ", " between them
 };
 
-inline constexpr std::array<OutputRow, 38> kOutputRows{{
+inline constexpr std::array<OutputRow, 43> kOutputRows{{
     {"within-goal", "plugin console", "\"within goal\" for a ball inside a switched-on relocated goal", "probe"},
     {"sent-messages", "plugin console", "\"sent messages\" after each countdown outside an online game", "relay_console"},
     {"message-received", "plugin console", "\"message received\" for each message bearing the plugin's tag", "relay_console"},
@@ -46,12 +46,17 @@ inline constexpr std::array<OutputRow, 38> kOutputRows{{
     {"slice-lines", "screen", "flit_post_num_slices - 1 slice lines across each goal, from the bottom up", "outline"},
     {"line-width", "screen", "each line's width, flit_post_line_width times the scale at its first end", "outline"},
     {"line-colour", "screen", "each line's colour, flit_post_line_color", "outline"},
+    {"page-title", "settings page", "the window's title \"Flit Post\", the plugin's display name in the host's title bar", "settings_page"},
     {"page-move-orange", "settings page", "the box \"Move orange's goal\", showing and setting flit_post_blue", "settings_page"},
     {"page-move-blue", "settings page", "the box \"Move blue's goal\", showing and setting flit_post_orange", "settings_page"},
     {"page-show-goals", "settings page", "the box \"Show new goals\", showing and setting flit_post_render", "settings_page"},
     {"page-colour-swatch", "settings page", "the swatch \"Line Color##button\", opening the picker", "settings_page"},
     {"page-colour-label", "settings page", "the text \"Line Color\" right of the swatch, by which a player finds it", "settings_page"},
     {"page-colour-picker", "settings page", "the picker \"Line Color##selector\", setting flit_post_line_color", "settings_page"},
+    {"page-separator", "settings page", "a separator line across the page between the controls and the credit lines", "settings_page"},
+    {"page-credit-commissioned", "settings page", "the credit line \"Commissioned by a Flit Post player\"", "settings_page"},
+    {"page-credit-channel", "settings page", "the credit line \"Their video channel: not listed in this build\"", "settings_page"},
+    {"page-credit-author", "settings page", "the credit line \"Made by the Flit Post developers, who take requests for custom plugins\"", "settings_page"},
 }};
 
 }  // namespace sim

@@ -12,6 +12,7 @@
 #include "checks/OutputTable.h"
 #include "checks/Violation.h"
 #include "model/RegisteredSettings.h"
+#include "model/SettingsPageTexts.h"
 
 namespace {
 
@@ -96,6 +97,21 @@ TEST(OutputTable, EveryRegisteredSettingHasItsRow) {
         EXPECT_NE(std::string(found->what).find(std::string("\"") + setting.description + "\""), std::string::npos)
             << setting.name << "'s row should give its description";
         EXPECT_EQ(std::string(found->judgedBy), "registered_settings") << setting.name;
+    }
+}
+
+// Each thing the settings page shows has its row, giving its text, judged by the page's check.
+TEST(OutputTable, EverythingThePageShowsHasItsRow) {
+    for (const sim::PageItem& item : sim::kSettingsPageItems) {
+        const sim::OutputRow* found = nullptr;
+        for (const sim::OutputRow& row : sim::kOutputRows)
+            if (std::string(row.key) == item.key) found = &row;
+        ASSERT_NE(found, nullptr) << item.key << " has no row in the output table";
+        EXPECT_EQ(std::string(found->seenIn), "settings page") << item.key;
+        if (*item.text != '\0')
+            EXPECT_NE(std::string(found->what).find(std::string("\"") + item.text + "\""), std::string::npos)
+                << item.key << "'s row should give its text";
+        EXPECT_NE(std::string(found->judgedBy).find("settings_page"), std::string::npos) << item.key;
     }
 }
 
