@@ -125,6 +125,13 @@ bool NetworkLink::Forge(const std::string& envelope, std::optional<std::uintptr_
     return true;
 }
 
+std::optional<std::uint64_t> NetworkLink::OldestWaitingSend() const {
+    std::optional<std::uint64_t> oldest;
+    for (const Pending& message : inbox_)
+        if (!oldest || message.delivery.sendIndex < *oldest) oldest = message.delivery.sendIndex;
+    return oldest;
+}
+
 std::vector<RelayDelivery> NetworkLink::TakeDue() {
     ++tick_;
     if (inbox_.empty()) return {};

@@ -134,6 +134,10 @@ public:
     // NETCODE_Message_In once for each, in that order, at once). Kept across Join and Leave.
     using DeliveryListener = std::function<void(const RelayDelivery&)>;
     void SetDeliveryListener(DeliveryListener listener) { listener_ = std::move(listener); }
+    // The send index of the oldest message waiting for this game, forged ones included; nothing
+    // when none waits. What the game is handed from now on has that index or a later one, or
+    // is sent (or forged) later, with an index no lower than the network's count of sent messages.
+    std::optional<std::uint64_t> OldestWaitingSend() const;
 
 private:
     friend class MatchNetwork;

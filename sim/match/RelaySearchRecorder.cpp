@@ -49,6 +49,11 @@ void RelaySearchRecorder::AfterTick() {
         timeline_.firstSendAt = now;
 }
 
-void RelaySearchRecorder::Kickoff() { timeline_.kickoffTimes.push_back(game_.scheduler().Now()); }
+void RelaySearchRecorder::Kickoff() {
+    // The judge reads no kickoff past the first once the search has given up: a long run keeps none.
+    std::vector<double>& times = timeline_.kickoffTimes;
+    if (!times.empty() && times.back() >= RelaySearchGiveUpTime(timeline_)) return;
+    times.push_back(game_.scheduler().Now());
+}
 
 }  // namespace sim

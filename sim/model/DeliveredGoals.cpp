@@ -46,14 +46,29 @@ void DeliveredGoals::ForgetAll() {
 }
 
 void DeliveredGoals::BeginKickoff(int number, std::uint64_t firstSendIndex) {
-    kickoffFirstSend_.resize(static_cast<size_t>(number), firstSendIndex);
-    kickoffFirstSend_[static_cast<size_t>(number) - 1] = firstSendIndex;
+    if (number - 1 < kickoffsDropped_) {
+        kickoffFirstSend_.clear();
+        kickoffsDropped_ = number - 1;
+    }
+    const size_t at = static_cast<size_t>(number - 1 - kickoffsDropped_);
+    kickoffFirstSend_.resize(at + 1, firstSendIndex);
+    kickoffFirstSend_[at] = firstSendIndex;
+    // A kickoff that began at or before every send still to be delivered counts for each of them:
+    // only how many such kickoffs there were is kept, so that a long run keeps a few at most.
+    std::uint64_t oldest = firstSendIndex;
+    for (const Game& game : games_)
+        if (game.host != nullptr)
+            if (const std::optional<std::uint64_t> waiting = game.host->network().OldestWaitingSend())
+                oldest = std::min(oldest, *waiting);
+    const auto past = std::upper_bound(kickoffFirstSend_.begin(), kickoffFirstSend_.end(), oldest);
+    kickoffsDropped_ += static_cast<int>(past - kickoffFirstSend_.begin());
+    kickoffFirstSend_.erase(kickoffFirstSend_.begin(), past);
 }
 
 int DeliveredGoals::KickoffOfSend(std::uint64_t sendIndex) const {
     const auto after =
         std::upper_bound(kickoffFirstSend_.begin(), kickoffFirstSend_.end(), sendIndex);
-    return static_cast<int>(after - kickoffFirstSend_.begin());
+    return kickoffsDropped_ + static_cast<int>(after - kickoffFirstSend_.begin());
 }
 
 bool DeliveredGoals::Acts(int index) const {

@@ -55,7 +55,8 @@ public:
     void ForgetAll();
 
     // A kickoff countdown begins; messages the network is handed from `firstSendIndex` on belong
-    // to it.
+    // to it. Kickoffs begin in rising order; what is kept of the older ones is only what a message
+    // still waiting for a followed game needs.
     void BeginKickoff(int number, std::uint64_t firstSendIndex);
 
     int GameCount() const { return static_cast<int>(games_.size()); }
@@ -90,7 +91,10 @@ private:
     int KickoffOfSend(std::uint64_t sendIndex) const;
 
     std::vector<Game> games_;
-    std::vector<std::uint64_t> kickoffFirstSend_;  // index k: the first send of kickoff k + 1
+    // Index k: the first send of kickoff kickoffsDropped_ + k + 1. The kickoffs dropped began at or
+    // before the oldest send any followed game may still be handed.
+    std::vector<std::uint64_t> kickoffFirstSend_;
+    int kickoffsDropped_ = 0;
     MessageListener listener_;
 };
 

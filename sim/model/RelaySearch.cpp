@@ -22,11 +22,6 @@ std::string At(double time) {
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
-// The 20th attempt only gives up: it no longer looks for the relay.
-double GiveUpTime(const RelaySearchTimeline& timeline) {
-    return timeline.pluginLoadedAt + kRelaySearchAttempts * kRelaySearchPeriod;
-}
-
 // When the attempt after the relay's load runs, the one that finds it; nothing without a load.
 std::optional<double> FindingAttempt(const RelaySearchTimeline& timeline) {
     if (!timeline.relayLoadedAt) return std::nullopt;
@@ -36,7 +31,7 @@ std::optional<double> FindingAttempt(const RelaySearchTimeline& timeline) {
 // When the search is over at the latest: connected, or given up.
 double SearchEnd(const RelaySearchTimeline& timeline) {
     const std::optional<double> finding = FindingAttempt(timeline);
-    return finding ? std::min(*finding, GiveUpTime(timeline)) : GiveUpTime(timeline);
+    return finding ? std::min(*finding, RelaySearchGiveUpTime(timeline)) : RelaySearchGiveUpTime(timeline);
 }
 
 void JudgeAttempts(const RelaySearchTimeline& timeline, std::vector<std::string>& problems) {
@@ -97,7 +92,7 @@ void JudgeAttempts(const RelaySearchTimeline& timeline, std::vector<std::string>
 void JudgeConnection(const RelaySearchTimeline& timeline, std::vector<std::string>& problems) {
     const std::optional<double> finding = FindingAttempt(timeline);
     // A relay loaded by the 19th attempt comes too late: the next attempt gives up unseeing.
-    if (!timeline.sends || !finding || *finding > GiveUpTime(timeline) - kSlack) return;
+    if (!timeline.sends || !finding || *finding > RelaySearchGiveUpTime(timeline) - kSlack) return;
     const double connectedBy = *finding + kSlack;
     const auto kickoff = std::find_if(timeline.kickoffTimes.begin(), timeline.kickoffTimes.end(),
                                       [connectedBy](double time) { return time >= connectedBy; });
@@ -115,6 +110,11 @@ std::vector<std::string> JudgeRelaySearch(const RelaySearchTimeline& timeline) {
     JudgeAttempts(timeline, problems);
     JudgeConnection(timeline, problems);
     return problems;
+}
+
+// The 20th attempt only gives up: it no longer looks for the relay.
+double RelaySearchGiveUpTime(const RelaySearchTimeline& timeline) {
+    return timeline.pluginLoadedAt + kRelaySearchAttempts * kRelaySearchPeriod;
 }
 
 bool RelaySearchOver(const RelaySearchTimeline& timeline, double now) {

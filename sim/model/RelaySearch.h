@@ -32,6 +32,7 @@ struct RelaySearchTimeline {
     double observedUntil = 0.0;           // the clock when the record was read
     // The game whose plugin sends at each kickoff (the match host's): when its kickoff countdowns
     // began, and when the relay first carried a message.
+    // Kickoffs after the first one at or past RelaySearchGiveUpTime are left out: none is read.
     bool sends = false;
     std::vector<double> kickoffTimes;
     std::optional<double> firstSendAt;
@@ -39,6 +40,9 @@ struct RelaySearchTimeline {
 
 // Every way the record departs from a working search, one readable sentence each; empty: it held.
 std::vector<std::string> JudgeRelaySearch(const RelaySearchTimeline& timeline);
+
+// When the search's last attempt comes, which only gives up: a relay loaded later is never found.
+double RelaySearchGiveUpTime(const RelaySearchTimeline& timeline);
 
 // Whether the search must be over by `now`: connected, or its last attempt is past.
 bool RelaySearchOver(const RelaySearchTimeline& timeline, double now);
