@@ -14,8 +14,8 @@ namespace {
 
 using nlohmann::json;
 
-// The header's options that name this play's own files.
-constexpr const char* kOwnFiles[] = {"--events", "--workdir", "--carry"};
+// The header's options that name this play's own files (a recheck draws the pictures of one play).
+constexpr const char* kOwnFiles[] = {"--events", "--workdir", "--carry", "--pictures"};
 
 // splitmix64's finaliser: the block's place from the master seed and the block's number.
 std::uint64_t Mixed(std::uint64_t value) {

@@ -36,9 +36,9 @@ struct RecordsUnreadable : std::runtime_error {
 };
 
 // Compares the events files of two plays of one plan. What may differ is what names the run's own
-// files: the header's --events, --workdir and --carry (the second play carries the first's file);
-// the rest of the header (the seed, the plan, every other option) and every record after it must be
-// alike, compared as JSON values. Wall time reaches the records only through a `hang`, and a play
+// files: the header's --events, --workdir, --carry (the second play carries the first's file) and
+// --pictures (a recheck draws one play's); the rest of the header (the seed, the plan, every other
+// option) and every record after it must be alike, compared as JSON values. Wall time reaches the records only through a `hang`, and a play
 // that hung is not compared. Nothing when the files are alike. Throws RecordsUnreadable.
 std::optional<RecordDifference> CompareRecords(const std::filesystem::path& first, const std::filesystem::path& again);
 

@@ -6,6 +6,15 @@
 // holds when every check holds (the fault is fixed); one that breaks says whether it broke as the
 // recording did (its first violation of the same kind in the same kickoff). --swarm rechecks its
 // --failures folder so before it searches anew.
+//
+// A kept nondeterminism finding is a pair: X.jsonl, the first play, and X.again.jsonl beside it, the
+// second (Determinism.h). Both held their checks and neither records the finding (each is its play's
+// own record, which a replay compares as it is), so the pair is known by the second play's file beside
+// the first, of the same plan. Its recheck plays the plan twice, both plays carrying the first play's
+// contents as the search's second play did, and compares them record for record, up to
+// kDeterminismPairs pairs: a pair that differs breaks it ("does not repeat"); pairs that repeat are
+// evidence that the plugin repeats, not proof. The second play's file is never rechecked on its own
+// while its first play is beside it.
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -16,6 +25,7 @@
 
 #include "checks/Violation.h"
 #include "explore/ChildProcess.h"
+#include "explore/Determinism.h"
 #include "output/OutputRule.h"
 
 namespace sim {
@@ -32,6 +42,9 @@ struct RecheckSettings {
     std::optional<std::filesystem::path> pictures;
 };
 
+// The pairs of plays a determinism recheck plays at most: the fault it looks for may be random.
+inline constexpr int kDeterminismPairs = 3;
+
 struct RecheckOutcome {
     enum class State { Held, Broke, Failed };
     State state = State::Failed;
@@ -40,6 +53,11 @@ struct RecheckOutcome {
     bool crashed = false;               // the run ended by a signal it did not ask for
     std::string why;                    // Failed: why it could not be played
     double seconds = 0.0;
+    // A determinism recheck (of a kept nondeterminism finding): the pairs it played, and where the
+    // plays of the last differ when they do (then it broke).
+    bool determinism = false;
+    int pairs = 0;
+    std::optional<RecordDifference> difference;
     // Broke as recorded: the first violation of the same kind in the same kickoff.
     bool AsRecorded() const { return now && recorded && now->kind == recorded->kind && now->kickoff == recorded->kickoff; }
 };
@@ -48,8 +66,13 @@ struct RecheckOutcome {
 // session), naming the file; nothing when it can.
 std::optional<std::string> RecheckRefusal(const std::filesystem::path& file);
 
-// The events files of a folder (its regular files named *.jsonl), sorted by name.
+// The events files of a folder (its regular files named *.jsonl), sorted by name, but for the second
+// plays of nondeterminism findings whose first play is among them (SecondPlayOf).
 std::vector<std::filesystem::path> EventsFilesIn(const std::filesystem::path& folder);
+
+// X.again.jsonl when `file` is X.jsonl and that is beside it with the same plan: `file` is then the
+// first play of a nondeterminism finding, and is rechecked for whether it repeats. Nothing otherwise.
+std::optional<std::filesystem::path> SecondPlayOf(const std::filesystem::path& file);
 
 class Rechecker {
 public:
@@ -58,18 +81,26 @@ public:
     Rechecker(const Rechecker&) = delete;
     Rechecker& operator=(const Rechecker&) = delete;
 
-    // Plays `file`'s run (which RecheckRefusal takes) and judges it.
+    // Plays `file`'s run (which RecheckRefusal takes) and judges it; a nondeterminism finding's
+    // first play is played in pairs and compared as well.
     RecheckOutcome Recheck(const std::filesystem::path& file);
 
 private:
     struct Players;
+    struct Play;
+    // Plays the plan in `planFile` once, carrying `file`'s contents, and judges its checks into `outcome`; false
+    // when it did not hold (`outcome` then says how it ended) or a stop was asked.
+    bool PlayOnce(const std::filesystem::path& file, const std::filesystem::path& planFile, double limit, bool pictures,
+                  Play& play, RecheckOutcome& outcome);
     RecheckSettings settings_;
     std::function<int()> stopSignal_;
     std::unique_ptr<Players> players_;
     int number_ = 0;
 };
 
-// "kickoff 2 (outline): ..., the recorded violation" and the like: what a recheck that broke met.
+// "kickoff 2 (outline): ..., the recorded violation" and the like: what a recheck that broke met; a
+// determinism recheck's difference: "does not repeat (determinism recheck, pair 1 of 3): ..." with the
+// two plays' records where they first differ.
 std::string RecheckText(const RecheckOutcome& outcome);
 
 // --recheck FILE or FOLDER: prints a line for each file and the verdict to `out`, writes `junit` (a

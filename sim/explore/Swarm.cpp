@@ -522,8 +522,9 @@ int Search::Report() {
             again = "play again with: " + ShellWord(CommandProgram()) + " --plan " + ShellWord(Keep(index, ".plan.json").string());
             if (settings_.plugin) again += " --plugin " + ShellWord(settings_.plugin->string());
         } else if (result.nondeterministic) {
-            // Its checks held: a recheck would hold too. A replay compares every record again.
-            again = "replay with: " + ReplayCommand(Keep(index, ".jsonl"));
+            // A replay compares every record again; a recheck plays the plan in pairs and compares them.
+            const std::filesystem::path kept = Keep(index, ".jsonl");
+            again = "replay with: " + ReplayCommand(kept) + "\n  recheck with: " + RecheckCommand(kept);
         } else {
             const std::filesystem::path kept = Keep(index, result.replayed);
             again = "replay with: " + ReplayCommand(kept) + "\n  recheck with: " + RecheckCommand(kept);
