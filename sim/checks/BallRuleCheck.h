@@ -10,7 +10,10 @@ class BallRuleCheck : public Check {
 public:
     void BeforeTick(SimulatedMatch& match) override;
     void AfterTick(SimulatedMatch& match) override;
-    void AddMetrics(CheckMetrics& metrics) const override { metrics.ruleActions += judge_.RuleActions(); }
+    // Ticks where the ball rule had to score or send the ball back.
+    static constexpr MetricName kRuleActions = Counted("rule_actions", nullptr);
+    static constexpr MetricName kMetrics[] = {kRuleActions};
+    std::vector<Metric> Metrics() const override { return {{kRuleActions, judge_.RuleActions()}}; }
 
 private:
     BallRuleJudge judge_;

@@ -16,11 +16,13 @@
 //                    run's drawn views, each rendered once
 //   AwaitsMoreTicks  asked before the finish: the run plays on while any check still waits
 //   OnFinish         the run is over
+//   Metrics          what it counted, for the run's totals (checks/Metric.h)
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "checks/Metric.h"
 #include "checks/Violation.h"
 #include "match/WallView.h"
 #include "model/DeliveredGoals.h"
@@ -29,15 +31,6 @@
 namespace sim {
 
 class SimulatedMatch;
-
-// What checks counted, for the run's totals.
-struct CheckMetrics {
-    int probes = 0;        // points where a game's goals were probed
-    int ruleActions = 0;   // ticks where the ball rule had to score or send the ball back
-    int spotsChecked = 0;  // goal spots the match host sent, each checked on the wire
-    int framesJudged = 0;  // frames whose outlines were judged line by line
-    std::optional<UniformityResult> spotUniformity;
-};
 
 // A setting a player changed mid-kickoff, as the checks are told of it the tick after.
 struct SettingChange {
@@ -85,7 +78,11 @@ public:
     virtual void OnKickoffEnd(SimulatedMatch&, const KickoffEnd&) {}
     virtual bool AwaitsMoreTicks(SimulatedMatch&) { return false; }
     virtual void OnFinish(SimulatedMatch&) {}
-    virtual void AddMetrics(CheckMetrics&) const {}
+    // What the check counted, by the names of its table's rows (kMetrics, which a check without
+    // metrics has none of); a row that counts violations of a kind is the tally's to count.
+    virtual std::vector<Metric> Metrics() const { return {}; }
+    // The spread of the spots the run sent, for its totals: only the spot check has one.
+    virtual std::optional<UniformityResult> SpotUniformity() const { return std::nullopt; }
 
     // What was found since the last call, oldest first.
     std::vector<Finding> TakeFindings() { return std::exchange(findings_, {}); }

@@ -13,6 +13,10 @@ public:
     void OnDelivered(const DeliveredMessage& message) override { forgery_.Delivered(message); }
     void AfterTick(SimulatedMatch& match) override;
 
+    // The run's violations where forgeries changed what a game draws.
+    static constexpr MetricName kTaken = ViolationsOf(Violation::Kind::ForgedSender, "forgeries_taken");
+    static constexpr MetricName kMetrics[] = {kTaken};
+
 private:
     SenderForgery& forgery_;
 };

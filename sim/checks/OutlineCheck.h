@@ -19,7 +19,11 @@ class OutlineCheck : public Check {
 public:
     void OnSettingChanged(SimulatedMatch& match, const SettingChange& change) override;
     void OnKickoffEnd(SimulatedMatch& match, const KickoffEnd& end) override;
-    void AddMetrics(CheckMetrics& metrics) const override { metrics.framesJudged += framesJudged_; }
+    static constexpr MetricName kFramesJudged = Counted("frames_judged", "frames whose outlines were judged");
+    // Every outline violation of the run, the goal replay's and match gap's among them.
+    static constexpr MetricName kMismatches = ViolationsOf(Violation::Kind::Outline, "outline_mismatches");
+    static constexpr MetricName kMetrics[] = {kFramesJudged, kMismatches};
+    std::vector<Metric> Metrics() const override { return {{kFramesJudged, framesJudged_}}; }
 
 private:
     void JudgeWalls(SimulatedMatch& match, int game, const GameWallFrames& frames, const std::string& when);

@@ -7,7 +7,9 @@ namespace sim {
 class ProbeCheck : public Check {
 public:
     void OnKickoffStart(SimulatedMatch& match, int kickoff) override;
-    void AddMetrics(CheckMetrics& metrics) const override { metrics.probes += probes_; }
+    static constexpr MetricName kProbes = Counted("probes", "points probed in every game's goals");
+    static constexpr MetricName kMetrics[] = {kProbes};
+    std::vector<Metric> Metrics() const override { return {{kProbes, probes_}}; }
 
 private:
     int probes_ = 0;

@@ -9,6 +9,9 @@ class RelaySearchCheck : public Check {
 public:
     bool AwaitsMoreTicks(SimulatedMatch& match) override;
     void OnFinish(SimulatedMatch& match) override;
+
+    static constexpr MetricName kFaults = ViolationsOf(Violation::Kind::RelaySearch, "relay_search_faults");
+    static constexpr MetricName kMetrics[] = {kFaults};
 };
 
 }  // namespace sim

@@ -56,9 +56,4 @@ void SpotCheck::OnFinish(SimulatedMatch&) {
                                            FailedSpreadTests(*uniformity));
 }
 
-void SpotCheck::AddMetrics(CheckMetrics& metrics) const {
-    metrics.spotsChecked += Spots();
-    metrics.spotUniformity = Uniformity();
-}
-
 }  // namespace sim

@@ -31,7 +31,10 @@ public:
 
     void OnMessageSent(const std::string& envelope, int senderGame) override;
     void OnFinish(SimulatedMatch& match) override;
-    void AddMetrics(CheckMetrics& metrics) const override;
+    static constexpr MetricName kSpotsChecked = Counted("spots_checked", "goal spots checked on the wire");
+    static constexpr MetricName kMetrics[] = {kSpotsChecked};
+    std::vector<Metric> Metrics() const override { return {{kSpotsChecked, Spots()}}; }
+    std::optional<UniformityResult> SpotUniformity() const override { return Uniformity(); }
 
     // The spots in range so far.
     int Spots() const { return spread_.Spots(); }

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <optional>
 
+#include "checks/ProbeCheck.h"
 #include "common/ExitStatus.h"
 #include "explore/KeptPictures.h"
 #include "output/OutputFile.h"
@@ -174,7 +175,7 @@ int RunCheckSuite(const CheckSuiteSettings& settings, const std::function<int()>
         if (events.Failed()) throw std::runtime_error(events.Failure());
         const bool held = VerdictOf(totals) == Verdict::Held;
         std::fprintf(out, "  %-20s %-7s %s (%d kickoffs, %d shots, %d probes)\n", check.name.c_str(),
-                     held ? "held" : "BROKEN", check.what.c_str(), totals.kickoffs, totals.shots, totals.probes);
+                     held ? "held" : "BROKEN", check.what.c_str(), totals.kickoffs, totals.shots, totals.Count(ProbeCheck::kProbes));
         JUnitCase c;
         c.name = check.name;
         c.classname = "check";

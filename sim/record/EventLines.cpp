@@ -11,6 +11,7 @@
 #include "record/EventsFormat.h"
 #include "record/PlanJson.h"
 #include "record/RecordKinds.h"
+#include "run/RunChecks.h"
 
 namespace sim {
 
@@ -258,18 +259,13 @@ std::string SummaryLine(const Totals& totals) {
                  {"kickoffs_with_stale", totals.kickoffsWithStale},
                  {"faults_until", totals.faultsUntil},
                  {"kickoffs_to_converge", totals.kickoffsToConverge},
-                 {"rule_actions", totals.ruleActions},
                  {"violations", totals.violations},
-                 {"outline_mismatches", totals.outlineMismatches},
-                 {"probes", totals.probes},
-                 {"frames_judged", totals.framesJudged},
-                 {"spots_checked", totals.spotsChecked},
-                 {"forgeries_taken", totals.forgeriesTaken},
-                 {"relay_search_faults", totals.relaySearchFaults},
                  {"forged_messages", totals.forgedMessages},
                  {"interrupted", totals.interrupted},
                  {"relay", Relay(totals.relay)},
                  {"simulated_seconds", totals.simulatedSeconds}};
+    // Every check's metrics, whether or not the run played the check.
+    for (const MetricName& metric : CheckMetricNames()) summary[metric.key] = totals.Count(metric);
     if (totals.spotUniformity) {
         json tests = json::object();
         for (const SpreadTest& test : totals.spotUniformity->tests) tests[test.name] = test.p;

@@ -1,6 +1,7 @@
 #pragma once
 // The records a run writes after its header, one row each: the name its "event" field gives, what
-// it holds, and the keys every record of the kind has (a few have more, only when they apply). The
+// it holds, and the keys every record of the kind has (a few have more, only when they apply; the
+// summary has every check's metrics as well, from the checks' own tables: run/RunChecks.h). The
 // writer (EventLines.cpp) spells every kind from here; the reader (RecordedRun.cpp) takes only these
 // names and checks each kind in a switch without a default, so a row added here does not compile
 // until it is read; tests/sim/RecordKindsTest.cpp writes one record of every kind and
@@ -37,8 +38,7 @@ inline constexpr std::array<RecordKindRow, 12> kRecordKinds{{
      "kickoff shot kind what"},
     {RecordKind::Summary, "summary", "the run's totals, once, last",
      "kickoffs shots outcomes kickoffs_in_disagreement disagreements stale_overwrites kickoffs_with_stale "
-     "faults_until kickoffs_to_converge rule_actions violations outline_mismatches probes frames_judged "
-     "spots_checked forgeries_taken relay_search_faults forged_messages interrupted relay simulated_seconds"},
+     "faults_until kickoffs_to_converge violations forged_messages interrupted relay simulated_seconds"},
     {RecordKind::Action, "action", "a kickoff or shot a window session's user started", "tick action"},
     {RecordKind::Setting, "setting", "a change a window session's user made on a settings page",
      "tick when game variable value"},

@@ -8,6 +8,7 @@
 #include "host/world/Arena.h"
 #include "match/SimulatedMatch.h"
 #include "model/Ends.h"
+#include "run/RunChecks.h"
 #include "run/Verdict.h"
 
 namespace sim {
@@ -237,9 +238,8 @@ void TerminalReport::OnFinish(SimulatedMatch&, const Totals& totals) {
     // Each message goes to every receiving game: sent x games = delivered + dropped + in flight -
     // duplicated, so the messages still waiting at the end are shown too.
     std::fprintf(out_, "  relay: %s\n", CountersText(totals.relay).c_str());
-    std::fprintf(out_, "  %-40s %d\n", "points probed in every game's goals", totals.probes);
-    std::fprintf(out_, "  %-40s %d\n", "frames whose outlines were judged", totals.framesJudged);
-    std::fprintf(out_, "  %-40s %d\n", "goal spots checked on the wire", totals.spotsChecked);
+    for (const MetricName& metric : CheckMetricNames())
+        if (metric.words != nullptr) std::fprintf(out_, "  %-40s %d\n", metric.words, totals.Count(metric));
     if (totals.spotUniformity) {
         std::string tails;
         for (const SpreadTest& test : totals.spotUniformity->tests) {

@@ -4,6 +4,9 @@
 #include <string>
 #include <utility>
 
+#include "checks/OutlineCheck.h"
+#include "checks/ProbeCheck.h"
+#include "checks/SpotCheck.h"
 #include "model/RegisteredSettings.h"
 #include "options/RelayFaultTable.h"
 #include "run/ChangeKinds.h"
@@ -37,7 +40,7 @@ bool OneEndOff(const ScenarioReach& r) {
            r.relocatedGoals[1 - off] > 0;
 }
 
-bool ForgeriesHanded(const ScenarioReach& r) { return r.totals.forgedMessages > 0 && r.totals.probes > 0; }
+bool ForgeriesHanded(const ScenarioReach& r) { return r.totals.forgedMessages > 0 && r.totals.Count(ProbeCheck::kProbes) > 0; }
 
 // Every kind of change a player makes mid-kickoff, and a colour picked on the page.
 bool EveryChange(const ScenarioReach& r) {
@@ -54,7 +57,7 @@ std::vector<CheckScenario> CheckScenarios() {
         {"default", "both ends on, outlines drawn, no relay faults", [](SimOptions&) {},
          "shots through each relocated goal and sent back beside it, outlines judged",
          [](const ScenarioReach& r) {
-             return BothRelocatedGoals(r) && r.sentBack[0] > 0 && r.sentBack[1] > 0 && r.totals.framesJudged > 0;
+             return BothRelocatedGoals(r) && r.sentBack[0] > 0 && r.sentBack[1] > 0 && r.totals.Count(OutlineCheck::kFramesJudged) > 0;
          }},
         {"blue-switch-off", "flit_post_blue 0: the positive-Y end keeps the game's goal",
          [](SimOptions& o) { o.blueSwitch = false; },
@@ -64,7 +67,7 @@ std::vector<CheckScenario> CheckScenarios() {
          "shots bouncing off the negative-Y wall, none through a relocated goal there", OneEndOff<-1>},
         {"outlines-off", "flit_post_render 0: the ball rule and the probes alone",
          [](SimOptions& o) { o.renderGoals = false; }, "shots and probes at both ends, no outline drawn to judge",
-         [](const ScenarioReach& r) { return BothRelocatedGoals(r) && r.totals.probes > 0 && r.kickoffsSighted == 0; }},
+         [](const ScenarioReach& r) { return BothRelocatedGoals(r) && r.totals.Count(ProbeCheck::kProbes) > 0 && r.kickoffsSighted == 0; }},
         {"fresh-install", "every setting left at the plugin's defaults: nothing typed before the match",
          [](SimOptions& o) {
              const auto text = [](const char* name) { return std::string(FindRegisteredSetting(name)->defaultText); };
@@ -166,10 +169,10 @@ std::vector<CheckScenario> CheckScenarios() {
          [](const ScenarioReach& r) { return r.games == 1 && r.totals.relay.delivered > 0 && BothRelocatedGoals(r); }},
         {"faint-outline", "flit_post_line_color #20C0E020: an outline a quarter as opaque as the faintest the search drew before",
          [](SimOptions& o) { o.lineColor = "#20C0E020"; }, "outlines judged in the faint colour",
-         [](const ScenarioReach& r) { return r.totals.framesJudged > 0; }},
+         [](const ScenarioReach& r) { return r.totals.Count(OutlineCheck::kFramesJudged) > 0; }},
         {"cut-views", "outlines judged from 16 cameras a kickoff: close to a wall, cutting a goal, anywhere",
          [](SimOptions& o) { o.views = 16; }, "outlines judged from drawn cameras beside the two facing the walls",
-         [](const ScenarioReach& r) { return r.totals.framesJudged > 2 * r.totals.kickoffs * r.games; }},
+         [](const ScenarioReach& r) { return r.totals.Count(OutlineCheck::kFramesJudged) > 2 * r.totals.kickoffs * r.games; }},
         // Long enough for every kind of change (ChangeKinds.h) to come several times, and for a
         // colour to be picked on the page (half the colour changes are): 60 kickoffs missed that
         // for 4 seeds of 200, 120 for none.
@@ -188,7 +191,7 @@ std::vector<CheckScenario> CheckScenarios() {
              o.renderGoals = false;
          },
          "20,000 spots checked, their spread tested",
-         [](const ScenarioReach& r) { return r.totals.spotsChecked >= 20000 && r.totals.spotUniformity.has_value(); }},
+         [](const ScenarioReach& r) { return r.totals.Count(SpotCheck::kSpotsChecked) >= 20000 && r.totals.spotUniformity.has_value(); }},
     };
 }
 

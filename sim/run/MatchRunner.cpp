@@ -160,7 +160,10 @@ Totals MatchRunner::Finish() {
         for (const std::unique_ptr<Check>& check : checks_) check->OnFinish(match_);
         ReportFindings();
     }
-    for (const std::unique_ptr<Check>& check : checks_) check->AddMetrics(end.metrics);
+    for (const std::unique_ptr<Check>& check : checks_) {
+        for (const Metric& metric : check->Metrics()) end.metrics.push_back(metric);
+        if (auto uniformity = check->SpotUniformity()) end.spotUniformity = std::move(uniformity);
+    }
     end.forgedMessages = forgedMessages_;
     end.relay = Difference(match_.network().counters(), relayBefore_);
     end.simulatedSeconds = match_.game(0).scheduler().Now() - simulatedBefore_;

@@ -5,6 +5,7 @@
 // share of it was delivered.
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "checks/Check.h"
 
@@ -25,8 +26,13 @@ struct RunCheck {
     const char* name;
     CheckNeeds needs;
     std::unique_ptr<Check> (*make)(const CheckFeeds& feeds);
+    MetricTable metrics = {};  // the check's kMetrics: what it counts for the run's totals
 };
 
 extern const std::array<RunCheck, 14> kRunChecks;
+
+// Every metric of kRunChecks' tables, each key once, in the rows' order: what the events file's
+// summary and the report's totals list, whichever checks a run played.
+std::vector<MetricName> CheckMetricNames();
 
 }  // namespace sim

@@ -1,6 +1,8 @@
 // The records' words: how each outcome, play and moment reads for people and for the events file.
 #include "run/RunRecords.h"
 
+#include <string_view>
+
 namespace sim {
 
 const char* OutcomeName(Outcome outcome) {
@@ -71,6 +73,13 @@ std::optional<SessionStep::When> WhenFromKey(const std::string& key) {
          {SessionStep::When::DuringTick, SessionStep::When::BetweenTicks, SessionStep::When::Queued})
         if (key == WhenKey(when)) return when;
     return std::nullopt;
+}
+
+int Totals::Count(const MetricName& metric) const {
+    if (metric.violations) return violationsByKind[static_cast<int>(*metric.violations)];
+    for (const Metric& sum : counted)
+        if (std::string_view(sum.name.key) == metric.key) return sum.value;
+    return 0;
 }
 
 }  // namespace sim

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "checks/Metric.h"
 #include "checks/Violation.h"
 #include "host/network/NetworkLink.h"
 #include "match/GoalSighting.h"
@@ -120,7 +121,6 @@ struct Totals {
     int disagreements = 0;        // games disagreeing, summed over kickoffs
     int staleOverwrites = 0;      // stale messages applied over newer ones
     int kickoffsWithStale = 0;
-    int ruleActions = 0;          // ticks where the ball rule had to score or send the ball back
     // With --faults-until N (N < kickoffs): kickoffs after N until all games agreed at the end of
     // one, or -1 if they never did.
     int faultsUntil = -1;
@@ -128,18 +128,19 @@ struct Totals {
     int clientsTakingNoPart = 0;  // clients whose plugin does nothing in this match, by design
     int violations = 0;
     int violationsByKind[kViolationKindCount] = {};
-    int outlineMismatches = 0;    // the violations that are outlines
-    int probes = 0;               // points where a game's goals were probed (GoalProbes)
-    int framesJudged = 0;         // frames whose outlines were judged line by line
-    int spotsChecked = 0;         // goal spots the match host sent, each checked on the wire
+    // What the run's checks counted (checks/Metric.h), summed by name, in the order the checks
+    // reported them; Count reads them.
+    std::vector<Metric> counted;
     std::optional<UniformityResult> spotUniformity;  // over runs of enough spots
-    int forgeriesTaken = 0;       // the violations where forged messages changed what a game draws
-    int relaySearchFaults = 0;    // the violations of the relay search
     int forgedMessages = 0;       // messages forged from refused senders, handed to the games
     bool interrupted = false;
     host::RelayCounters relay;
     double simulatedSeconds = 0.0;
     double wallSeconds = 0.0;
+
+    // A check's metric: what the checks counted by its name, or the violations of its kind; 0 when
+    // no check of the run counted it.
+    int Count(const MetricName& metric) const;
 };
 
 }  // namespace sim

@@ -1,5 +1,8 @@
 #include "run/RunTally.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace sim {
 
 void RunTally::Begin(const RunStart& start) {
@@ -27,17 +30,19 @@ void RunTally::OnKickoffEnd(SimulatedMatch&, const KickoffRecord& kickoff) {
 void RunTally::OnViolation(const Violation& violation) {
     ++totals_.violations;
     ++totals_.violationsByKind[static_cast<int>(violation.kind)];
-    if (violation.kind == Violation::Kind::Outline) ++totals_.outlineMismatches;
-    if (violation.kind == Violation::Kind::ForgedSender) ++totals_.forgeriesTaken;
-    if (violation.kind == Violation::Kind::RelaySearch) ++totals_.relaySearchFaults;
 }
 
 void RunTally::End(const RunEnd& end) {
-    totals_.ruleActions = end.metrics.ruleActions;
-    totals_.probes = end.metrics.probes;
-    totals_.framesJudged = end.metrics.framesJudged;
-    totals_.spotsChecked = end.metrics.spotsChecked;
-    totals_.spotUniformity = end.metrics.spotUniformity;
+    for (const Metric& metric : end.metrics) {
+        auto sum = std::find_if(totals_.counted.begin(), totals_.counted.end(), [&](const Metric& counted) {
+            return std::string_view(counted.name.key) == metric.name.key;
+        });
+        if (sum == totals_.counted.end())
+            totals_.counted.push_back(metric);
+        else
+            sum->value += metric.value;
+    }
+    totals_.spotUniformity = end.spotUniformity;
     totals_.forgedMessages = end.forgedMessages;
     totals_.relay = end.relay;
     totals_.simulatedSeconds = end.simulatedSeconds;

@@ -1,7 +1,7 @@
 #pragma once
 // The run's totals, and their only writer: kickoffs and how they ended, shots and their outcomes,
 // violations by kind as the runner reports them, and at the start and the end what the runner
-// hands over (the checks' metrics, the relay's counters, times). The rules of play and the counting
+// hands over (the checks' metrics, summed by name, the relay's counters, times). The rules of play and the counting
 // of what they gave stay apart.
 #include "checks/Check.h"
 #include "run/RunObserver.h"
@@ -15,7 +15,8 @@ struct RunStart {
     int clientsTakingNoPart = 0;
 };
 struct RunEnd {
-    CheckMetrics metrics;
+    std::vector<Metric> metrics;  // every check's, as each reported them
+    std::optional<UniformityResult> spotUniformity;
     int forgedMessages = 0;
     host::RelayCounters relay;
     double simulatedSeconds = 0.0;

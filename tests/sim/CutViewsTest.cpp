@@ -144,7 +144,7 @@ TEST(DrawnViewsRun, TheRightPluginHoldsFromEveryDrawnViewAndChange) {
         const sim::Totals totals = run.Run();
         EXPECT_EQ(totals.violations, 0) << "seed " << seed << ": "
                                         << (run.recorder.violations.empty() ? "" : run.recorder.violations.front().what);
-        EXPECT_GE(totals.framesJudged, 6 * 3 * 12) << "seed " << seed;
+        EXPECT_GE(totals.Count(sim::OutlineCheck::kFramesJudged), 6 * 3 * 12) << "seed " << seed;
     }
 }
 

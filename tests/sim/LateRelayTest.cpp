@@ -9,6 +9,7 @@
 #include <string>
 
 #include "SimTestSupport.h"
+#include "checks/RelaySearchCheck.h"
 
 namespace {
 
@@ -97,8 +98,8 @@ TEST(LateRelayScenarioTest, CommandOffTheBeatBreaksTheRun) {
         client.console().Execute(sim::kRelayInstallCommand);
     });
     const sim::Totals totals = run.Run();
-    EXPECT_GT(totals.relaySearchFaults, 0);
-    EXPECT_EQ(totals.violations, totals.relaySearchFaults);
+    EXPECT_GT(totals.Count(sim::RelaySearchCheck::kFaults), 0);
+    EXPECT_EQ(totals.violations, totals.Count(sim::RelaySearchCheck::kFaults));
     ASSERT_FALSE(run.recorder.violations.empty());
     EXPECT_EQ(run.recorder.violations.front().kind, sim::Violation::Kind::RelaySearch);
     EXPECT_NE(run.recorder.violations.front().what.find("game 2: the relay search's attempt 5 came"),

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "SimTestSupport.h"
+#include "checks/BallRuleCheck.h"
+#include "checks/OutlineCheck.h"
 
 namespace {
 
@@ -17,7 +19,7 @@ TEST(ScenarioTest, FaultFreeRunAgreesAtEveryKickoffAndScoresOnlyThroughRelocated
     const sim::Totals totals = run.Run();
     EXPECT_EQ(totals.violations, 0);
     EXPECT_EQ(totals.kickoffsInDisagreement, 0);
-    EXPECT_GT(totals.ruleActions, 0);
+    EXPECT_GT(totals.Count(sim::BallRuleCheck::kRuleActions), 0);
     ASSERT_EQ(run.recorder.kickoffs.size(), 6u);
     for (const sim::KickoffRecord& kickoff : run.recorder.kickoffs) {
         SCOPED_TRACE(kickoff.number);
@@ -131,7 +133,7 @@ TEST_P(MisbehavingGameTest, IsCaught) {
             ++ballRule;
     }
     EXPECT_EQ(ballRule > 0, c.ballRule);
-    EXPECT_EQ(totals.outlineMismatches, totals.violations - ballRule);
+    EXPECT_EQ(totals.Count(sim::OutlineCheck::kMismatches), totals.violations - ballRule);
 }
 
 INSTANTIATE_TEST_SUITE_P(
