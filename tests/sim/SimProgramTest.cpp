@@ -1,9 +1,11 @@
 // The flitpost-sim program as a user runs it: exit status, summary, event file, and the user's files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <map>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -283,6 +285,38 @@ TEST(SimProgramTest, AStaleMessageCrossingAKickoffIsCountedAndNotABrokenCheck) {
     EXPECT_GT(staleEvents, 0) << "some of them overwrite newer spots";
     EXPECT_EQ(summary.at("stale_overwrites").get<int>(), staleEvents);
     EXPECT_EQ(SummaryCount(run.output, "stale messages applied over newer ones"), staleEvents);
+}
+
+// Messages held back for up to 5 s while a kickoff begins every 0.1 s: each still counts for the
+// kickoff it was sent in, however many kickoffs began while it waited and however long the run.
+TEST(SimProgramTest, AMessageHeldBackOverManyKickoffsKeepsTheKickoffItWasSentIn) {
+    TempFolder folder("sim-held-back");
+    const fs::path events = folder.path() / "events.jsonl";
+    const ProgramRun run = RunSim("--quiet --kickoffs 300 --shots 0 --kickoff-interval 0.1 --delay 0.3 "
+                                  "--max-delay 600 --reordering 0.2 --events " +
+                                  events.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::vector<json> records = ReadEvents(events);
+    std::map<std::string, int> sentIn;  // a content sent once: its kickoff; sent again: -1
+    for (const json& event : records) {
+        if (event["event"] != "sent") continue;
+        const auto [it, first] = sentIn.emplace(event.at("envelope").get<std::string>(), event.at("kickoff").get<int>());
+        if (!first) it->second = -1;
+    }
+    int checked = 0;
+    int mostKickoffsLate = 0;
+    int kickoff = 0;
+    for (const json& event : records) {
+        if (event["event"] == "kickoff") kickoff = event.at("kickoff").get<int>();
+        if (event["event"] != "message") continue;
+        const auto sent = sentIn.find(event.at("envelope").get<std::string>());
+        if (sent == sentIn.end() || sent->second < 0) continue;
+        ++checked;
+        EXPECT_EQ(event.at("sent_in_kickoff").get<int>(), sent->second) << event.dump();
+        mostKickoffsLate = std::max(mostKickoffsLate, kickoff - sent->second);
+    }
+    EXPECT_GT(checked, 300);
+    EXPECT_GT(mostKickoffsLate, 10) << "some messages arrive many kickoffs after they were sent";
 }
 
 struct ProfileCase {
