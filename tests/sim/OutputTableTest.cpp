@@ -108,9 +108,10 @@ TEST(OutputTable, EverythingThePageShowsHasItsRow) {
             if (std::string(row.key) == item.key) found = &row;
         ASSERT_NE(found, nullptr) << item.key << " has no row in the output table";
         EXPECT_EQ(std::string(found->seenIn), "settings page") << item.key;
-        if (*item.text != '\0')
+        if (*item.text != '\0') {
             EXPECT_NE(std::string(found->what).find(std::string("\"") + item.text + "\""), std::string::npos)
                 << item.key << "'s row should give its text";
+        }
         EXPECT_NE(std::string(found->judgedBy).find("settings_page"), std::string::npos) << item.key;
     }
 }
