@@ -41,7 +41,6 @@
 #include "record/RecordedRun.h"
 #include "record/ReplayCheck.h"
 #include "record/ReplayCommand.h"
-#include "record/SessionReplay.h"
 #include "report/ProgressLine.h"
 #include "report/TerminalReport.h"
 #include "run/MatchRunner.h"
@@ -276,21 +275,13 @@ int Play(sim::OptionParser& parser, sim::SimOptions options, const char* argv0) 
             return made;
         };
 #endif
-    // A window session is played again step by step, as its user took the steps; the window plays
-    // what its user asks, or shows a replay as it plays.
+    // A window session's recording is its plan, its user's steps, played again as any plan is; the
+    // window plays what its user asks, or shows a replay as it plays.
     const bool sessionReplay = recording && plan.windowSession;
-    if (options.window || sessionReplay)
+    if (options.window)
         hooks.play = [&](sim::SimulatedMatch& match, sim::MatchRunner& runner) {
-            std::unique_ptr<sim::SessionReplay> session;
-            std::function<sim::Totals()> replayed;
-            if (sessionReplay) {
-                session = std::make_unique<sim::SessionReplay>(*recording, match, runner, *replay);
-                replayed = [&session] { return session->Run(); };
-            } else if (replay) {
-                replayed = [&runner, &plan] { return runner.Run(plan); };
-            }
-            if (!options.window) return replayed();
             if (!replay) return sim::RunWindow(options, match, runner);
+            const std::function<sim::Totals()> replayed = [&runner, &plan] { return runner.Run(plan); };
             // The window stays open at the replay's end and plays the recording again for a jump.
             sim::WindowReplay shown;
             shown.play = replayed;

@@ -96,11 +96,32 @@ std::string ChangeInWords(const PlannedKickoff& kickoff) {
            " of kickoff " + std::to_string(kickoff.number);
 }
 
+// "shot_wall at positive_y at tick 312".
+std::string StepWithTick(const SessionStep& step) { return StepInWords(step) + " at tick " + std::to_string(step.tick); }
+
+// A session's steps but its close, and the shots among them.
+struct SessionSteps {
+    long long steps = 0;
+    long long shots = 0;
+};
+SessionSteps CountSteps(const RunPlan& plan) {
+    SessionSteps counted;
+    for (const SessionStep& step : plan.steps) {
+        if (step.kind == SessionStep::Kind::Closed) continue;
+        ++counted.steps;
+        if (step.kind == SessionStep::Kind::Play && step.play != Play::Kickoff) ++counted.shots;
+    }
+    return counted;
+}
+
 }  // namespace
 
 PlanCuts::PlanCuts(RunPlan whole) : whole_(WholePlan(std::move(whole))) {
     const MatchSetup standard;
     for (int i = 0; i < static_cast<int>(whole_.kickoffs.size()); ++i) elements_.push_back({Kind::Kickoff, i, 0});
+    // The close ends the session where it ended: it stays.
+    for (int i = 0; i < static_cast<int>(whole_.steps.size()); ++i)
+        if (whole_.steps[static_cast<size_t>(i)].kind != SessionStep::Kind::Closed) elements_.push_back({Kind::Step, i, 0});
     for (int game = 2; game <= whole_.setup.games; ++game) elements_.push_back({Kind::Game, 0, game});
     for (int row = 0; row < static_cast<int>(kSettingCuts.size()); ++row)
         if (kSettingCuts[static_cast<size_t>(row)].differs(whole_.setup, standard))
@@ -126,24 +147,31 @@ RunPlan PlanCuts::Build(const Elements& kept) const {
     std::vector<bool> keep(elements_.size(), false);
     for (const int element : kept) keep[static_cast<size_t>(element)] = true;
     std::vector<bool> keepKickoff(whole_.kickoffs.size(), false);
+    std::vector<bool> keepStep(whole_.steps.size(), true);
     plan.setup.games = 1;
     for (size_t i = 0; i < elements_.size(); ++i) {
         const Element& element = elements_[i];
-        PlannedKickoff& kickoff = plan.kickoffs[static_cast<size_t>(element.kickoff)];
+        if (element.kind == Kind::Step) {
+            keepStep[static_cast<size_t>(element.kickoff)] = keep[i];
+            continue;
+        }
+        PlannedKickoff* kickoff =
+            plan.kickoffs.empty() ? nullptr : &plan.kickoffs[static_cast<size_t>(element.kickoff)];
         switch (element.kind) {
             case Kind::Kickoff: keepKickoff[static_cast<size_t>(element.kickoff)] = keep[i]; break;
+            case Kind::Step: break;
             case Kind::Game: plan.setup.games += keep[i] ? 1 : 0; break;
             case Kind::Setting:
                 if (!keep[i]) kSettingCuts[static_cast<size_t>(element.item)].reset(plan.setup, standard);
                 break;
             case Kind::Change:
-                if (!keep[i]) kickoff.change.reset();
+                if (!keep[i]) kickoff->change.reset();
                 break;
             case Kind::Views:
-                if (!keep[i]) kickoff.views = 0;
+                if (!keep[i]) kickoff->views = 0;
                 break;
             case Kind::Shot:
-                if (!keep[i]) kickoff.shots[static_cast<size_t>(element.item)].number = 0;  // marked to go
+                if (!keep[i]) kickoff->shots[static_cast<size_t>(element.item)].number = 0;  // marked to go
                 break;
         }
     }
@@ -157,6 +185,14 @@ RunPlan PlanCuts::Build(const Elements& kept) const {
         kickoffs.push_back(std::move(kickoff));
     }
     plan.kickoffs = std::move(kickoffs);
+    // A setting in a game left out goes with it.
+    std::vector<SessionStep> steps;
+    for (size_t i = 0; i < whole_.steps.size(); ++i) {
+        const SessionStep& step = whole_.steps[i];
+        if (keepStep[i] && (step.kind != SessionStep::Kind::Setting || step.game < plan.setup.games))
+            steps.push_back(step);
+    }
+    plan.steps = std::move(steps);
     return plan;
 }
 
@@ -165,6 +201,7 @@ std::string PlanCuts::Describe(int index) const {
     const PlannedKickoff& kickoff = whole_.kickoffs.empty() ? PlannedKickoff{} : whole_.kickoffs[static_cast<size_t>(element.kickoff)];
     switch (element.kind) {
         case Kind::Kickoff: return "kickoff " + std::to_string(kickoff.number);
+        case Kind::Step: return StepWithTick(whole_.steps[static_cast<size_t>(element.kickoff)]);
         case Kind::Game: return "a client's game";  // games count, whichever is left out
         case Kind::Setting: return kSettingCuts[static_cast<size_t>(element.item)].words(whole_.setup);
         case Kind::Change: return "the change of kickoff " + std::to_string(kickoff.number);
@@ -177,6 +214,10 @@ std::string PlanCuts::Describe(int index) const {
 }
 
 std::string PlanSize(const RunPlan& plan) {
+    if (plan.windowSession) {
+        const SessionSteps steps = CountSteps(plan);
+        return Plural(steps.steps, "step") + ", " + Plural(plan.setup.games, "game") + ", " + Plural(steps.shots, "shot");
+    }
     // Counted without drawing: every drawn kickoff has the draw's shots.
     const long long kickoffs = KickoffCount(plan);
     long long shots = (kickoffs - static_cast<long long>(plan.kickoffs.size())) * plan.drawn.shots;
@@ -185,6 +226,18 @@ std::string PlanSize(const RunPlan& plan) {
 }
 
 std::string PlanInWords(const RunPlan& plan) {
+    if (plan.windowSession) {
+        std::string text = Plural(CountSteps(plan).steps, "step");
+        std::string steps;
+        for (const SessionStep& step : plan.steps)
+            if (step.kind != SessionStep::Kind::Closed) steps += (steps.empty() ? "" : "; ") + StepWithTick(step);
+        if (!steps.empty()) text += " (" + steps + ")";
+        text += ", " + Plural(plan.setup.games, "game");
+        const MatchSetup standard;
+        for (const SettingCut& cut : kSettingCuts)
+            if (cut.differs(plan.setup, standard)) text += ", " + cut.words(plan.setup);
+        return text + ", seed " + std::to_string(plan.seed);
+    }
     std::vector<std::string> changes;
     int shots = 0;
     int views = 0;

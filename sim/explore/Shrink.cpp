@@ -185,9 +185,6 @@ void Shrinker::ShowProgress() {
 
 int Shrinker::Run() {
     const RecordedRun recording(settings_.input);  // refuses a damaged file, with its line
-    if (recording.windowSession())
-        throw RecordingRefused(settings_.input.string() +
-                               ": a window session's events file cannot be shrunk: its steps are its user's own");
     bestOutcome_.events = settings_.input;
     bestOutcome_.first = ReadRunGist(settings_.input).firstViolation;
     if (!bestOutcome_.first)

@@ -1,7 +1,8 @@
 #pragma once
 // Shrinks a failing run (--shrink FILE): the smallest part of its plan (the header's) that fails the
 // same way (its first violation of the same kind), by delta debugging over the plan's elements
-// (PlanCuts: kickoffs, games, settings, and each kickoff's change, views and shots): the result is
+// (PlanCuts: kickoffs or a window session's steps, games, settings, and each kickoff's change, views
+// and shots): the result is
 // 1-minimal, leaving out any one element left makes it hold or break another way. A kept kickoff
 // plays as it did in the whole run, with the contents its match host sent carried from the
 // recording. A candidate that fails another way is not taken; the summary says what else was met.

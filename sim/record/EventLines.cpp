@@ -11,6 +11,7 @@
 #include "record/EventsFormat.h"
 #include "record/PlanJson.h"
 #include "record/RecordKinds.h"
+#include "record/SessionSteps.h"
 #include "run/RunChecks.h"
 
 namespace sim {
@@ -138,6 +139,17 @@ private:
 
 }  // namespace
 
+namespace {
+
+// A window session's steps are records of their own, written as each is taken: the header's plan
+// is the session's without them, the same whether the session is played live or again.
+RunPlan HeadedPlan(RunPlan plan) {
+    plan.steps.clear();
+    return plan;
+}
+
+}  // namespace
+
 std::string HeaderLine(const SimOptions& options, const RunPlan& plan) {
     json values = json::object();
     for (const auto& [name, value] : options.values) values[name] = value;
@@ -147,7 +159,7 @@ std::string HeaderLine(const SimOptions& options, const RunPlan& plan) {
                  {"format", kEventsFormat},
                  {"seed", options.seed},
                  {"options", values},
-                 {"plan", PlanToJson(plan)}});
+                 {"plan", PlanToJson(HeadedPlan(plan))}});
 }
 
 std::string KickoffLine(const KickoffRecord& kickoff) {
@@ -284,23 +296,6 @@ std::string StopLine(const StopRecord& stopped) {
                  {"limit", stopped.limit}});
 }
 
-std::string SessionStepLine(const SessionStep& step) {
-    switch (step.kind) {
-        case SessionStep::Kind::Play: {
-            json out = {{"event", RecordName(RecordKind::Action)}, {"tick", step.tick}, {"action", PlayKey(step.play)}};
-            if (step.play != Play::Kickoff) out["end"] = EndOf(step.end).key;
-            return Line(out);
-        }
-        case SessionStep::Kind::Setting:
-            return Line({{"event", RecordName(RecordKind::Setting)},
-                         {"tick", step.tick},
-                         {"when", WhenKey(step.when)},
-                         {"game", step.game + 1},
-                         {"variable", step.variable},
-                         {"value", step.value}});
-        case SessionStep::Kind::Closed: return Line({{"event", RecordName(RecordKind::Closed)}, {"tick", step.tick}});
-    }
-    return Line({{"event", "?"}});
-}
+std::string SessionStepLine(const SessionStep& step) { return Line(SessionStepJson(step)); }
 
 }  // namespace sim

@@ -13,6 +13,7 @@
 #include "model/Ends.h"
 #include "output/OutputFile.h"
 #include "output/OutputRule.h"
+#include "record/SessionSteps.h"
 
 namespace sim {
 
@@ -201,6 +202,26 @@ KickoffDraw DrawFromJson(const json& in) {
     return draw;
 }
 
+std::vector<SessionStep> StepsFromJson(const json& in, const RunPlan& plan) {
+    if (!plan.windowSession) Refuse("the plan has \"steps\" but is no window session's");
+    if (!in.is_array()) Refuse("the plan's \"steps\" is not a list");
+    std::vector<SessionStep> steps;
+    for (const json& record : in) {
+        std::string why;
+        const std::optional<SessionStep> step =
+            record.is_object() && IsSessionStep(record.value("event", "")) ? ReadSessionStep(record, plan.setup.games, why)
+                                                                           : std::nullopt;
+        if (!step) Refuse("the plan's step " + std::to_string(steps.size() + 1) + " is none: " +
+                          (why.empty() ? std::string("not an action, setting or closed record") : why));
+        if (!steps.empty() && step->tick < steps.back().tick)
+            Refuse("the plan's step " + std::to_string(steps.size() + 1) + " comes at a tick before the one ahead of it");
+        if (!steps.empty() && steps.back().kind == SessionStep::Kind::Closed)
+            Refuse("the plan's step " + std::to_string(steps.size() + 1) + " comes after the session closed");
+        steps.push_back(*step);
+    }
+    return steps;
+}
+
 }  // namespace
 
 json PlanToJson(const RunPlan& plan) {
@@ -213,6 +234,12 @@ json PlanToJson(const RunPlan& plan) {
     // Only a plan that draws kickoffs has the key: a plan written out whole reads as it did.
     if (plan.drawn != KickoffDraw{}) out["drawn"] = DrawToJson(plan.drawn);
     out["kickoffs"] = std::move(kickoffs);
+    // A window session's steps, each as its record in the events file; a plan without any has no key.
+    if (!plan.steps.empty()) {
+        json steps = json::array();
+        for (const SessionStep& step : plan.steps) steps.push_back(SessionStepJson(step));
+        out["steps"] = std::move(steps);
+    }
     return out;
 }
 
@@ -232,6 +259,7 @@ RunPlan PlanFromJson(const json& in) {
     if (!kickoffs.is_array()) Refuse("the plan's \"kickoffs\" is not a list");
     for (const json& kickoff : kickoffs)
         plan.kickoffs.push_back(KickoffFromJson(kickoff, plan.kickoffs.empty() ? 0 : plan.kickoffs.back().number));
+    if (in.contains("steps")) plan.steps = StepsFromJson(in["steps"], plan);
     return plan;
 }
 

@@ -152,6 +152,8 @@ RecordedHeader ReadRecordedHeader(const std::filesystem::path& file) {
 
 RecordedRun::RecordedRun(const std::filesystem::path& file) : file_(file), in_(OpenRecording(file)) {
     header_ = ParseHeader(file_, in_);
+    // The steps are the records: a header's own would be played twice.
+    header_.plan.steps.clear();
     windowSession_ = header_.plan.windowSession;
     games_ = header_.plan.setup.games;
     // Checked through to the end before anything is played.
@@ -184,7 +186,7 @@ RecordedRun::RecordedRun(const std::filesystem::path& file) : file_(file), in_(O
         std::string why;
         const std::optional<SessionStep> step = ReadSessionStep(record, games_, why);
         if (!step) Refuse(file_, number, "damaged: " + why);
-        sessionSteps_.push_back({*step, number});
+        header_.plan.steps.push_back(*step);
         closed = event == "closed";
     }
     if (check.bad()) Refuse(file_, number + 1, std::string("cannot read it: ") + std::strerror(errno));

@@ -4,7 +4,7 @@
 // that does not parse or a damaged line is refused before the first kickoff; the records are then
 // read a second time, one at a time, as the replay reaches them, so a replay holds one line however
 // long the run was. A window session's steps (its user's kickoffs, shots, settings and close: few)
-// are kept from the first reading, so that the replay can look ahead to the next one.
+// are its plan: kept from the first reading as the header's plan's steps, played as any plan is.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -31,7 +31,7 @@ struct RecordedHeader {
     std::uint32_t seed = 0;
     // Every option by its long name with the value the recorded run used, as the header lists them.
     std::vector<std::pair<std::string, std::string>> options;
-    RunPlan plan;  // what the recorded run played
+    RunPlan plan;  // what the recorded run played (a window session's steps only from RecordedRun)
 
     std::optional<std::string> Option(const std::string& name) const;
 };
@@ -50,16 +50,10 @@ public:
 
     const std::filesystem::path& file() const { return file_; }
     const RecordedHeader& header() const { return header_; }
-    // The recording is of a window session: its user's steps (SessionSteps.h) are to be played.
+    // The recording is of a window session: its plan is its user's steps (SessionSteps.h).
     bool windowSession() const { return windowSession_; }
     // The recorded run's games (--games).
     int games() const { return games_; }
-    // A window session's steps in order, each with its line in the file.
-    struct Step {
-        SessionStep step;
-        int line = 0;
-    };
-    const std::vector<Step>& sessionSteps() const { return sessionSteps_; }
     // Where the recorded run stopped at its time limit, when it came to a point of its own there
     // (its last record): a replay is stopped at the same point.
     const std::optional<StopRecord>& stoppedAt() const { return stoppedAt_; }
@@ -80,7 +74,6 @@ private:
     int lineNumber_ = 1;    // lines read so far, the header's included
     bool windowSession_ = false;
     int games_ = 0;
-    std::vector<Step> sessionSteps_;
     std::optional<StopRecord> stoppedAt_;
 };
 

@@ -196,6 +196,10 @@ void ReplayCheck::OnStopped(const StopRecord& stopped) {
 
 void ReplayCheck::OnSessionStep(const SessionStep& step) { Compare(SessionStepLine(step)); }
 
+void ReplayCheck::OnStepOffPlan(const std::string& why) {
+    if (!Diverged()) Depart("the replay " + why + " (" + recording_.file().string() + ")");
+}
+
 void ReplayCheck::OnFinish(SimulatedMatch&, const Totals& totals) {
     // A replay stopped before its end (its window closed) agreed as far as it went: the recorded
     // summary is of the whole run.

@@ -33,6 +33,8 @@ public:
     // A run that reached its time limit stopped here: the recorded one stopped at the same point.
     void OnStopped(const StopRecord& stopped) override;
     void OnSessionStep(const SessionStep& step) override;
+    // A recorded step the replay could not take where it was recorded: it no longer follows.
+    void OnStepOffPlan(const std::string& why) override;
     // The summary is the recording's last record: anything recorded after it is a difference too.
     void OnFinish(SimulatedMatch& match, const Totals& totals) override;
     // The replay was stopped at its time limit, its hang reported (OnViolation) and, where it came to

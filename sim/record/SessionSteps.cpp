@@ -1,4 +1,4 @@
-// Reading back what the user of a window session did.
+// What the user of a window session did, as a record and read back from one.
 #include "model/Ends.h"
 #include "record/SessionSteps.h"
 #include "record/RecordKinds.h"
@@ -28,6 +28,25 @@ const std::string* Text(const json& record, const char* key) {
 bool IsSessionStep(const std::string& event) {
     const std::optional<RecordKind> kind = RecordKindNamed(event);
     return kind == RecordKind::Action || kind == RecordKind::Setting || kind == RecordKind::Closed;
+}
+
+json SessionStepJson(const SessionStep& step) {
+    switch (step.kind) {
+        case SessionStep::Kind::Play: {
+            json out = {{"event", RecordName(RecordKind::Action)}, {"tick", step.tick}, {"action", PlayKey(step.play)}};
+            if (step.play != Play::Kickoff) out["end"] = EndOf(step.end).key;
+            return out;
+        }
+        case SessionStep::Kind::Setting:
+            return {{"event", RecordName(RecordKind::Setting)},
+                    {"tick", step.tick},
+                    {"when", WhenKey(step.when)},
+                    {"game", step.game + 1},
+                    {"variable", step.variable},
+                    {"value", step.value}};
+        case SessionStep::Kind::Closed: return {{"event", RecordName(RecordKind::Closed)}, {"tick", step.tick}};
+    }
+    return {{"event", "?"}};
 }
 
 std::optional<SessionStep> ReadSessionStep(const json& record, int games, std::string& why) {

@@ -119,6 +119,7 @@ void MatchRunner::RecordFreeBallGoal(const host::GoalRecord& scored) {
 }
 
 Totals MatchRunner::Run(const RunPlan& plan) {
+    if (plan.windowSession) return PlaySteps(plan.steps);
     Begin();
     // Each kickoff drawn as it is reached: a long run holds one at a time.
     for (PlanKickoffs kickoffs(plan); const PlannedKickoff* kickoff = kickoffs.Next();) {
@@ -369,13 +370,35 @@ Outcome MatchRunner::Watch(const Shot& shot, ShotRecord& record) {
     return Outcome::None;
 }
 
-void MatchRunner::PlayStep(Play play, int end) {
-    SessionStep step;
-    step.kind = SessionStep::Kind::Play;
+void MatchRunner::Take(SessionStep step) {
+    if (step.kind == SessionStep::Kind::Closed && Stopping()) return;
+    if (step.kind == SessionStep::Kind::Setting && step.game >= match_.GameCount()) return;  // a plan cut to fewer games
     step.tick = match_.authority().StepCount();
-    step.play = play;
-    step.end = EndSign(end);
+    if (step.kind == SessionStep::Kind::Setting) {
+        // As a settings page changes it: the setting is made, then seen.
+        if (step.when == SessionStep::When::Queued) {
+            const host::CVar* variable = match_.game(step.game).cvars().Find(step.variable);
+            if (variable == nullptr || variable->text() != step.value)
+                for (RunObserver* observer : observers_)
+                    observer->OnStepOffPlan("found game " + std::to_string(step.game + 1) + "'s " + step.variable +
+                                            " holding " +
+                                            (variable != nullptr ? variable->text() : std::string("nothing (no such variable)")) +
+                                            " after tick " + std::to_string(step.tick) + ", where its step set " + step.value);
+        } else if (!SetAsPaged(step)) {
+            for (RunObserver* observer : observers_)
+                observer->OnStepOffPlan("found game " + std::to_string(step.game + 1) + " without a settings variable " +
+                                        step.variable + " to set at tick " + std::to_string(step.tick));
+        }
+        for (RunObserver* observer : observers_) observer->OnSessionStep(step);
+        return;
+    }
     for (RunObserver* observer : observers_) observer->OnSessionStep(step);
+    if (step.kind == SessionStep::Kind::Closed) {
+        if (sessionKickoff_) FinishKickoff(*sessionKickoff_, options_.views);
+        sessionKickoff_.reset();
+        return;
+    }
+    const Play play = step.play;
     if (play == Play::Kickoff || KickoffNeeded()) {
         NextSessionKickoff();
         if (play == Play::Kickoff || Stopping()) return;
@@ -391,6 +414,15 @@ void MatchRunner::PlayStep(Play play, int end) {
     }
 }
 
+bool MatchRunner::SetAsPaged(const SessionStep& setting) {
+    host::CVar* variable = match_.game(setting.game).cvars().Find(setting.variable);
+    if (variable == nullptr) return false;
+    // Seen as a change, so it was one; a change the plugin made itself as it took an earlier one is
+    // not made twice (setting a variable calls its listeners whatever it held).
+    if (variable->text() != setting.value) variable->SetText(setting.value);
+    return true;
+}
+
 void MatchRunner::PlayOn() {
     if (sessionKickoff_ && KickoffDue()) NextSessionKickoff();
     else Tick();
@@ -403,26 +435,96 @@ void MatchRunner::NextSessionKickoff() {
     sessionShots_ = 0;
 }
 
-void MatchRunner::SettingChanged(int game, const std::string& variable, const std::string& value,
-                              SessionStep::When when) {
-    SessionStep step;
-    step.kind = SessionStep::Kind::Setting;
-    step.tick = match_.authority().StepCount();
-    step.game = game;
-    step.variable = variable;
-    step.value = value;
-    step.when = when;
-    for (RunObserver* observer : observers_) observer->OnSessionStep(step);
+// ---- A window session's plan ---------------------------------------------------------------------
+
+Totals MatchRunner::PlaySteps(const std::vector<SessionStep>& steps) {
+    plannedSteps_ = &steps;
+    nextPlanned_ = 0;
+    ahead_.clear();
+    const int listener = match_.AddTickListener([this] { StepsAfterTick(); });
+    struct Unlisten {
+        MatchRunner& runner;
+        int listener;
+        ~Unlisten() {
+            runner.match_.RemoveTickListener(listener);
+            runner.plannedSteps_ = nullptr;
+            runner.ahead_.clear();
+        }
+    } unlisten{*this, listener};
+    Begin();
+    while (!Stopping()) {
+        const std::uint64_t now = match_.authority().StepCount();
+        QueuePlannedForNextTick();
+        if (ahead_.empty()) {
+            if (nextPlanned_ == steps.size()) break;
+            PlayOn();
+            continue;
+        }
+        const PlannedStep& front = ahead_.front();
+        const bool betweenTicks = front.step.kind != SessionStep::Kind::Setting ||
+                                  front.step.when == SessionStep::When::BetweenTicks;
+        if (front.step.tick > now) {
+            PlayOn();
+            continue;
+        }
+        const SessionStep taken = front.step;
+        ahead_.pop_front();
+        // What took effect in a tick belongs to that tick (StepsAfterTick).
+        if (taken.tick < now || !betweenTicks) TakeLate(taken);
+        else Take(taken);
+        if (taken.kind == SessionStep::Kind::Closed) break;
+    }
+    return Finish();
 }
 
-void MatchRunner::CloseSession() {
+void MatchRunner::ReadPlannedUpTo(std::uint64_t tick) {
+    for (; nextPlanned_ < plannedSteps_->size() && (*plannedSteps_)[nextPlanned_].tick <= tick; ++nextPlanned_)
+        ahead_.push_back({(*plannedSteps_)[nextPlanned_], false});
+}
+
+void MatchRunner::QueuePlannedForNextTick() {
+    const std::uint64_t next = match_.authority().StepCount() + 1;
+    ReadPlannedUpTo(next);
+    for (PlannedStep& ahead : ahead_) {
+        if (ahead.queued || ahead.step.kind != SessionStep::Kind::Setting ||
+            ahead.step.when != SessionStep::When::Queued || ahead.step.tick != next)
+            continue;
+        ahead.queued = true;
+        const SessionStep setting = ahead.step;
+        // As the settings page hands it over: the game runs it as its next tick begins.
+        match_.game(setting.game).scheduler().AddDeferred(0, [this, setting](GameWrapper*) { SetAsPaged(setting); });
+    }
+}
+
+void MatchRunner::StepsAfterTick() {
+    if (plannedSteps_ == nullptr) return;
+    const std::uint64_t now = match_.authority().StepCount();
+    ReadPlannedUpTo(now);
+    while (!ahead_.empty() && !Stopping()) {
+        const PlannedStep& front = ahead_.front();
+        if (front.step.kind != SessionStep::Kind::Setting || front.step.when == SessionStep::When::BetweenTicks)
+            break;
+        if (front.step.tick > now) break;
+        const SessionStep taken = front.step;
+        ahead_.pop_front();
+        if (taken.tick < now) TakeLate(taken);
+        else Take(taken);
+    }
+    QueuePlannedForNextTick();
+}
+
+void MatchRunner::TakeLate(SessionStep step) {
+    std::string line;
+    for (RunObserver* observer : observers_) {
+        if (line.empty()) {
+            line = "passed tick " + std::to_string(step.tick) + " without taking the step planned there: " +
+                   StepInWords(step);
+        }
+        observer->OnStepOffPlan(line);
+    }
     if (Stopping()) return;
-    SessionStep step;
-    step.kind = SessionStep::Kind::Closed;
-    step.tick = match_.authority().StepCount();
-    for (RunObserver* observer : observers_) observer->OnSessionStep(step);
-    if (sessionKickoff_) FinishKickoff(*sessionKickoff_, options_.views);
-    sessionKickoff_.reset();
+    if (step.kind == SessionStep::Kind::Setting) step.when = SessionStep::When::BetweenTicks;
+    Take(step);
 }
 
 // Set as a player sets it, in the console or with a click on the settings page, between two shots:

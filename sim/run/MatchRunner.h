@@ -4,6 +4,8 @@
 // delivered to it (DeliveredGoals), never from the plugin: the ball rule is judged against the match
 // host's delivered goals tick by tick, and each game's outlines, when drawn, against its own.
 #include <chrono>
+#include <cstdint>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -36,29 +38,31 @@ public:
     void SetStopRequest(std::function<bool()> stopRequested) { stopRequested_ = std::move(stopRequested); }
     // One more reason to stop, beside the one set above (a replay's window closed).
     void AlsoStopWhen(std::function<bool()> alsoStop) { alsoStop_ = std::move(alsoStop); }
-    // Plays the plan's kickoffs (a plan of this run's setup). Returns the totals; totals.violations > 0
-    // means a check broke.
+    // Plays the plan (a plan of this run's setup): its kickoffs, or a window session's steps, each at
+    // its world step (PlaySteps). Returns the totals; totals.violations > 0 means a check broke.
     Totals Run(const RunPlan& plan);
 
-    // A window session, played as its user asks (the live window, and the replay of one): Begin, the
-    // steps, Finish for the totals. The rules of play, the checks and the observers are Run's. Each
-    // step is reported to the observers (OnSessionStep) with the world step it is taken at, so that
-    // a replay can take it at the same place.
+    // A window session's play, for the live window, which takes its user's steps as they come:
+    // Begin, steps (Take) with the match played on between them (PlayOn), Finish for the totals. A
+    // plan's steps are played the same way (Run). The rules of play, the checks and the observers are
+    // the same for every run.
     void Begin();
     Totals Finish();
     // Asks the stop request; once it said yes, stays yes.
     bool StopRequested() { return Stopping(); }
-    // A kickoff, or a shot at `end` (+1 or -1). A shot after a goal (a shot's or the free ball's) or
-    // once the kickoff's time is up kicks off first. Shots are judged against the goals the match
-    // host holds as they are taken: a switch may have changed since the kickoff.
-    void PlayStep(Play play, int end);
+    // Takes a window session's step now, reported to the observers (OnSessionStep) stamped with the
+    // world step it is taken at:
+    // - a kickoff, or a shot at its end. A shot after a goal (a shot's or the free ball's) or once the
+    //   kickoff's time is up kicks off first. Shots are judged against the goals the match host holds
+    //   as they are taken: a switch may have changed since the kickoff.
+    // - a setting of a game's settings variable, as its settings page made it: set now when the game
+    //   does not hold it yet (the live window's page has set it already), or, queued, taken by its
+    //   game as the tick began, which must hold it.
+    // - the session's close: the open kickoff ends. Not once the run was asked to stop.
+    void Take(SessionStep step);
     // While the user asks for nothing: one tick, or the next kickoff once the kickoff's time is up
     // (--kickoff-interval: the game kicks off again by itself).
     void PlayOn();
-    // A user set a game's settings variable on its settings page (it holds `value` now).
-    void SettingChanged(int game, const std::string& variable, const std::string& value, SessionStep::When when);
-    // The user closed the session: the open kickoff ends. Not once the run was asked to stop.
-    void CloseSession();
 
     // The kickoff being played (0 before the first): its countdown's messages belong to it.
     int CurrentKickoff() const { return kickoff_; }
@@ -104,6 +108,18 @@ private:
     void Report(Violation violation);
     // Ends the session's open kickoff, if any, and starts the next.
     void NextSessionKickoff();
+    // A window session's plan played: each step taken at its world step, the match played on between
+    // them. A setting the page made at once is set at its tick (during the tick, after its games
+    // stepped, or between ticks); one the page handed to its game is handed over the same way, just
+    // before that tick. A step whose place went by (a plan cut down by the shrink) is reported to the
+    // observers (OnStepOffPlan) and taken at once, as between ticks.
+    Totals PlaySteps(const std::vector<SessionStep>& steps);
+    void StepsAfterTick();
+    void QueuePlannedForNextTick();
+    void ReadPlannedUpTo(std::uint64_t tick);
+    void TakeLate(SessionStep step);
+    // A setting step's value in its game: false when the game has no such variable.
+    bool SetAsPaged(const SessionStep& setting);
 
     SimOptions options_;
     SimulatedMatch& match_;
@@ -135,6 +151,15 @@ private:
     std::optional<KickoffRecord> sessionKickoff_;
     int sessionKickoffs_ = 0;
     int sessionShots_ = 0;
+    // A window session's plan being played (PlaySteps): its steps, the next not yet read ahead, and
+    // those read ahead up to the next tick.
+    struct PlannedStep {
+        SessionStep step;
+        bool queued = false;  // a queued setting already handed to its game
+    };
+    const std::vector<SessionStep>* plannedSteps_ = nullptr;
+    size_t nextPlanned_ = 0;
+    std::deque<PlannedStep> ahead_;
 };
 
 }  // namespace sim

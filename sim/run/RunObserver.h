@@ -31,8 +31,12 @@ public:
     // A setting a player changed mid-kickoff (--changes), once the tick after it played, as the
     // checks are told of it.
     virtual void OnSettingChanged(SimulatedMatch&, const SettingChange&) {}
-    // What the user of a session played step by step did, as it is done (MatchRunner::PlayStep).
+    // What the user of a session played step by step did, as it is done (MatchRunner::Take).
     virtual void OnSessionStep(const SessionStep&) {}
+    // A window session's planned step could not be taken as planned (its tick went by, its game has
+    // no such variable, a queued setting did not hold): the run takes it as it can, unless this
+    // stops it (a replay, which then no longer follows its recording).
+    virtual void OnStepOffPlan(const std::string&) {}
     virtual void OnFinish(SimulatedMatch&, const Totals&) {}
 };
 

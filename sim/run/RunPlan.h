@@ -7,8 +7,8 @@
 // no more than one of ten. Kickoffs written out whole (a plan read from an older events file, a
 // shrink's cut, a window's) play as written. The plan goes to the events file's header and is read
 // back from it, is handed to a search's child runs as a file, and is cut down by the shrink; the
-// runner plays nothing else (MatchRunner::Run). A window session's plan has no kickoffs: its user's
-// steps are its record.
+// runner plays nothing else (MatchRunner::Run). A window session's plan has no kickoffs: it is the
+// steps its user took, each at its world step (its events file records them as it goes).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +17,7 @@
 
 #include "options/SimOptions.h"
 #include "run/DrawnChanges.h"
+#include "run/RunRecords.h"
 #include "run/Shots.h"
 
 namespace sim {
@@ -84,12 +85,15 @@ struct RunPlan {
     // Kickoffs written out, rising by number: each plays in place of the drawn kickoff of its
     // number, or beside the drawn ones where none is drawn.
     std::vector<PlannedKickoff> kickoffs;
-    bool windowSession = false;  // kickoffs and shots come as its user asks (MatchRunner::PlayStep)
+    bool windowSession = false;  // kickoffs and shots come as its user asks (MatchRunner::Take)
     int sessionViews = 0;        // a window session's cameras at each kickoff's end
+    // A window session's steps, rising by tick, as its user took them; the live window's own plan
+    // starts without any.
+    std::vector<SessionStep> steps;
 
     bool operator==(const RunPlan& o) const {
         return seed == o.seed && setup == o.setup && drawn == o.drawn && kickoffs == o.kickoffs &&
-               windowSession == o.windowSession && sessionViews == o.sessionViews;
+               windowSession == o.windowSession && sessionViews == o.sessionViews && steps == o.steps;
     }
     bool operator!=(const RunPlan& o) const { return !(*this == o); }
 };

@@ -2,6 +2,9 @@
 #include "run/RunRecords.h"
 
 #include <string_view>
+#include <utility>
+
+#include "model/Ends.h"
 
 namespace sim {
 
@@ -57,6 +60,43 @@ std::optional<Play> PlayFromKey(const std::string& key) {
     for (const PlayName& name : kPlayNames)
         if (key == name.key) return name.play;
     return std::nullopt;
+}
+
+SessionStep PlayStep(Play play, int end) {
+    SessionStep step;
+    step.kind = SessionStep::Kind::Play;
+    step.play = play;
+    step.end = end < 0 ? -1 : 1;
+    return step;
+}
+
+SessionStep SettingStep(int game, std::string variable, std::string value, SessionStep::When when) {
+    SessionStep step;
+    step.kind = SessionStep::Kind::Setting;
+    step.game = game;
+    step.variable = std::move(variable);
+    step.value = std::move(value);
+    step.when = when;
+    return step;
+}
+
+std::string StepInWords(const SessionStep& step) {
+    switch (step.kind) {
+        case SessionStep::Kind::Play:
+            return step.play == Play::Kickoff ? std::string("a kickoff")
+                                              : std::string(PlayKey(step.play)) + " at " + EndOf(step.end).key;
+        case SessionStep::Kind::Setting:
+            return "game " + std::to_string(step.game + 1) + "'s " + step.variable + " set to " + step.value + " (" +
+                   WhenKey(step.when) + ")";
+        case SessionStep::Kind::Closed: return "the session's close";
+    }
+    return "?";
+}
+
+SessionStep CloseStep() {
+    SessionStep step;
+    step.kind = SessionStep::Kind::Closed;
+    return step;
 }
 
 const char* WhenKey(SessionStep::When when) {

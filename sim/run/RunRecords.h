@@ -90,7 +90,8 @@ const char* PlayKey(Play play);  // as the events file spells it
 std::optional<Play> PlayFromKey(const std::string& key);
 
 // One thing the user of such a session did, at the match host's world step (tick) it took effect,
-// as the events file records it so that a replay can do it again at the same place.
+// as the events file records it: a window session's plan is its setup, its seed and these steps
+// (RunPlan::steps), played again at their ticks by a replay, and cut down by the shrink.
 struct SessionStep {
     enum class Kind {
         Play,     // a kickoff or a shot (a shot's end is `end`, +1 or -1)
@@ -109,7 +110,19 @@ struct SessionStep {
     // (GameWrapper::Execute), which ran it as that tick began.
     enum class When { DuringTick, BetweenTicks, Queued };
     When when = When::DuringTick;
+
+    bool operator==(const SessionStep& o) const {
+        return kind == o.kind && tick == o.tick && play == o.play && end == o.end && game == o.game &&
+               variable == o.variable && value == o.value && when == o.when;
+    }
+    bool operator!=(const SessionStep& o) const { return !(*this == o); }
 };
+// The steps a window's user takes, as MatchRunner::Take is handed them (it stamps their tick).
+SessionStep PlayStep(Play play, int end = 1);
+SessionStep SettingStep(int game, std::string variable, std::string value, SessionStep::When when);
+SessionStep CloseStep();
+// "shot_wall at positive_y", "game 2's flit_post_blue set to 0 (queued)": a step as a person reads it.
+std::string StepInWords(const SessionStep& step);
 const char* WhenKey(SessionStep::When when);
 std::optional<SessionStep::When> WhenFromKey(const std::string& key);
 

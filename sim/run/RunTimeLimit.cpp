@@ -153,6 +153,10 @@ public:
         const auto held = Hold();
         target_.OnSessionStep(step);
     }
+    void OnStepOffPlan(const std::string& why) override {
+        const auto held = Hold();
+        target_.OnStepOffPlan(why);
+    }
     void OnFinish(SimulatedMatch& match, const Totals& totals) override {
         const auto held = Hold();
         target_.OnFinish(match, totals);

@@ -156,7 +156,7 @@ Totals WindowDriver::Run() {
         if (!pending_.empty()) {
             const Play play = pending_.front();
             pending_.pop_front();
-            runner_.PlayStep(play, targetEnd_);
+            runner_.Take(PlayStep(play, targetEnd_));
         } else if (paused_) {
             Frame();
             std::this_thread::sleep_for(std::chrono::duration<double>(kFrameSeconds));
@@ -167,7 +167,7 @@ Totals WindowDriver::Run() {
     Say(window_.DisplayLost()        ? "the connection to the display was lost"
         : runner_.StopRequested() ? "closed by a signal"
                                     : "closed");
-    runner_.CloseSession();
+    runner_.Take(CloseStep());
     return runner_.Finish();
 }
 
@@ -395,7 +395,7 @@ void WindowDriver::NoteSettingsChanged(int game, SessionStep::When when) {
     for (const auto& [variable, value] : now) {
         const auto was = std::find_if(seen.begin(), seen.end(),
                                       [&variable = variable](const auto& entry) { return entry.first == variable; });
-        if (was == seen.end() || was->second != value) runner_.SettingChanged(game, variable, value, when);
+        if (was == seen.end() || was->second != value) runner_.Take(SettingStep(game, variable, value, when));
     }
     seen = std::move(now);
 }

@@ -8,7 +8,6 @@
 
 #include "record/RecordedRun.h"
 #include "record/ReplayCheck.h"
-#include "record/SessionReplay.h"
 #include "run/PlayRun.h"
 #include "window/LiveWindow.h"
 #include "window/ViolationList.h"
@@ -41,14 +40,8 @@ window::WindowDriver::WatchEnd PlayAgain(const SimOptions& options, const Window
     hooks.play = [&](SimulatedMatch& match, MatchRunner& runner) {
         window::WindowDriver driver(options, match, runner, liveWindow);
         runner.AddObserver(&driver);
-        std::unique_ptr<SessionReplay> session;
         WindowReplay shown = replay;
-        if (plan.windowSession) {
-            session = std::make_unique<SessionReplay>(recording, match, runner, check);
-            shown.play = [&session] { return session->Run(); };
-        } else {
-            shown.play = [&runner, &plan] { return runner.Run(plan); };
-        }
+        shown.play = [&runner, &plan] { return runner.Run(plan); };
         shown.divergence = [&check] { return check.Diverged() ? check.Describe() : std::string(); };
         end = driver.Watch(shown, violations, kickoff);
         return end.totals;

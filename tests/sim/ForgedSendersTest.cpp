@@ -113,7 +113,7 @@ TEST_P(TakenForgeryTest, IsCaughtByTheProbe) {
     sim::SimOptions options = SmallRun(1);
     SimRun run(options);
     run.runner().Begin();
-    run.runner().PlayStep(sim::Play::Kickoff, 1);
+    run.runner().Take(sim::PlayStep(sim::Play::Kickoff, 1));
     sim::SenderForgery forgery(run.match());
     ASSERT_GT(forgery.Forge(), 0);
     host::Host& game = run.match().game(c.game);
@@ -125,19 +125,19 @@ TEST_P(TakenForgeryTest, IsCaughtByTheProbe) {
     ASSERT_EQ(problems.size(), 2u) << "both ends switched off";
     for (const std::string& problem : problems)
         EXPECT_EQ(problem.find("game " + std::to_string(c.game + 1) + " draws no "), 0u) << problem;
-    run.runner().CloseSession();
+    run.runner().Take(sim::CloseStep());
 }
 
 TEST(TakenForgeryTest, NothingToCatchWhenNoGameTakesThem) {
     sim::SimOptions options = SmallRun(1);
     SimRun run(options);
     run.runner().Begin();
-    run.runner().PlayStep(sim::Play::Kickoff, 1);
+    run.runner().Take(sim::PlayStep(sim::Play::Kickoff, 1));
     sim::SenderForgery forgery(run.match());
     ASSERT_GT(forgery.Forge(), 0);
     run.match().Tick();
     EXPECT_TRUE(forgery.Probe().empty());
-    run.runner().CloseSession();
+    run.runner().Take(sim::CloseStep());
 }
 
 // What a game showed before the forgeries arrived, or what a message from a sender it accepts did in
@@ -164,7 +164,7 @@ TEST_P(NotTheForgeriesTest, LeavesTheGameUnjudged) {
     sim::SimOptions options = SmallRun(1);
     SimRun run(options);
     run.runner().Begin();
-    run.runner().PlayStep(sim::Play::Kickoff, 1);
+    run.runner().Take(sim::PlayStep(sim::Play::Kickoff, 1));
     sim::SenderForgery forgery(run.match());
     DeliveriesToForgery deliveries(forgery);
     run.runner().AddObserver(&deliveries);
@@ -192,7 +192,7 @@ TEST_P(NotTheForgeriesTest, LeavesTheGameUnjudged) {
     EXPECT_FALSE(drawn->negativeY.drawn || drawn->positiveY.drawn) << "the game took the forged contents";
     for (const std::string& problem : forgery.Probe())
         EXPECT_NE(problem.find("game " + std::to_string(c.game + 1) + " "), 0u) << problem;
-    run.runner().CloseSession();
+    run.runner().Take(sim::CloseStep());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -18,7 +18,7 @@ class GoalProbesTest : public testing::Test {
 protected:
     GoalProbesTest() : run_(SmallRun(1)) {
         run_.runner().Begin();
-        run_.runner().PlayStep(sim::Play::Kickoff, 1);
+        run_.runner().Take(sim::PlayStep(sim::Play::Kickoff, 1));
     }
 
     sim::ProbeResult Probe(int game, const std::function<void(sim::HeldGoals&)>& change = nullptr,

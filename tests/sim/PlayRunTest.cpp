@@ -107,10 +107,10 @@ TEST(PlayRunWindowSessionTest, PlaysItsUsersStepsInPlaceOfKickoffs) {
     sim::RunHooks hooks;
     hooks.play = [](sim::SimulatedMatch&, sim::MatchRunner& runner) {
         runner.Begin();
-        runner.PlayStep(sim::Play::ShootWall, 1);
-        runner.PlayStep(sim::Play::Kickoff, 1);
-        runner.PlayStep(sim::Play::ShootEdge, -1);
-        runner.CloseSession();
+        runner.Take(sim::PlayStep(sim::Play::ShootWall, 1));
+        runner.Take(sim::PlayStep(sim::Play::Kickoff, 1));
+        runner.Take(sim::PlayStep(sim::Play::ShootEdge, -1));
+        runner.Take(sim::CloseStep());
         return runner.Finish();
     };
     const sim::Totals totals = sim::PlayRun(plan, options, seat, {&played}, hooks);

@@ -32,7 +32,7 @@ TEST_P(FreeBallGoalTest, IsRecordedAgainstItsShotCountedAndEndsTheKickoff) {
     SimRun run(options);
     sim::MatchRunner& runner = run.runner();
     runner.Begin();
-    runner.PlayStep(sim::Play::ShootWall, 1);  // kicks off first
+    runner.Take(sim::PlayStep(sim::Play::ShootWall, 1));  // kicks off first
     ASSERT_EQ(run.recorder.shots.size(), 1u);
     const sim::ShotRecord judged = run.recorder.shots.back();
     ASSERT_TRUE(judged.outcome == sim::Outcome::SentBack || judged.outcome == sim::Outcome::WallBounce)
@@ -53,12 +53,12 @@ TEST_P(FreeBallGoalTest, IsRecordedAgainstItsShotCountedAndEndsTheKickoff) {
     EXPECT_TRUE(world.AwaitingKickoff()) << "the parked ball asks for a kickoff";
 
     // The next shot kicks off first, which frees the ball: it reaches the wall again.
-    runner.PlayStep(sim::Play::ShootWall, 1);
+    runner.Take(sim::PlayStep(sim::Play::ShootWall, 1));
     ASSERT_EQ(run.recorder.shots.size(), 3u);
     const sim::ShotRecord next = run.recorder.shots.back();
     EXPECT_EQ(next.kickoff, 2);
     EXPECT_NE(next.outcome, sim::Outcome::None) << "ball at " << sim::DescribePoint(next.ball);
-    runner.CloseSession();
+    runner.Take(sim::CloseStep());
     const sim::Totals totals = runner.Finish();
     EXPECT_EQ(totals.violations, 0);
     EXPECT_EQ(totals.shots, 2) << "the free ball is no shot of its own";
@@ -128,9 +128,9 @@ TEST_P(KickoffRhythmTest, AWindowSessionKicksOffAgainByItselfOnTheSameBeat) {
     KickoffStarts starts;
     run.runner().AddObserver(&starts);
     run.runner().Begin();
-    run.runner().PlayStep(sim::Play::Kickoff, 1);
+    run.runner().Take(sim::PlayStep(sim::Play::Kickoff, 1));
     while (starts.times.size() < c.faultsOnAt.size() && !run.runner().StopRequested()) run.runner().PlayOn();
-    run.runner().CloseSession();
+    run.runner().Take(sim::CloseStep());
     run.runner().Finish();
     EXPECT_EQ(starts.faultsOn, c.faultsOnAt);
     for (size_t i = 1; i < starts.times.size(); ++i)
