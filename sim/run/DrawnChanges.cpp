@@ -28,8 +28,15 @@ std::optional<DrawnChange> DrawChange(std::uint32_t seed, int kickoff, double ra
         case ChangeValue::Switch: change.value = "1"; break;  // flipped: the value is not read
         case ChangeValue::Number: change.value = std::to_string(pick(kind.low, kind.high)); break;
         case ChangeValue::Colour: {
+            // One draw a statement: the order of a call's arguments is the compiler's to choose,
+            // and g++ and clang choose differently, so drawn within one call the same seed gave
+            // another colour in each build. Blue first, as the builds that drew the colours kept
+            // in tests/ evaluated them.
+            const int blue = pick(0, 255);
+            const int green = pick(0, 255);
+            const int red = pick(0, 255);
             char color[16];
-            std::snprintf(color, sizeof color, "#%02X%02X%02XFF", pick(0, 255), pick(0, 255), pick(0, 255));
+            std::snprintf(color, sizeof color, "#%02X%02X%02XFF", red, green, blue);
             change.value = color;
             // Drawn after everything else, so that the rest of the kickoff's change is as before.
             change.pickedOnPage = std::bernoulli_distribution(0.5)(engine);
