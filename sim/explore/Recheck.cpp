@@ -59,9 +59,6 @@ struct Rechecker::Players {
 std::optional<std::string> RecheckRefusal(const std::filesystem::path& file) {
     try {
         const RecordedRun recording(file);  // reads every line: a damaged file is refused here
-        if (recording.windowSession())
-            return file.string() + ": a window session's events file cannot be rechecked: its steps are its user's own "
-                                   "(--replay plays it again)";
     } catch (const RecordingRefused& refused) {
         return std::string(refused.what());
     }
@@ -174,6 +171,8 @@ RecheckOutcome Rechecker::Recheck(const std::filesystem::path& file) {
     RecordedHeader header;
     try {
         header = ReadRecordedHeader(file);
+        // A window session's plan is its steps, which are records of their own.
+        if (header.plan.windowSession) header = RecordedRun(file).header();
     } catch (const RecordingRefused& refused) {
         outcome.why = refused.what();
         return outcome;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -117,6 +118,32 @@ TEST(PlayRunWindowSessionTest, PlaysItsUsersStepsInPlaceOfKickoffs) {
     EXPECT_EQ(played.kickoffs, (std::vector<int>{1, 2}));
     EXPECT_EQ(played.shots, (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}}));
     EXPECT_EQ(played.steps, 4);
+    EXPECT_EQ(totals.violations, 0);
+}
+
+// The same steps as a window session's plan, each at a world step: played by PlayRun alone, as any
+// plan is, with nothing handed in to take them.
+TEST(PlayRunWindowSessionTest, PlaysAPlanOfStepsAtTheirTicks) {
+    sim::SimOptions options;
+    options.window = true;
+    options.progress = false;
+    sim::RunPlan plan = sim::DrawPlan(options);
+    const auto at = [](sim::SessionStep step, std::uint64_t tick) {
+        step.tick = tick;
+        return step;
+    };
+    plan.steps = {at(sim::PlayStep(sim::Play::ShootWall, 1), 600), at(sim::PlayStep(sim::Play::Kickoff), 1400),
+                  at(sim::PlayStep(sim::Play::ShootEdge, -1), 1500), at(sim::CloseStep(), 2400)};
+    TempFolder folder("play-run");
+    struct Ticks : Played {
+        void OnSessionStep(const sim::SessionStep& step) override { ticks.push_back(step.tick); }
+        std::vector<std::uint64_t> ticks;
+    } played;
+    const sim::RunSeat seat{{FLITPOST_MODULE_PATH, NETCODE_MODULE_PATH}, folder.path(), nullptr, nullptr};
+    const sim::Totals totals = sim::PlayRun(plan, sim::SimOptions{}, seat, {&played});
+    EXPECT_EQ(played.kickoffs, (std::vector<int>{1, 2}));
+    EXPECT_EQ(played.shots, (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}}));
+    EXPECT_EQ(played.ticks, (std::vector<std::uint64_t>{600, 1400, 1500, 2400})) << "each step at its own tick";
     EXPECT_EQ(totals.violations, 0);
 }
 

@@ -1,9 +1,12 @@
 // A run's plan: what each form of run draws, each kickoff drawn as it is reached and the kickoffs
-// written out merged with the drawn ones, written as JSON and read back as the same plan, a damaged
-// plan refused with its field, and the plan's setup as the options the parser reads.
+// written out merged with the drawn ones, written as JSON and read back as the same plan, a window
+// session's steps through its events file and back as its plan, a damaged plan refused with its
+// field, and the plan's setup as the options the parser reads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -15,7 +18,9 @@
 #include "cli/OptionParser.h"
 #include "explore/PlanCuts.h"
 #include "explore/SwarmDraw.h"
+#include "record/EventLines.h"
 #include "record/PlanJson.h"
+#include "record/RecordedRun.h"
 #include "run/CheckScenarios.h"
 #include "run/RunPlan.h"
 #include "support/TempFolder.h"
@@ -61,6 +66,32 @@ sim::RunPlan WrittenOverDrawn() {
     return plan;
 }
 
+// A session's step at world step `tick`.
+sim::SessionStep At(sim::SessionStep step, std::uint64_t tick) {
+    step.tick = tick;
+    return step;
+}
+
+// A window session of Busy's setup whose user took a step of every kind: a kickoff, a shot of each
+// aim at each end, a setting made on a page at once during a tick and between ticks, one handed to
+// its game for the next tick, two steps at one tick, and the close.
+sim::RunPlan SessionOfEveryStep() {
+    sim::SimOptions options = Busy();
+    options.window = true;
+    sim::RunPlan plan = sim::DrawPlan(options);
+    using When = sim::SessionStep::When;
+    plan.steps = {At(sim::PlayStep(sim::Play::Kickoff), 3),
+                  At(sim::PlayStep(sim::Play::ShootWall, 1), 40),
+                  At(sim::PlayStep(sim::Play::ShootGoalMouth, -1), 610),
+                  At(sim::SettingStep(0, "flit_post_blue", "0", When::DuringTick), 612),
+                  At(sim::SettingStep(4, "flit_post_line_color", "#21D400FF", When::BetweenTicks), 612),
+                  At(sim::PlayStep(sim::Play::ShootRelocatedGoal, 1), 900),
+                  At(sim::SettingStep(2, "flit_post_render", "1", When::Queued), 1201),
+                  At(sim::PlayStep(sim::Play::ShootEdge, -1), 1500),
+                  At(sim::CloseStep(), 2400)};
+    return plan;
+}
+
 struct PlanCase {
     const char* name;
     sim::RunPlan (*plan)();
@@ -101,8 +132,63 @@ INSTANTIATE_TEST_SUITE_P(
                                  sim::SimOptions options = Busy();
                                  options.window = true;
                                  return sim::DrawPlan(options);
-                             }}),
+                             }},
+                    PlanCase{"WindowSessionOfEveryStep", SessionOfEveryStep}),
     [](const testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.name); });
+
+// A window session's events file as the session writes it: the header, each step as it is taken
+// (other records between them are only compared by a replay), the summary. Read back, its plan is
+// the session's, its steps taken from the records; the header holds none of them itself.
+struct StepCase {
+    const char* name;
+    std::vector<sim::SessionStep> steps;  // the close is added when they end without it
+};
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+
+class SessionEventsRoundTripTest : public testing::TestWithParam<StepCase> {};
+
+TEST_P(SessionEventsRoundTripTest, ReadsBackAsTheSessionsPlan) {
+    sim::RunPlan plan = SessionOfEveryStep();
+    plan.steps = GetParam().steps;
+    if (plan.steps.empty() || plan.steps.back().kind != sim::SessionStep::Kind::Closed)
+        plan.steps.push_back(At(sim::CloseStep(), 5000));
+    const TempFolder folder("session-events");
+    const std::filesystem::path file = folder.path() / "session.jsonl";
+    sim::SimOptions options = Busy();
+    sim::UsePlan(plan, options);
+    const std::string header = sim::HeaderLine(options, plan);
+    EXPECT_FALSE(nlohmann::json::parse(header).at("plan").contains("steps")) << header;
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << header;
+        for (const sim::SessionStep& step : plan.steps) out << sim::SessionStepLine(step);
+        out << sim::SummaryLine(sim::Totals{});
+    }
+    const sim::RecordedRun recording(file);
+    EXPECT_TRUE(recording.windowSession());
+    EXPECT_EQ(recording.header().plan, plan);
+    // What the shrink hands a candidate of it: the same plan through a plan file.
+    sim::WritePlanFile(recording.header().plan, folder.path() / "session.plan.json");
+    EXPECT_EQ(sim::ReadPlanFile(folder.path() / "session.plan.json"), plan);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, SessionEventsRoundTripTest,
+    testing::Values(
+        StepCase{"OnlyTheClose", {}},
+        StepCase{"Kickoff", {At(sim::PlayStep(sim::Play::Kickoff), 1)}},
+        StepCase{"ShotAtTheWall", {At(sim::PlayStep(sim::Play::ShootWall, -1), 9)}},
+        StepCase{"ShotAtTheGoalMouth", {At(sim::PlayStep(sim::Play::ShootGoalMouth, 1), 9)}},
+        StepCase{"ShotAtTheRelocatedGoal", {At(sim::PlayStep(sim::Play::ShootRelocatedGoal, -1), 9)}},
+        StepCase{"ShotAtAnEdge", {At(sim::PlayStep(sim::Play::ShootEdge, 1), 9)}},
+        StepCase{"SettingDuringATick",
+                 {At(sim::SettingStep(0, "flit_post_orange", "0", sim::SessionStep::When::DuringTick), 77)}},
+        StepCase{"SettingBetweenTicks",
+                 {At(sim::SettingStep(4, "flit_post_line_width", "9", sim::SessionStep::When::BetweenTicks), 77)}},
+        StepCase{"SettingQueued",
+                 {At(sim::SettingStep(1, "flit_post_line_color", "#000000FF", sim::SessionStep::When::Queued), 77)}},
+        StepCase{"EveryKind", SessionOfEveryStep().steps}),
+    [](const testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
 
 TEST(RunPlanTest, EveryFeatureIsInTheDrawnPlan) {
     const sim::RunPlan plan = sim::WholePlan(sim::DrawPlan(Busy()));
@@ -284,7 +370,9 @@ INSTANTIATE_TEST_SUITE_P(
                     DamagedCase{"DrawsTooManyKickoffs", "/drawn/kickoffs", 1000001, "\"kickoffs\""},
                     DamagedCase{"DrawsShotsOfNoNumber", "/drawn/shots", "four", "\"shots\""},
                     DamagedCase{"DrawnOutOfOrder", "/drawn/only/1", 1, "out of order"},
-                    DamagedCase{"DrawnBeyondItsCount", "/drawn/only/4", 10, "beyond"}),
+                    DamagedCase{"DrawnBeyondItsCount", "/drawn/only/4", 10, "beyond"},
+                    DamagedCase{"StepsOfARunWithoutTheWindow", "/steps", nlohmann::json::array(),
+                                "no window session's"}),
     [](const testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

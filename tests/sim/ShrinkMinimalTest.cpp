@@ -1,18 +1,23 @@
 // The shrink's result on planted faults is 1-minimal: it breaks the way the whole run did, and
 // leaving out any one element of its plan (played as the shrink plays a candidate, with the
 // recording's contents carried) no longer does. One fault needs a setting changed mid-kickoff, the
-// other a second game.
+// other a second game; a window session's recording, whose plan is its user's steps, shrinks to the
+// steps its fault needs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "explore/PlanCuts.h"
 #include "record/PlanJson.h"
+#include "record/RecordedRun.h"
 #include "record/RunGist.h"
 #include "SimProgram.h"
 #include "support/TempFolder.h"
@@ -24,12 +29,41 @@ struct MinimalCase {
     const char* plugin;
     const char* run;  // the whole failing run
     std::function<void(const sim::RunPlan&)> checkShrunk;
+    // Writes what the run reads into the test's folder first (a plan file); nullptr: nothing.
+    void (*prepare)(const std::filesystem::path& folder);
 };
 void PrintTo(const MinimalCase& c, std::ostream* os) { *os << c.name; }
 
-sim::RunPlan HeaderPlan(const std::filesystem::path& events) {
-    const std::string text = ReadFile(events);
-    return sim::PlanFromJson(nlohmann::json::parse(text.substr(0, text.find('\n'))).at("plan"));
+// The plan an events file played, a window session's steps among it.
+sim::RunPlan RecordedPlan(const std::filesystem::path& events) { return sim::RecordedRun(events).header().plan; }
+
+sim::SessionStep At(sim::SessionStep step, std::uint64_t tick) {
+    step.tick = tick;
+    return step;
+}
+
+// A window session of two games whose user changed the match host's line width mid-kickoff, among
+// other steps: each at a tick well after the one before it is over, so that each is taken at its
+// place. The planted width fault needs the change and a kickoff's end after it, nothing else.
+sim::RunPlan WidthChangedInASession() {
+    sim::SimOptions options;
+    options.games = 2;
+    options.window = true;
+    sim::RunPlan plan = sim::DrawPlan(options);
+    using When = sim::SessionStep::When;
+    plan.steps = {At(sim::PlayStep(sim::Play::Kickoff), 1000),
+                  At(sim::PlayStep(sim::Play::ShootWall, 1), 2000),
+                  At(sim::SettingStep(0, "flit_post_line_width", "7", When::BetweenTicks), 3000),
+                  At(sim::PlayStep(sim::Play::ShootEdge, -1), 4000),
+                  At(sim::PlayStep(sim::Play::Kickoff), 5000),
+                  At(sim::SettingStep(1, "flit_post_num_slices", "5", When::Queued), 6000),
+                  At(sim::PlayStep(sim::Play::ShootGoalMouth, -1), 7000),
+                  At(sim::CloseStep(), 8000)};
+    return plan;
+}
+
+void WriteSessionPlan(const std::filesystem::path& folder) {
+    sim::WritePlanFile(WidthChangedInASession(), folder / "session.plan.json");
 }
 
 class ShrinkMinimalTest : public testing::TestWithParam<MinimalCase> {};
@@ -38,6 +72,7 @@ TEST_P(ShrinkMinimalTest, EveryElementLeftIsNeeded) {
     const MinimalCase& c = GetParam();
     const TempFolder folder("shrink-minimal");
     const std::string plugin = std::string(" --plugin ") + c.plugin;
+    if (c.prepare) c.prepare(folder.path());
     const ProgramRun whole = RunSim(std::string(c.run) + " --quiet --events whole.jsonl" + plugin, folder.path());
     ASSERT_EQ(whole.status, 1) << whole.output;
     const std::optional<sim::Violation> target = sim::ReadRunGist(folder.path() / "whole.jsonl").firstViolation;
@@ -46,11 +81,15 @@ TEST_P(ShrinkMinimalTest, EveryElementLeftIsNeeded) {
     const ProgramRun shrunk = RunSim("--shrink whole.jsonl --events shrunk.jsonl" + plugin, folder.path());
     ASSERT_EQ(shrunk.status, 1) << shrunk.output;
     EXPECT_NE(shrunk.output.find("every part is needed"), std::string::npos) << shrunk.output;
-    const sim::RunPlan plan = HeaderPlan(folder.path() / "shrunk.jsonl");
+    const sim::RunPlan plan = RecordedPlan(folder.path() / "shrunk.jsonl");
     c.checkShrunk(plan);
     const std::optional<sim::Violation> first = sim::ReadRunGist(folder.path() / "shrunk.jsonl").firstViolation;
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(first->kind, target->kind);
+    // The shrunk run's own file plays again record for record.
+    const ProgramRun replayed = RunSim("--replay shrunk.jsonl --quiet" + plugin, folder.path());
+    EXPECT_EQ(replayed.status, 1) << replayed.output;
+    EXPECT_NE(replayed.output.find("every record as recorded"), std::string::npos) << replayed.output;
 
     const sim::PlanCuts cuts(plan);
     const sim::Elements all = cuts.All();
@@ -71,6 +110,28 @@ TEST_P(ShrinkMinimalTest, EveryElementLeftIsNeeded) {
     }
 }
 
+// A window session's events file is its plan: each step recorded where it was taken, read back as
+// the plan's steps, played again record for record, and rechecked as any run's; the planted fault
+// breaks it, the plugin as built holds it.
+TEST(WindowSessionRecordTest, IsItsPlanAndReplaysAndRechecksAsAnyRun) {
+    const TempFolder folder("session-record");
+    WriteSessionPlan(folder.path());
+    const std::string planted = std::string(" --plugin ") + PLANTED_WIDTH_IGNORED_PATH;
+    const ProgramRun played = RunSim("--plan session.plan.json --quiet --events session.jsonl" + planted, folder.path());
+    ASSERT_EQ(played.status, 1) << played.output;
+    EXPECT_EQ(RecordedPlan(folder.path() / "session.jsonl"), WidthChangedInASession())
+        << "every step is recorded at the tick it was planned at";
+
+    const ProgramRun replayed = RunSim("--replay session.jsonl --quiet" + planted, folder.path());
+    EXPECT_EQ(replayed.status, 1) << replayed.output;
+    EXPECT_NE(replayed.output.find("every record as recorded"), std::string::npos) << replayed.output;
+    const ProgramRun rechecked = RunSim("--recheck session.jsonl" + planted, folder.path());
+    EXPECT_EQ(rechecked.status, 1) << rechecked.output;
+    EXPECT_NE(rechecked.output.find("still breaks"), std::string::npos) << rechecked.output;
+    const ProgramRun held = RunSim("--recheck session.jsonl", folder.path());
+    EXPECT_EQ(held.status, 0) << held.output;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     PlantedFaults, ShrinkMinimalTest,
     testing::Values(
@@ -82,14 +143,29 @@ INSTANTIATE_TEST_SUITE_P(
                         ASSERT_TRUE(plan.kickoffs.front().change.has_value());
                         EXPECT_EQ(std::string(plan.kickoffs.front().change->Kind().variable), "flit_post_line_width");
                         EXPECT_EQ(plan.setup.faults.dropRate, 0.0) << "the loss is not needed";
-                    }},
+                    },
+                    nullptr},
         // A client lets the ball into the goal: a match host alone holds.
         MinimalCase{"ClientScores", PLANTED_CLIENT_SCORES_PATH, "--kickoffs 6 --games 4 --forge-senders 1 --seed 5",
                     [](const sim::RunPlan& plan) {
                         EXPECT_EQ(plan.kickoffs.size(), 1u);
                         EXPECT_EQ(plan.setup.games, 2);
                         EXPECT_FALSE(plan.setup.forgeSenders);
-                    }}),
+                    },
+                    nullptr},
+        // The same fault met in a window session: its steps are cut as a run's kickoffs are.
+        MinimalCase{"WidthChangedInAWindowSession", PLANTED_WIDTH_IGNORED_PATH, "--plan session.plan.json",
+                    [](const sim::RunPlan& plan) {
+                        ASSERT_TRUE(plan.windowSession);
+                        EXPECT_EQ(plan.setup.games, 1) << "the second game is not needed";
+                        const std::vector<sim::SessionStep> whole = WidthChangedInASession().steps;
+                        ASSERT_GE(plan.steps.size(), 2u);
+                        EXPECT_LT(plan.steps.size(), whole.size());
+                        EXPECT_EQ(plan.steps.back(), whole.back()) << "the close stays";
+                        EXPECT_NE(std::find(plan.steps.begin(), plan.steps.end(), whole[2]), plan.steps.end())
+                            << "the width change is needed";
+                    },
+                    WriteSessionPlan}),
     [](const testing::TestParamInfo<MinimalCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
