@@ -19,9 +19,9 @@ namespace sim {
 namespace {
 
 // What only changes what is shown or written, and the plugin judged.
-const char* const kTakenByReplay[] = {"--window", "--pictures",    "--picture-kickoffs", "--animate",
-                                      "--events", "--console",     "--log-level",        "--quiet",
-                                      "--no-progress", "--plugin",   "--relay",            "--run-timeout"};
+const char* const kTakenByReplay[] = {"--window",      "--pictures", "--picture-kickoffs", "--animate",
+                                      "--events",      "--console",  "--quiet",            "--no-progress",
+                                      "--plugin",      "--relay",    "--run-timeout"};
 
 std::string LongName(const std::string& argument) { return argument.substr(0, argument.find('=')); }
 

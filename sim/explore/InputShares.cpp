@@ -133,7 +133,12 @@ const std::vector<InputClass> kInputClasses{
     {"relay-clock", "found at the first attempt", [](const DrawnRun& r) { return !Setup(r).relayAfter.has_value(); }},
     {"relay-clock", "an attempt every 2 s until found or given up",
      [](const DrawnRun& r) { return Setup(r).relayAfter.has_value(); }},
-    {"relay-log-level", "1 (the match's)", Always},
+    {"relay-log-level", "1 (the match's)", [](const DrawnRun& r) { return Setup(r).netcodeLogLevel == 1; }},
+    {"relay-log-level", "0 and below (nothing logged but the search's failures)",
+     [](const DrawnRun& r) { return Setup(r).netcodeLogLevel <= 0; }},
+    {"relay-log-level", "2 (the connection lines, as at 1)", [](const DrawnRun& r) { return Setup(r).netcodeLogLevel == 2; }},
+    {"relay-log-level", "3 and above (every message sent, received and parsed besides)",
+     [](const DrawnRun& r) { return Setup(r).netcodeLogLevel >= 3; }},
     // Settings variables.
     {"back-wall", "5015", [](const DrawnRun& r) { return Setup(r).backWall == 5015; }},
     {"back-wall", "2600 to 5100 (in the arena)",

@@ -34,7 +34,7 @@ SettingCut FaultCut() {
 }
 
 // In the order they are left out: the relay's faults and what makes a run busier first.
-const std::array<SettingCut, 16> kSettingCuts{{
+const std::array<SettingCut, 17> kSettingCuts{{
     {[](const MatchSetup& s, const MatchSetup& d) { return s.forgeSenders != d.forgeSenders; },
      [](MatchSetup& s, const MatchSetup& d) { s.forgeSenders = d.forgeSenders; },
      [](const MatchSetup&) { return std::string("forged senders"); }},
@@ -49,6 +49,9 @@ const std::array<SettingCut, 16> kSettingCuts{{
     {[](const MatchSetup& s, const MatchSetup& d) { return s.kickoffInterval != d.kickoffInterval; },
      [](MatchSetup& s, const MatchSetup& d) { s.kickoffInterval = d.kickoffInterval; },
      [](const MatchSetup& s) { return "a kickoff every " + Number(s.kickoffInterval) + " s"; }},
+    {[](const MatchSetup& s, const MatchSetup& d) { return s.netcodeLogLevel != d.netcodeLogLevel; },
+     [](MatchSetup& s, const MatchSetup& d) { s.netcodeLogLevel = d.netcodeLogLevel; },
+     [](const MatchSetup& s) { return "NETCODE_Log_Level " + std::to_string(s.netcodeLogLevel); }},
     FaultCut<0>(), FaultCut<1>(), FaultCut<2>(), FaultCut<3>(),
     {[](const MatchSetup& s, const MatchSetup& d) { return s.faults.maxDelayTicks != d.faults.maxDelayTicks; },
      [](MatchSetup& s, const MatchSetup& d) { s.faults.maxDelayTicks = d.faults.maxDelayTicks; },

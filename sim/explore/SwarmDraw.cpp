@@ -133,6 +133,16 @@ SwarmRun DrawSwarmRun(std::uint32_t masterSeed, int index) {
         run.drawnOptions.push_back("--malformed-messages");
         run.features.push_back("malformed messages");
     }
+    // The relay's log level in every game: silent, the connection lines, or every message besides,
+    // each just at and past its bound. From a stream of its own, so that every other draw of the run
+    // stays as it was.
+    Draw level(run.seed ^ 0x10C1E7E1u);
+    if (level.Chance(SwarmChance("relay-log-level"))) {
+        constexpr int kLevels[] = {-1, 0, 2, 3, 4};
+        options.netcodeLogLevel = kLevels[level.Whole(0, 4)];
+        run.drawnOptions.push_back("--log-level");
+        run.features.push_back("NETCODE_Log_Level " + std::to_string(options.netcodeLogLevel));
+    }
     // A match host alone, as a player may host a match by themself: a class of its own, drawn last
     // so that the runs drawn before it came keep every other feature.
     if (draw.Chance(ClassChance("games", "1 game"))) {

@@ -79,9 +79,9 @@ inline constexpr std::array<InputRow, 30> kInputRows{{
      "found at the first attempt; an attempt every 2 s until found or given up", "every match",
      nullptr, 1.0, "relay_search"},
     {"relay-log-level", InputSource::HostCall, "NETCODE_Log_Level, the relay's variable the client follows",
-     "1 (the match's); 0, 2 and above (not yet: a run's plan holds no relay log level, so the search's "
-     "runs all play at 1)",
-     "every match at 1", nullptr, 1.0, "relay_console"},
+     "1 (the match's); 0 and below (nothing logged but the search's failures); 2 (the connection lines, "
+     "as at 1); 3 and above (every message sent, received and parsed besides)",
+     "--log-level -1, 0, 2, 3 or 4 in every game", "--log-level", 0.15, "relay_console"},
     // ---- Settings variables ------------------------------------------------------------------
     {"back-wall", InputSource::Setting, "flit_post_back (getIntValue: any whole number)",
      "5015; 2600 to 5100 (in the arena); 500 to 2600 (near the centre); 5100 to 7000 (beyond the wall); "

@@ -67,7 +67,8 @@ json SetupToJson(const MatchSetup& setup) {
                 {"faults_until", setup.faultsUntil},
                 {"forge_senders", setup.forgeSenders},
                 {"malformed_messages", setup.malformedMessages},
-                {"kickoff_interval", setup.kickoffInterval}};
+                {"kickoff_interval", setup.kickoffInterval},
+                {"netcode_log_level", setup.netcodeLogLevel}};
     for (const RelayFaultKind& kind : kRelayFaultKinds) out[kind.word] = setup.faults.*kind.rate;
     if (!setup.relayAfter) out["relay_after"] = nullptr;
     else if (std::isinf(*setup.relayAfter)) out["relay_after"] = "never";
@@ -94,6 +95,10 @@ MatchSetup SetupFromJson(const json& in) {
     const json& after = Field(in, "relay_after", kWhere);
     if (after.is_string() && after.get<std::string>() == "never") setup.relayAfter = std::numeric_limits<double>::infinity();
     else if (!after.is_null()) setup.relayAfter = Rate(in, "relay_after", kWhere, 3600.0);
+    // A plan written before the setup held the relay's log level played at the relay's own 1.
+    if (in.contains("netcode_log_level"))
+        setup.netcodeLogLevel = Whole(in, "netcode_log_level", kWhere, std::numeric_limits<int>::min(),
+                                      std::numeric_limits<int>::max());
     return setup;
 }
 

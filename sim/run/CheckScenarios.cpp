@@ -141,6 +141,9 @@ std::vector<CheckScenario> CheckScenarios() {
          [](SimOptions& o) { o.relayAfter = std::numeric_limits<double>::infinity(); },
          "every game's search making all its attempts, nothing sent",
          [](const ScenarioReach& r) { return r.searchesGivenUp == r.games && r.totals.relay.sent == 0; }},
+        {"every-message-logged", "NETCODE_Log_Level 3: every game's relay client logs each message it sends, receives and parses",
+         [](SimOptions& o) { o.netcodeLogLevel = 3; }, "messages sent and delivered, each game's console lines judged at level 3",
+         [](const ScenarioReach& r) { return r.totals.relay.sent > 0 && r.totals.relay.delivered > 0; }},
         // Late by up to twice the kickoffs' interval: a delay of at most the default 30 ticks (a
         // quarter of a second) lands within the kickoff that sent it.
         {"kickoff-rhythm", "a kickoff every 0.5 s, 30% of messages up to a second late: spots cross kickoffs",

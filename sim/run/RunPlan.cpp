@@ -37,7 +37,7 @@ bool MatchSetup::operator==(const MatchSetup& o) const {
            faults.delayRate == o.faults.delayRate && faults.maxDelayTicks == o.faults.maxDelayTicks &&
            faultsUntil == o.faultsUntil && forgeSenders == o.forgeSenders &&
            malformedMessages == o.malformedMessages && relayAfter == o.relayAfter &&
-           kickoffInterval == o.kickoffInterval;
+           kickoffInterval == o.kickoffInterval && netcodeLogLevel == o.netcodeLogLevel;
 }
 
 MatchSetup SetupOf(const SimOptions& options) {
@@ -55,6 +55,7 @@ MatchSetup SetupOf(const SimOptions& options) {
     setup.malformedMessages = options.malformedMessages;
     setup.relayAfter = options.relayAfter;
     setup.kickoffInterval = options.kickoffInterval;
+    setup.netcodeLogLevel = options.netcodeLogLevel;
     return setup;
 }
 
@@ -183,6 +184,7 @@ std::vector<std::pair<std::string, std::string>> SetupOptionValues(const MatchSe
     values.emplace_back("--malformed-messages", OnOff(setup.malformedMessages));
     values.emplace_back("--relay-after", setup.relayAfter ? Number(*setup.relayAfter) : "at start");
     values.emplace_back("--kickoff-interval", Number(setup.kickoffInterval));
+    values.emplace_back("--log-level", std::to_string(setup.netcodeLogLevel));
     return values;
 }
 
@@ -214,6 +216,7 @@ void UsePlan(const RunPlan& plan, SimOptions& options) {
     options.malformedMessages = setup.malformedMessages;
     options.relayAfter = setup.relayAfter;
     options.kickoffInterval = setup.kickoffInterval;
+    options.netcodeLogLevel = setup.netcodeLogLevel;
     if (plan.windowSession) {
         options.views = plan.sessionViews;
     } else {

@@ -22,8 +22,8 @@
 
 namespace sim {
 
-// How the match is set up: every option of a run that changes what is played but its kickoffs (the
-// relay plugin's log level only changes what its console says).
+// How the match is set up: every option of a run that changes what is played or judged but its
+// kickoffs (the relay's log level decides which of the relay client's lines the console must hold).
 struct MatchSetup {
     int games = 3;
     int playlistId = 24;
@@ -38,6 +38,7 @@ struct MatchSetup {
     bool malformedMessages = false;  // a peer's goal messages in other forms, each kickoff
     std::optional<double> relayAfter;  // infinity: never
     double kickoffInterval = 0.0;
+    int netcodeLogLevel = 1;  // NETCODE_Log_Level in every game
 
     bool operator==(const MatchSetup& o) const;
     bool operator!=(const MatchSetup& o) const { return !(*this == o); }

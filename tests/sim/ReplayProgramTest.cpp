@@ -343,7 +343,9 @@ INSTANTIATE_TEST_SUITE_P(Options, RefusedOptionTest,
                          ::testing::Values(RefusedLineCase{"Seed", "--seed 5"}, RefusedLineCase{"Kickoffs", "--kickoffs 3"},
                                            RefusedLineCase{"FaultProfile", "--fault-profile hostile"},
                                            RefusedLineCase{"Workdir", "--workdir elsewhere"},
-                                           RefusedLineCase{"Render", "--render 0"}),
+                                           RefusedLineCase{"Render", "--render 0"},
+                                           // The relay client's console lines are judged at the level played.
+                                           RefusedLineCase{"LogLevel", "--log-level 3"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReplayRefusalTest, OptionsThatOnlyChangeWhatIsShownAreTaken) {

@@ -48,6 +48,7 @@ sim::SimOptions Busy() {
     options.forgeSenders = true;
     options.relayAfter = std::numeric_limits<double>::infinity();
     options.kickoffInterval = 1.75;
+    options.netcodeLogLevel = 3;
     return options;
 }
 
@@ -336,6 +337,28 @@ TEST(RunPlanTest, UsingAPlanSetsTheOptionsItsSetupSays) {
     EXPECT_EQ(options.shotsPerKickoff, 6);
 }
 
+// The relay's log level is part of the setup: a plan written before it was there played at the
+// relay's own 1, and the shrink may put it back there, saying the level it leaves out.
+TEST(RunPlanTest, TheLogLevelReadsAsOneWhereAPlanHasNoneAndTheShrinkPutsItBack) {
+    nlohmann::json old = sim::PlanToJson(sim::DrawPlan(Busy()));
+    ASSERT_EQ(old["setup"]["netcode_log_level"], 3);
+    old["setup"].erase("netcode_log_level");
+    EXPECT_EQ(sim::PlanFromJson(old).setup.netcodeLogLevel, 1);
+
+    const sim::PlanCuts cuts(sim::DrawPlan(Busy()));
+    const sim::Elements all = cuts.All();
+    const auto level = std::find_if(all.begin(), all.end(), [&cuts](int e) { return cuts.Describe(e) == "NETCODE_Log_Level 3"; });
+    ASSERT_NE(level, all.end()) << "the shrink may leave the log level out";
+    sim::Elements rest;
+    for (const int element : all)
+        if (element != *level) rest.push_back(element);
+    EXPECT_EQ(cuts.Build(all).setup.netcodeLogLevel, 3);
+    EXPECT_EQ(cuts.Build(rest).setup.netcodeLogLevel, 1);
+    EXPECT_NE(sim::PlanInWords(cuts.Build(all)).find(", NETCODE_Log_Level 3,"), std::string::npos)
+        << sim::PlanInWords(cuts.Build(all));
+    EXPECT_EQ(sim::PlanInWords(cuts.Build(rest)).find("NETCODE_Log_Level"), std::string::npos);
+}
+
 struct DamagedCase {
     const char* name;
     const char* pointer;  // a JSON pointer into a good plan
@@ -372,7 +395,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DamagedCase{"DrawnOutOfOrder", "/drawn/only/1", 1, "out of order"},
                     DamagedCase{"DrawnBeyondItsCount", "/drawn/only/4", 10, "beyond"},
                     DamagedCase{"StepsOfARunWithoutTheWindow", "/steps", nlohmann::json::array(),
-                                "no window session's"}),
+                                "no window session's"},
+                    DamagedCase{"LogLevelNotWhole", "/setup/netcode_log_level", 2.5, "\"netcode_log_level\""}),
     [](const testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
