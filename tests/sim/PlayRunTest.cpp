@@ -147,4 +147,38 @@ TEST(PlayRunWindowSessionTest, PlaysAPlanOfStepsAtTheirTicks) {
     EXPECT_EQ(totals.violations, 0);
 }
 
+// A step whose tick went by before it could be taken (the match's games are still being set up at
+// tick 1; a shrink's cut plays fewer ticks before a step) is said to be off its plan and taken at
+// once, as between ticks: a queued setting is then set, not only looked for.
+TEST(PlayRunWindowSessionTest, AStepPastItsTickIsTakenAtOnceAndSaidOffPlan) {
+    sim::SimOptions options;
+    options.window = true;
+    sim::RunPlan plan = sim::DrawPlan(options);
+    sim::SessionStep late = sim::SettingStep(0, "flit_post_line_width", "6", sim::SessionStep::When::Queued);
+    late.tick = 1;
+    sim::SessionStep close = sim::CloseStep();
+    close.tick = 2000;
+    plan.steps = {late, close};
+    TempFolder folder("play-run");
+    struct OffPlan : sim::RunObserver {
+        void OnStepOffPlan(const std::string& why) override { said.push_back(why); }
+        void OnSessionStep(const sim::SessionStep& step) override { taken.push_back(step); }
+        void OnFinish(sim::SimulatedMatch& match, const sim::Totals&) override {
+            width = match.game(0).cvars().Find("flit_post_line_width")->text();
+        }
+        std::vector<std::string> said;
+        std::vector<sim::SessionStep> taken;
+        std::string width;
+    } seen;
+    const sim::RunSeat seat{{FLITPOST_MODULE_PATH, NETCODE_MODULE_PATH}, folder.path(), nullptr, nullptr};
+    sim::PlayRun(plan, sim::SimOptions{}, seat, {&seen});
+    ASSERT_EQ(seen.said.size(), 1u);
+    EXPECT_NE(seen.said[0].find("passed tick 1 without taking the step planned there"), std::string::npos) << seen.said[0];
+    ASSERT_EQ(seen.taken.size(), 2u);
+    EXPECT_GT(seen.taken[0].tick, 1u);
+    EXPECT_EQ(seen.taken[0].when, sim::SessionStep::When::BetweenTicks);
+    EXPECT_EQ(seen.width, "6");
+    EXPECT_EQ(seen.taken[1].tick, 2000u) << "the steps after it keep their ticks";
+}
+
 }  // namespace
