@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "explore/RunPlayers.h"
+#include "explore/ChildPool.h"
 #include "explore/RunSupervision.h"
 #include "record/RecordedRun.h"
 #include "run/RunTimeLimit.h"
@@ -41,9 +41,9 @@ std::string FailureIn(const std::filesystem::path& log) {
 }  // namespace
 
 struct KeptPictures::Players {
-    RunPlayers players;
+    ChildPool pool;
     Players(const KeptPicturesSettings& settings, const std::function<int()>& stopSignal)
-        : players(settings.program, settings.play, stopSignal) {}
+        : pool(settings.program, settings.play, stopSignal, PassedDown{settings.plugin, settings.relay}, 1) {}
 };
 
 std::filesystem::path KeptPicturesFolder(const std::filesystem::path& kept) {
@@ -69,27 +69,13 @@ std::optional<std::filesystem::path> KeptPictures::Draw(const std::filesystem::p
     std::optional<ChildEnd> end;
     try {
         const double limit = std::max(kLeastReplaySeconds, DefaultRunTimeout(ReadRecordedHeader(kept).plan));
-        std::vector<std::string> arguments{"--replay",   std::filesystem::absolute(kept).string(),
-                                           "--pictures", folder.string(),
-                                           "--picture-kickoffs", "0",
-                                           "--quiet",    "--no-progress",
-                                           "--run-timeout", SecondsArgument(limit)};
-        if (settings_.plugin) arguments.insert(arguments.end(), {"--plugin", settings_.plugin->string()});
-        if (settings_.relay) arguments.insert(arguments.end(), {"--relay", settings_.relay->string()});
+        ChildPlay child;
+        child.replay = std::filesystem::absolute(kept);
+        child.more = {"--pictures", folder.string(), "--picture-kickoffs", "0"};
+        child.limit = limit;
+        child.log = log;
         if (!players_) players_ = std::make_unique<Players>(settings_, stopSignal_);
-        const int id = players_->players.Start(arguments, log);
-        RunDeadline deadline(limit);
-        bool stopAsked = false;
-        while (!end) {
-            end = players_->players.WaitForAnyFor(std::min(stopAsked ? 0.1 : 1.0, deadline.SecondsLeft()));
-            if (end && end->id != id) end.reset();
-            if (!end && (deadline.Overdue() || (stopAsked && deadline.StopOverdue()))) players_->players.Kill(id);
-            if (!end && !stopAsked && stopSignal_() != 0) {
-                stopAsked = true;
-                players_->players.Stop(id);
-                deadline.AskedToStop();
-            }
-        }
+        end = players_->pool.WaitFor(players_->pool.Start(child)).end;
     } catch (const std::exception& failed) {
         return note(failed.what());
     }

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/ExitStatus.h"
-#include "explore/RunPlayers.h"
+#include "explore/ChildPool.h"
 #include "explore/RunSupervision.h"
 #include "output/OutputFile.h"
 #include "record/PlanJson.h"
@@ -51,9 +51,9 @@ double RecordedLimit(const RecordedHeader& header) {
 }  // namespace
 
 struct Rechecker::Players {
-    RunPlayers players;
+    ChildPool pool;
     Players(const RecheckSettings& settings, const std::function<int()>& stopSignal)
-        : players(settings.program, settings.play, stopSignal) {}
+        : pool(settings.program, settings.play, stopSignal, PassedDown{settings.plugin, settings.relay}, 1) {}
 };
 
 std::optional<std::string> RecheckRefusal(const std::filesystem::path& file) {
@@ -118,29 +118,15 @@ bool Rechecker::PlayOnce(const std::filesystem::path& file, const std::filesyste
     play.log = settings_.workDir / (name + ".log");
     std::optional<ChildEnd> end;
     try {
-        std::vector<std::string> arguments{"--plan",    planFile.string(),
-                                           "--carry",   std::filesystem::absolute(file).string(),
-                                           "--events",  play.events.string(),
-                                           "--workdir", (settings_.workDir / name).string(),
-                                           "--quiet",   "--no-progress",
-                                           "--run-timeout", SecondsArgument(limit)};
-        if (settings_.plugin) arguments.insert(arguments.end(), {"--plugin", settings_.plugin->string()});
-        if (settings_.relay) arguments.insert(arguments.end(), {"--relay", settings_.relay->string()});
-        if (pictures && settings_.pictures)
-            arguments.insert(arguments.end(), {"--pictures", (*settings_.pictures / file.stem()).string()});
-        const int id = players_->players.Start(arguments, play.log);
-        RunDeadline deadline(limit);
-        bool stopAsked = false;
-        while (!end) {
-            end = players_->players.WaitForAnyFor(std::min(stopAsked ? 0.1 : 1.0, deadline.SecondsLeft()));
-            if (end && end->id != id) end.reset();
-            if (!end && (deadline.Overdue() || (stopAsked && deadline.StopOverdue()))) players_->players.Kill(id);
-            if (!end && !stopAsked && stopSignal_() != 0) {
-                stopAsked = true;
-                players_->players.Stop(id);
-                deadline.AskedToStop();
-            }
-        }
+        ChildPlay child;
+        child.plan = planFile;
+        child.carry = std::filesystem::absolute(file);
+        child.events = play.events;
+        child.hostFolder = settings_.workDir / name;
+        if (pictures && settings_.pictures) child.more = {"--pictures", (*settings_.pictures / file.stem()).string()};
+        child.limit = limit;
+        child.log = play.log;
+        end = players_->pool.WaitFor(players_->pool.Start(child)).end;
     } catch (const std::exception& error) {
         outcome.state = RecheckOutcome::State::Failed;
         outcome.why = file.string() + ": " + error.what();

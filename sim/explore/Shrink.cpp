@@ -12,10 +12,10 @@
 
 #include "common/ExitStatus.h"
 #include "common/Wording.h"
+#include "explore/ChildPool.h"
 #include "explore/ChildProcess.h"
 #include "explore/DeltaDebugging.h"
 #include "explore/PlanCuts.h"
-#include "explore/RunPlayers.h"
 #include "explore/RunSupervision.h"
 #include "output/OutputFile.h"
 #include "record/PlanJson.h"
@@ -40,7 +40,8 @@ struct Outcome {
 class Shrinker {
 public:
     Shrinker(const ShrinkSettings& settings, const std::function<int()>& stopSignal, std::FILE* out)
-        : settings_(settings), stopSignal_(stopSignal), out_(out), players_(settings.program, settings.play, stopSignal) {}
+        : settings_(settings), stopSignal_(stopSignal), out_(out),
+          pool_(settings.program, settings.play, stopSignal, PassedDown{settings.plugin, settings.relay}, settings.jobs) {}
 
     int Run();
 
@@ -57,7 +58,7 @@ private:
     const ShrinkSettings& settings_;
     const std::function<int()>& stopSignal_;
     std::FILE* out_;
-    RunPlayers players_;
+    ChildPool pool_;
     std::optional<PlanCuts> cuts_;
     Violation::Kind targetKind_ = Violation::Kind::BallRule;
     RunPlan best_;
@@ -89,70 +90,43 @@ std::optional<size_t> Shrinker::Try(const std::vector<Elements>& candidates) {
     std::vector<Outcome> outcomes(candidates.size());
     for (size_t first = 0; first < candidates.size() && !Over(); first += static_cast<size_t>(settings_.jobs)) {
         const size_t last = std::min(candidates.size(), first + static_cast<size_t>(settings_.jobs));
-        std::map<int, size_t> running;
-        std::map<int, RunDeadline> deadlines;
-        std::map<int, Clock::time_point> begun;
+        std::map<int, size_t> running;  // by the pool's id
         const auto start = [&](size_t i) {
             const std::string name = "candidate-" + std::to_string(++candidateNumber_);
             const std::filesystem::path planFile = settings_.workDir / (name + ".plan.json");
             WritePlanFile(plans[i], planFile);
             outcomes[i].events = settings_.workDir / (name + ".jsonl");
-            const double limit = limits_.For(plans[i]);
-            std::vector<std::string> arguments{"--plan",    planFile.string(),
-                                               "--carry",   std::filesystem::absolute(settings_.input).string(),
-                                               "--events",  outcomes[i].events.string(),
-                                               "--workdir", (settings_.workDir / name).string(),
-                                               "--quiet",   "--no-progress",
-                                               "--run-timeout", SecondsArgument(limit)};
-            if (settings_.plugin) arguments.insert(arguments.end(), {"--plugin", settings_.plugin->string()});
-            if (settings_.relay) arguments.insert(arguments.end(), {"--relay", settings_.relay->string()});
-            const int id = players_.Start(arguments, settings_.workDir / (name + ".log"));
-            running[id] = i;
-            deadlines.emplace(id, RunDeadline(limit));
-            begun[id] = Clock::now();
+            ChildPlay child;
+            child.plan = planFile;
+            child.carry = std::filesystem::absolute(settings_.input);
+            child.events = outcomes[i].events;
+            child.hostFolder = settings_.workDir / name;
+            child.limit = limits_.For(plans[i]);
+            child.log = settings_.workDir / (name + ".log");
+            running[pool_.Start(child)] = i;
         };
         for (size_t i = first; i < last; ++i)
             if (!played_.count(keys[i])) start(i);
-        bool stopAsked = false;
         while (!running.empty()) {
-            double wait = stopAsked ? 0.1 : 1.0;
-            for (const auto& [id, deadline] : deadlines) wait = std::min(wait, deadline.SecondsLeft());
-            const std::optional<ChildEnd> end = players_.WaitForAnyFor(wait);
-            // A candidate stuck where its own watch cannot stop it, or that does not stop when asked.
-            for (auto& [id, deadline] : deadlines)
-                if (deadline.Overdue() || (stopAsked && deadline.StopOverdue())) players_.Kill(id);
-            if (stopSignal_() != 0 && !stopAsked) {
-                stopAsked = true;
-                for (const auto& child : running) {
-                    players_.Stop(child.first);
-                    deadlines.at(child.first).AskedToStop();
-                }
-            }
-            if (!end) continue;
-            const auto deadline = deadlines.find(end->id);
-            const double limit = deadline != deadlines.end() ? deadline->second.Limit() : 0.0;
-            if (deadline != deadlines.end()) deadlines.erase(deadline);
-            const auto found = running.find(end->id);
+            const std::optional<PoolEnd> ended = pool_.Next();
+            if (!ended) continue;
+            const auto found = running.find(ended->id);
             if (found == running.end()) continue;
             const size_t i = found->second;
             running.erase(found);
-            const double seconds = std::chrono::duration<double>(Clock::now() - begun[end->id]).count();
-            begun.erase(end->id);
             Outcome& outcome = outcomes[i];
-            const bool playedThrough = end->exitCode == kExitHeld || end->exitCode == kExitBroken;
-            const std::optional<Violation> violation =
-                end->exitCode == kExitBroken ? ReadRunGist(outcome.events).firstViolation : std::nullopt;
-            const bool hung = violation && violation->kind == Violation::Kind::Hang;
+            const std::optional<Violation>& violation = ended->gist.firstViolation;
+            const bool hung = ended->Hung();
             // A hang under a limit shorter than its plan gets now is played again with that one.
-            if (hung && !limits_.HangStands(plans[i], limit)) {
+            if (hung && !limits_.HangStands(plans[i], ended->limit)) {
                 if (!Over()) start(i);
                 continue;
             }
             ++tried_;
-            if (playedThrough) {
-                if (!hung) limits_.Played(plans[i], seconds);
+            if (ended->PlayedThrough()) {
+                if (!hung) limits_.Played(plans[i], ended->seconds);
                 outcome.played = true;
-                outcome.exitCode = end->exitCode;
+                outcome.exitCode = ended->end.exitCode;
                 outcome.first = violation;
                 played_[keys[i]] = FailsAsTheWhole(outcome);
                 if (played_[keys[i]]) failing_[keys[i]] = outcome;
@@ -161,7 +135,7 @@ std::optional<size_t> Shrinker::Try(const std::vector<Elements>& candidates) {
             } else if (stopSignal_() == 0) {
                 failed_ = true;
                 const std::string events = outcome.events.string();
-                failure_ = "a candidate run " + DescribeEnd(*end) + " (see " + events.substr(0, events.size() - 6) + ".log)";
+                failure_ = "a candidate run " + DescribeEnd(ended->end) + " (see " + events.substr(0, events.size() - 6) + ".log)";
             }
             ShowProgress();
         }

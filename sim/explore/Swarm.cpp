@@ -9,11 +9,11 @@
 
 #include "common/ExitStatus.h"
 #include "common/Wording.h"
+#include "explore/ChildPool.h"
 #include "explore/ChildProcess.h"
 #include "explore/Determinism.h"
 #include "explore/KeptPictures.h"
 #include "explore/PooledSpots.h"
-#include "explore/RunPlayers.h"
 #include "explore/RunSupervision.h"
 #include "explore/SwarmDraw.h"
 #include "output/OutputFile.h"
@@ -47,8 +47,6 @@ struct RunResult {
 struct Running {
     int index = 0;
     RunPlan plan;
-    Clock::time_point began;
-    RunDeadline deadline;
     bool again = false;  // the second play of a run played twice
 };
 
@@ -59,7 +57,8 @@ public:
           stopSignal_(stopSignal),
           out_(out),
           results_(static_cast<size_t>(settings.runs)),
-          players_(settings.program, settings.play, stopSignal),
+          pool_(settings.program, settings.play, stopSignal, PassedDown{settings.plugin, settings.relay},
+                settings.jobs),
           limits_(settings.runTimeout),
           pooled_(kSpreadFalseAlarms / settings.shardCount) {
         if (settings.keptPictures)
@@ -89,9 +88,9 @@ private:
     }
     // Starts run `index`; `again`: its second play, with the first's limit and carried contents.
     void Start(int index, std::optional<double> again = std::nullopt);
-    void Ended(const ChildEnd& end);
+    void Ended(const PoolEnd& ended);
     // The second play of a run played twice ended: it is compared with the first (Determinism).
-    void EndedAgain(const ChildEnd& end, Running run);
+    void EndedAgain(const PoolEnd& ended, Running run);
     // Removes what a run left in the work folder.
     void Discard(int index);
     // Hands the pooled spots a run that ended (its sent spots when it played through and its plan
@@ -99,7 +98,6 @@ private:
     void PoolSpots(int index, const RunPlan& plan, bool playedThrough);
     // The pooled spots' lines in the summary and their JUnit case, if they were judged.
     void ReportPooled(std::vector<JUnitCase>& cases);
-    void KillOverdue();
     void ShowProgress(bool last);
     double RunsASecond(int runs) const;
     // Keeps a failing run's file where the user finds it; returns its path.
@@ -116,9 +114,9 @@ private:
     const std::function<int()>& stopSignal_;
     std::FILE* out_;
     std::vector<RunResult> results_;
-    RunPlayers players_;
+    ChildPool pool_;
     RunLimits limits_;
-    std::map<int, Running> running_;  // by run id
+    std::map<int, Running> running_;  // by the pool's id
     int limit_ = 0;   // no run from here on starts
     int next_ = 0;
     int played_ = 0;
@@ -136,43 +134,43 @@ void Search::Start(int index, std::optional<double> again) {
     const std::filesystem::path planFile = FileOf(index, ".plan.json");
     if (!again) WritePlanFile(run.plan, planFile);
     const std::string play = again ? ".again" : "";
-    std::vector<std::string> arguments{"--plan",   planFile.string(),        "--quiet",   "--no-progress",
-                                       "--events", FileOf(index, play + ".jsonl").string(), "--workdir", (settings_.workDir / ("host-" + std::to_string(index) + play)).string()};
-    if (again) arguments.insert(arguments.end(), {"--carry", EventsOf(index).string()});
-    if (settings_.plugin) arguments.insert(arguments.end(), {"--plugin", settings_.plugin->string()});
-    if (settings_.relay) arguments.insert(arguments.end(), {"--relay", settings_.relay->string()});
+    ChildPlay child;
+    child.plan = planFile;
+    child.events = FileOf(index, play + ".jsonl");
+    child.hostFolder = settings_.workDir / ("host-" + std::to_string(index) + play);
+    if (again) child.carry = EventsOf(index);
     // The limit is the run's own: its events file keeps it, so that a replay stops where it did.
-    const double limit = again ? *again : limits_.For(run.plan);
-    arguments.insert(arguments.end(), {"--run-timeout", SecondsArgument(limit)});
-    const int id = players_.Start(arguments, FileOf(index, play + ".log"));
-    running_.emplace(id, Running{index, run.plan, Clock::now(), RunDeadline(limit), again.has_value()});
+    child.limit = again ? *again : limits_.For(run.plan);
+    child.log = FileOf(index, play + ".log");
+    const int id = pool_.Start(child);
+    running_.emplace(id, Running{index, run.plan, again.has_value()});
 }
 
-void Search::Ended(const ChildEnd& end) {
-    const auto found = running_.find(end.id);
+void Search::Ended(const PoolEnd& ended) {
+    const auto found = running_.find(ended.id);
     if (found == running_.end()) return;
     if (found->second.again) {
         Running run = std::move(found->second);
         running_.erase(found);
-        return EndedAgain(end, std::move(run));
+        return EndedAgain(ended, std::move(run));
     }
     const int index = found->second.index;
-    const bool killed = found->second.deadline.Killed();
+    const ChildEnd& end = ended.end;
+    const bool killed = ended.killed;
     // A run that a stop signal ended along with the search is not played: the search reports
     // what it found before it was stopped.
-    if (!killed && StoppingSignal(end) != 0 && stopSignal_() != 0) {
+    if (ended.stoppedWithPool) {
         running_.erase(found);
         return;
     }
     RunResult& result = results_[static_cast<size_t>(index)];
-    result.seconds = std::chrono::duration<double>(Clock::now() - found->second.began).count();
+    result.seconds = ended.seconds;
     const RunPlan plan = std::move(found->second.plan);
-    const double limit = found->second.deadline.Limit();
+    const double limit = ended.limit;
     running_.erase(found);
-    const bool playedThrough = (end.exitCode == kExitHeld || end.exitCode == kExitBroken) && !killed;
-    const std::optional<Violation> first =
-        playedThrough && end.exitCode == kExitBroken ? ReadRunGist(EventsOf(index)).firstViolation : std::nullopt;
-    const bool hung = first && first->kind == Violation::Kind::Hang;
+    const bool playedThrough = ended.PlayedThrough();
+    const std::optional<Violation>& first = ended.gist.firstViolation;
+    const bool hung = ended.Hung();
     // A hang under a limit shorter than its plan gets now is played again with that one (or, when
     // no run starts any more, left unplayed): a slow machine is no finding.
     if (hung && !limits_.HangStands(plan, limit)) {
@@ -212,10 +210,11 @@ void Search::Ended(const ChildEnd& end) {
     if (!settings_.keepGoing) limit_ = std::min(limit_, index);
 }
 
-void Search::EndedAgain(const ChildEnd& end, Running run) {
+void Search::EndedAgain(const PoolEnd& ended, Running run) {
     const int index = run.index;
-    const bool killed = run.deadline.Killed();
-    if (!killed && StoppingSignal(end) != 0 && stopSignal_() != 0) return;
+    const ChildEnd& end = ended.end;
+    const bool killed = ended.killed;
+    if (ended.stoppedWithPool) return;
     RunResult& result = results_[static_cast<size_t>(index)];
     // A run that broke the first time is reported as it broke; its second play only adds whether
     // it repeats.
@@ -232,7 +231,7 @@ void Search::EndedAgain(const ChildEnd& end, Running run) {
         if (!settings_.keepGoing) limit_ = std::min(limit_, index);
     };
     const std::string second = "played a second time from its plan, it ";
-    const bool playedThrough = (end.exitCode == kExitHeld || end.exitCode == kExitBroken) && !killed;
+    const bool playedThrough = ended.PlayedThrough();
     if (!playedThrough) {
         const bool crashed = killed || StoppingSignal(end) != 0 || end.crashStatus != 0;
         const std::string how = killed ? "outlived its time limit by far and was killed (" + DescribeEnd(end) + ")" : DescribeEnd(end);
@@ -240,8 +239,7 @@ void Search::EndedAgain(const ChildEnd& end, Running run) {
                      second + how + " (see " + KeptLog(index, ".again.log") + ")");
     }
     const std::filesystem::path again = FileOf(index, ".again.jsonl");
-    const std::optional<Violation> first =
-        end.exitCode == kExitBroken ? ReadRunGist(again).firstViolation : std::nullopt;
+    const std::optional<Violation>& first = ended.gist.firstViolation;
     // A hang is wall time, no record of the plan: the play that hung is the finding.
     if (first && first->kind == Violation::Kind::Hang) {
         if (heldFirst) {
@@ -250,7 +248,7 @@ void Search::EndedAgain(const ChildEnd& end, Running run) {
         }
         return found(RunState::Broken, ViolationText(*first) + " (" + second + "hung; the first play held)");
     }
-    limits_.Played(run.plan, std::chrono::duration<double>(Clock::now() - run.began).count());
+    limits_.Played(run.plan, ended.seconds);
     try {
         result.difference = CompareRecords(EventsOf(index), again);
     } catch (const RecordsUnreadable& error) {
@@ -327,11 +325,6 @@ void Search::ReportPooled(std::vector<JUnitCase>& cases) {
     c.details = where + "\nnot shrunk: it is a property of many runs, no one run's finding\nsearch again with: " +
                 again + "\n";
     cases.push_back(std::move(c));
-}
-
-void Search::KillOverdue() {
-    for (auto& [id, run] : running_)
-        if (run.deadline.Overdue()) players_.Kill(id);
 }
 
 double Search::RunsASecond(int runs) const {
@@ -440,31 +433,19 @@ int Search::Play() {
         if (settings_.maxSeconds > 0 &&
             std::chrono::duration<double>(Clock::now() - began_).count() >= settings_.maxSeconds)
             timeUp_ = true;
-        while (!timeUp_ && static_cast<int>(running_.size()) < settings_.jobs && next_ < limit_) {
+        while (!timeUp_ && !pool_.Full() && next_ < limit_) {
             Start(next_);
             next_ += settings_.shardCount;
         }
         if (running_.empty()) break;
-        double wait = 1.0;
-        for (const auto& child : running_) wait = std::min(wait, child.second.deadline.SecondsLeft());
-        const std::optional<ChildEnd> end = players_.WaitForAnyFor(wait);
-        if (end) Ended(*end);
-        KillOverdue();
+        if (const std::optional<PoolEnd> ended = pool_.Next()) Ended(*ended);
         ShowProgress(false);
     }
     ShowProgress(true);
     if (stopSignal_() != 0) {
-        for (auto& [id, run] : running_) {
-            players_.Stop(id);
-            run.deadline.AskedToStop();
-        }
-        while (!running_.empty()) {
-            const std::optional<ChildEnd> end = players_.WaitForAnyFor(0.1);
-            if (end) running_.erase(end->id);
-            // A run stuck in a plugin's hook does not stop when asked.
-            for (auto& [id, run] : running_)
-                if (run.deadline.StopOverdue()) players_.Kill(id);
-        }
+        // A run stuck in a plugin's hook does not stop when asked: the pool kills it.
+        pool_.StopAll();
+        running_.clear();
         Report();
         return kExitSignalBase + stopSignal_();
     }
