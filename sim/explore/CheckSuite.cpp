@@ -55,6 +55,11 @@ SimOptions ScenarioOptions(const CheckSuiteSettings& settings, const RunPlan& pl
     return options;
 }
 
+// The JUnit report's suite.
+std::string SuiteName(const CheckSuiteSettings& settings) {
+    return "flitpost-sim --check, seed " + std::to_string(settings.seed);
+}
+
 // How a scenario's watch ends the suite: at its time limit, or for a stop signal it found stuck.
 struct WatchEnds {
     double seconds = 0.0;
@@ -145,15 +150,11 @@ int RunCheckSuite(const CheckSuiteSettings& settings, const std::function<int()>
             std::fprintf(out, "%d of %zu check scenarios BROKE, the last by hanging: the scenarios after it were not "
                               "played (%.1f s).\n", broken + 1, scenarios.size(), seconds);
             int status = hungFile ? kExitBroken : kExitUsageOrIo;
-            if (settings.junit) {
-                try {
-                    OutputFile junit(*settings.junit);
-                    junit.Write(JUnitXml("flitpost-sim --check, seed " + std::to_string(settings.seed), cases, seconds));
-                    junit.Commit();
-                } catch (const std::exception& error) {
-                    std::fprintf(stderr, "flitpost-sim: %s\n", error.what());
-                    status = kExitUsageOrIo;
-                }
+            try {
+                WriteJUnit(settings.junit, SuiteName(settings), cases, seconds);
+            } catch (const std::exception& error) {
+                std::fprintf(stderr, "flitpost-sim: %s\n", error.what());
+                status = kExitUsageOrIo;
             }
             if (settings.beforeHangExit) settings.beforeHangExit();
             return status;
@@ -217,11 +218,7 @@ int RunCheckSuite(const CheckSuiteSettings& settings, const std::function<int()>
         std::fprintf(out, "All %zu check scenarios held (%.1f s).\n", scenarios.size(), seconds);
     else
         std::fprintf(out, "%d of %zu check scenarios BROKE (%.1f s).\n", broken, scenarios.size(), seconds);
-    if (settings.junit) {
-        OutputFile junit(*settings.junit);
-        junit.Write(JUnitXml("flitpost-sim --check, seed " + std::to_string(settings.seed), cases, seconds));
-        junit.Commit();
-    }
+    WriteJUnit(settings.junit, SuiteName(settings), cases, seconds);
     return broken == 0 ? kExitHeld : kExitBroken;
 }
 

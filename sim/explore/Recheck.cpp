@@ -12,7 +12,6 @@
 #include "common/ExitStatus.h"
 #include "explore/ChildPool.h"
 #include "explore/RunSupervision.h"
-#include "output/OutputFile.h"
 #include "record/PlanJson.h"
 #include "record/RecordedRun.h"
 #include "record/ReplayCommand.h"
@@ -286,11 +285,7 @@ int RunRecheck(const RecheckSettings& settings, const std::filesystem::path& inp
         std::fflush(out);
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - begun).count();
-    if (junit) {
-        OutputFile report(*junit);
-        report.Write(JUnitXml("flitpost-sim recheck of " + input.string(), cases, seconds));
-        report.Commit();
-    }
+    WriteJUnit(junit, "flitpost-sim recheck of " + input.string(), cases, seconds);
     if (stopSignal() != 0) return kExitSignalBase + stopSignal();
     if (broke == 0)
         std::fprintf(out, "Rechecked %s: every check held (%.1f s).\n", Files(files.size()).c_str(), seconds);

@@ -521,11 +521,7 @@ int Search::Report() {
     }
     ReportPooled(cases);
     cases.insert(cases.end(), keptCases_.begin(), keptCases_.end());
-    if (settings_.junit) {
-        OutputFile junit(*settings_.junit);
-        junit.Write(JUnitXml("flitpost-sim swarm, master seed " + std::to_string(settings_.masterSeed), cases, seconds));
-        junit.Commit();
-    }
+    WriteJUnit(settings_.junit, "flitpost-sim swarm, master seed " + std::to_string(settings_.masterSeed), cases, seconds);
     if (ChildRestarts() > 0) std::fprintf(out_, "%s restarted after the system failed to start %s.\n", Plural(ChildRestarts(), "run").c_str(), ChildRestarts() == 1 ? "it" : "them");
     const char* stopped = stopSignal_() != 0 ? " before it was stopped" : timeUp_ ? " before its time was up" : "";
     if (firstFailed >= 0) {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "output/OutputFile.h"
+
 namespace sim {
 
 namespace {
@@ -55,6 +57,14 @@ std::string JUnitXml(const std::string& suite, const std::vector<JUnitCase>& cas
     }
     xml += "  </testsuite>\n</testsuites>\n";
     return xml;
+}
+
+void WriteJUnit(const std::optional<OutputTarget>& target, const std::string& suite,
+                const std::vector<JUnitCase>& cases, double seconds) {
+    if (!target) return;
+    OutputFile file(*target);
+    file.Write(JUnitXml(suite, cases, seconds));
+    file.Commit();
 }
 
 }  // namespace sim

@@ -1,8 +1,11 @@
 #pragma once
 // A JUnit XML report (--junit FILE) of --check or --swarm, as CI systems read it: one test case
 // per scenario or run, a failing one with its first violation and the command that replays it.
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "output/OutputRule.h"
 
 namespace sim {
 
@@ -18,5 +21,10 @@ struct JUnitCase {
 
 // The whole report; `suite` names the test suite.
 std::string JUnitXml(const std::string& suite, const std::vector<JUnitCase>& cases, double seconds);
+
+// Writes the report to --junit's target, when one was given, as every output is written
+// (OutputFile: whole or not at all). Throws std::runtime_error naming the file and the reason.
+void WriteJUnit(const std::optional<OutputTarget>& target, const std::string& suite,
+                const std::vector<JUnitCase>& cases, double seconds);
 
 }  // namespace sim
