@@ -156,6 +156,13 @@ const std::vector<InputClass> kInputClasses{
     {"render-switch", "1", [](const DrawnRun& r) { return Setup(r).renderGoals; }},
     {"render-switch", "0", [](const DrawnRun& r) { return !Setup(r).renderGoals; }},
     {"render-switch", "flipped during a kickoff", [](const DrawnRun& r) { return Flipped(r, "flit_post_render"); }},
+    {"render-switch", "another number, 2 or -1, typed during a kickoff (on, as any but 0)",
+     [](const DrawnRun& r) {
+         return AnyChange(r, [](const DrawnChange& c) {
+             return c.Kind().way == ChangeWay::Console && std::string(c.Kind().variable) == "flit_post_render" &&
+                    c.value != "1";
+         });
+     }},
     {"slices", "10", Always},
     {"slices", "1 (no slice line)", [](const DrawnRun& r) { return Typed(r, "flit_post_num_slices", 1, 1); }},
     {"slices", "2 to 24", [](const DrawnRun& r) { return Typed(r, "flit_post_num_slices", 2, 24); }},

@@ -89,7 +89,7 @@ std::string ChangeInWords(const PlannedKickoff& kickoff) {
         what += std::string(" switched by a click on its settings page's \"") + kind.pageLabel + "\" box";
     else if (change.pickedOnPage)
         what += " set to " + change.value + " in its settings page's \"" + kColourSwatchLabel + "\" picker";
-    else if (kind.value == ChangeValue::Switch)
+    else if (kind.value == ChangeValue::Switch && change.value == "1")
         what += " switched in its console";
     else
         what += " set to " + change.value + " in its console";

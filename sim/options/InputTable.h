@@ -95,9 +95,8 @@ inline constexpr std::array<InputRow, 30> kInputRows{{
      "1; 0; flipped during a kickoff", "--flit-post-orange 0; --changes flips it", "--flit-post-orange", 0.2,
      "sent, ball_rule, probe, outline"},
     {"render-switch", InputSource::Setting, "flit_post_render (getBoolValue: any number, on unless 0)",
-     "1; 0; flipped during a kickoff; "
-     "another number (not yet: --render and --changes write 0 or 1 only)",
-     "--render 0; --changes flips it", "--render", 0.15, "outline"},
+     "1; 0; flipped during a kickoff; another number, 2 or -1, typed during a kickoff (on, as any but 0)",
+     "--render 0; --changes flips it, or types 2 or -1", "--render", 0.15, "outline"},
     {"slices", InputSource::Setting, "flit_post_num_slices (getIntValue: any whole number)",
      "10; 1 (no slice line); 2 to 24; 0 and below", "--changes sets -2 to 24", "--changes", 0.5, "outline"},
     {"line-width", InputSource::Setting, "flit_post_line_width (getIntValue: any whole number)",

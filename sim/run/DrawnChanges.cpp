@@ -25,7 +25,12 @@ std::optional<DrawnChange> DrawChange(std::uint32_t seed, int kickoff, double ra
     if (kind.way != ChangeWay::Console) return change;
     switch (kind.value) {
         case ChangeValue::Nothing: break;
-        case ChangeValue::Switch: change.value = "1"; break;  // flipped: the value is not read
+        case ChangeValue::Switch:
+            // Flipped, the value not read; but flit_post_render is read as on unless 0, and one of
+            // its changes in four writes another number that is on, 2 or -1, whatever it held.
+            change.value = "1";
+            if (std::string(kind.variable) == "flit_post_render" && pick(0, 3) == 0) change.value = pick(0, 1) == 0 ? "2" : "-1";
+            break;
         case ChangeValue::Number: change.value = std::to_string(pick(kind.low, kind.high)); break;
         case ChangeValue::Colour: {
             // One draw a statement: the order of a call's arguments is the compiler's to choose,

@@ -16,8 +16,9 @@ struct DrawnChange {
     int afterShot = 1;   // taken once this shot of the kickoff is over (from 1)
     int game = 0;        // from 0: the match host's
     int kind = 0;        // its row of kChangeKinds
-    // A number or colour to set through the console; a switch is set to its other state, and a
-    // value the variable already holds is moved (MatchRunner::ChangeSetting).
+    // A number or colour to set through the console; a switch is set to its other state ("1"), or
+    // to another number that is on ("2", "-1": flit_post_render only), and a value the variable
+    // already holds is moved (MatchRunner::ChangeSetting).
     std::string value;
     // A colour picked in the picker that the settings page's colour swatch opens
     // (kColourSwatchLabel), rather than typed into the console.

@@ -559,7 +559,9 @@ void MatchRunner::ChangeSetting(const DrawnChange& change) {
     } else if (kind.way == ChangeWay::Console) {
         std::string value = change.value;
         if (variable != nullptr) {
-            if (kind.value == ChangeValue::Switch) value = variable->intValue() != 0 ? "0" : "1";
+            // A switch flips; another number than 1 is written as it is, unless the variable holds it.
+            if (kind.value == ChangeValue::Switch && (value == "1" || variable->text() == value))
+                value = variable->intValue() != 0 ? "0" : "1";
             else if (variable->text() == value && kind.value == ChangeValue::Colour)
                 value = value.substr(0, 7) == "#000000" ? "#FFFFFFFF" : "#000000FF";
             else if (variable->text() == value)
