@@ -32,7 +32,7 @@ void MatchNetwork::Send(const std::string& sent, int senderPlayerId) {
     if (substitution_) substitute = substitution_(sent, senderPlayerId);
     const std::string& envelope = substitution_ ? substitute : sent;
     const std::uint64_t sendIndex = counters_.sent++;
-    if (sendListener_) sendListener_(envelope, senderPlayerId);
+    if (sendListener_) sendListener_(envelope, sent, senderPlayerId);
     // Seeding a message's stream costs more than carrying it: seeded only when a fault is drawn from
     // it (a rate of 0 or 1 draws nothing, a delay draws its length).
     const auto drawn = [](double rate) { return rate > 0.0 && rate < 1.0; };

@@ -75,8 +75,10 @@ public:
     const RelayCounters& counters() const { return counters_; }
 
     // Called for every message handed to the network, before any game can get it: what each game
-    // sends, as it sent it, for whoever checks the senders.
-    using SendListener = std::function<void(const std::string& envelope, int senderPlayerId)>;
+    // sends, for whoever checks the senders. `envelope` is what is carried (a substitution's, where
+    // there is one), `written` what the game handed over, which its own console speaks of.
+    using SendListener =
+        std::function<void(const std::string& envelope, const std::string& written, int senderPlayerId)>;
     void SetSendListener(SendListener listener) { sendListener_ = std::move(listener); }
     // Called for every message handed to the network, before the send listener: what it returns is
     // carried in the message's place, to every game and to the listener. A replay hands the games

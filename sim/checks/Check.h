@@ -8,7 +8,8 @@
 //   OnKickoffStart   the countdown's ticks are over (and forged messages, if any, delivered)
 //   BeforeTick / AfterTick   around every tick of the match
 //   OnMessageSent    a message a game handed to the relay; called inside that game's plugin call,
-//                    so it must only look at the message
+//                    so it must only look at the message (OnMessageWritten: the same message as
+//                    the game wrote it, before a carried run's contents took its place)
 //   OnDelivered      a message the relay delivered to a game, as DeliveredGoals recorded it
 //   OnSettingChanged a player changed a game's setting (its console, or a click on its settings
 //                    page) and one tick played
@@ -73,6 +74,9 @@ public:
     virtual void BeforeTick(SimulatedMatch&) {}
     virtual void AfterTick(SimulatedMatch&) {}
     virtual void OnMessageSent(const std::string& /*envelope*/, int /*senderGame*/) {}
+    // The same message as the game wrote it: the same text, but where a run carries another run's
+    // contents (--carry), the game's own, which its console speaks of.
+    virtual void OnMessageWritten(const std::string& /*written*/, int /*senderGame*/) {}
     virtual void OnDelivered(const DeliveredMessage&) {}
     virtual void OnSettingChanged(SimulatedMatch&, const SettingChange&) {}
     virtual void OnKickoffEnd(SimulatedMatch&, const KickoffEnd&) {}

@@ -87,9 +87,10 @@ void RelayConsoleCheck::OnCountdown(SimulatedMatch& match, int) {
         if (!match.game(index).world().IsOnlineClient()) ++At(index).countdownsDue;
 }
 
-void RelayConsoleCheck::OnMessageSent(const std::string& envelope, int senderGame) {
+void RelayConsoleCheck::OnMessageWritten(const std::string& written, int senderGame) {
+    // The client logs what its game handed it, before any carried contents take its place.
     if (senderGame < 0) return;
-    At(senderGame).due.push_back({'C', 2, "Sending NetcodeManager message: " + envelope, ""});
+    At(senderGame).due.push_back({'C', 2, "Sending NetcodeManager message: " + written, ""});
 }
 
 void RelayConsoleCheck::OnDelivered(const DeliveredMessage& message) {
@@ -111,6 +112,12 @@ void RelayConsoleCheck::Look(SimulatedMatch& match) {
     for (int index = 0; index < match.GameCount(); ++index) {
         host::Host& host = match.game(index);
         Game& game = At(index);
+        // Most ticks of most games log nothing and have nothing due: nothing to judge then. A client
+        // that hooked up in such a tick logged nothing of it (its level silences the ready line), and
+        // the next look that judges anything takes the hook-up as this one would have.
+        if (!finishing_ && game.due.empty() && game.receivedDue == 0 && game.countdownsDue == 0 &&
+            host.console().TotalLines() == game.linesSeen)
+            continue;
         const host::CVar* in = host.cvars().Find("NETCODE_Message_In");
         const bool hookedUp = in != nullptr && in->ListenerCount() > 0;
         std::vector<RelayLine> due = std::move(game.due);
@@ -130,9 +137,6 @@ void RelayConsoleCheck::Look(SimulatedMatch& match) {
         const int countdownsDue = game.countdownsDue;
         game.receivedDue = 0;
         game.countdownsDue = 0;
-        // Most ticks of most games log nothing and have nothing due: nothing to judge then.
-        if (due.empty() && receivedDue == 0 && countdownsDue == 0 && host.console().TotalLines() == game.linesSeen)
-            continue;
         int received = 0;
         int sent = 0;
         int sendFailures = 0;
@@ -214,6 +218,8 @@ void RelayConsoleCheck::Look(SimulatedMatch& match) {
 }
 
 void RelayConsoleCheck::OnFinish(SimulatedMatch& match) {
+    // The last look takes every game's hook-up, whether or not its tick logged anything.
+    finishing_ = true;
     Look(match);
     for (int index = 0; index < match.GameCount(); ++index) {
         const RelaySearchTimeline& search = match.relaySearch(index);

@@ -32,7 +32,7 @@ struct RelayLine {
 class RelayConsoleCheck : public Check {
 public:
     void OnCountdown(SimulatedMatch& match, int kickoff) override;
-    void OnMessageSent(const std::string& envelope, int senderGame) override;
+    void OnMessageWritten(const std::string& written, int senderGame) override;
     void OnDelivered(const DeliveredMessage& message) override;
     void AfterTick(SimulatedMatch& match) override;
     void OnFinish(SimulatedMatch& match) override;
@@ -55,6 +55,7 @@ private:
     void Look(SimulatedMatch& match);
 
     std::vector<Game> games_;
+    bool finishing_ = false;  // the run's last look: judged whatever its tick logged
 };
 
 }  // namespace sim

@@ -52,7 +52,9 @@ MatchRunner::MatchRunner(const SimOptions& options, SimulatedMatch& match)
         }
     });
     match_.network().SetSendListener(
-        [this](const std::string& envelope, int senderPlayerId) { OnSent(envelope, senderPlayerId); });
+        [this](const std::string& envelope, const std::string& written, int senderPlayerId) {
+            OnSent(envelope, written, senderPlayerId);
+        });
 }
 
 MatchRunner::~MatchRunner() {
@@ -60,14 +62,17 @@ MatchRunner::~MatchRunner() {
     match_.delivered().SetMessageListener(nullptr);
 }
 
-void MatchRunner::OnSent(const std::string& envelope, int senderPlayerId) {
+void MatchRunner::OnSent(const std::string& envelope, const std::string& written, int senderPlayerId) {
     // Player N sits at game N: player 1 is the match host's.
     try {
         if (senderPlayerId == 1) {
             const SentMessage sent{kickoff_, match_.authority().StepCount(), 0, envelope};
             for (RunObserver* observer : observers_) observer->OnSent(sent);
         }
-        for (const std::unique_ptr<Check>& check : checks_) check->OnMessageSent(envelope, senderPlayerId - 1);
+        for (const std::unique_ptr<Check>& check : checks_) {
+            check->OnMessageSent(envelope, senderPlayerId - 1);
+            check->OnMessageWritten(written, senderPlayerId - 1);
+        }
     } catch (...) {
         if (!observerFailure_) observerFailure_ = std::current_exception();
     }

@@ -102,7 +102,7 @@ private:
     // A goal the world counted while no shot was being watched: the ball of the last judged shot.
     void RecordFreeBallGoal(const host::GoalRecord& scored);
     // Runs inside the sending plugin's call: what a check finds is reported once the call is over.
-    void OnSent(const std::string& envelope, int senderPlayerId);
+    void OnSent(const std::string& envelope, const std::string& written, int senderPlayerId);
     // Reports what the checks found since last asked, stamped with the kickoff and shot.
     void ReportFindings();
     void Report(Violation violation);

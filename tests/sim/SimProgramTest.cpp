@@ -176,6 +176,18 @@ TEST(SimProgramTest, LogLevelReachesTheGamesThatPlay) {
     EXPECT_NE(run.output.find("Sending NetcodeManager message: [Flitpost]bgoalx"), std::string::npos) << run.output;
 }
 
+// A run carrying another run's contents hands the games the carried spots, while each game's relay
+// client still logs the message its game wrote: at a level that logs every send, the console is
+// judged by what the game wrote, or every carried run there broke (as a search's second plays did).
+TEST(SimProgramTest, ACarriedRunsSendLinesAreTheGamesOwn) {
+    TempFolder folder("sim-carry-log");
+    ProgramRun run = RunSim("--kickoffs 3 --seed 11 --quiet --log-level 3 --events first.jsonl", folder.path());
+    ASSERT_EQ(run.status, 0) << run.output;
+    run = RunSim("--kickoffs 3 --seed 11 --quiet --log-level 3 --carry first.jsonl --console 1", folder.path());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("Sending NetcodeManager message: [Flitpost]bgoalx"), std::string::npos) << run.output;
+}
+
 // ---- Stopping: the temporary folder goes on every way out, the events file stays as it was -----
 
 struct StopCase {
