@@ -41,6 +41,8 @@ struct SettingChange {
     std::string how;        // in words: "flit_post_num_slices 5", or the click on the page
     bool onPage = false;    // a click on the game's settings page
     bool clicked = false;   // with onPage: the box was on the page, and was clicked
+    bool pickedHeld = false;  // with onPage: the colour the variable held was picked again
+    int writes = -1;        // with a colour picked: the writes the host saw during the pick
 };
 
 // Every game as a kickoff ended, seen facing both walls: each frame rendered once, judged by the

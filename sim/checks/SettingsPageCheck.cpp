@@ -161,6 +161,13 @@ void SettingsPageCheck::OnSettingChanged(SimulatedMatch& match, const SettingCha
     const host::CVar* variable = match.game(change.game).cvars().Find(change.variable);
     const std::string holds = variable != nullptr ? variable->text() : std::string("nothing (no such variable)");
     if (variable != nullptr && variable->holdsColor()) {
+        // The colour held, typed again field by field: the picker reports no change, so the page
+        // writes nothing (the host's count of writes, one leaving the value as it was included).
+        if (change.pickedHeld && change.writes > 0)
+            Found(Violation::Kind::SettingsPage, change.how + " in " + game + " wrote " + change.variable + " " +
+                                                     std::to_string(change.writes) +
+                                                     (change.writes == 1 ? " time" : " times") +
+                                                     ", where a pick that changes nothing writes nothing");
         if (!SameColour(variable->color(), change.value))
             Found(Violation::Kind::SettingsPage, "after " + change.how + " in " + game + ", " + change.variable +
                                                      " holds " + ColourText(variable->color()) + " where the player typed " +

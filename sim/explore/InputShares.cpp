@@ -209,7 +209,9 @@ const std::vector<InputClass> kInputClasses{
     {"setting-page-box", "Move blue's goal", [](const DrawnRun& r) { return Changed(r, "flit_post_orange", ChangeWay::Page); }},
     {"setting-page-box", "Show new goals", [](const DrawnRun& r) { return Changed(r, "flit_post_render", ChangeWay::Page); }},
     {"setting-page-colour", "a colour other than the one held",
-     [](const DrawnRun& r) { return AnyChange(r, [](const DrawnChange& c) { return c.pickedOnPage; }); }},
+     [](const DrawnRun& r) { return AnyChange(r, [](const DrawnChange& c) { return c.pickedOnPage && !c.pickHeld; }); }},
+    {"setting-page-colour", "the one held, picked again (nothing is written)",
+     [](const DrawnRun& r) { return AnyChange(r, [](const DrawnChange& c) { return c.pickHeld; }); }},
     // Peer actions.
     {"relay-loss", "rate 0.05 to 0.6", [](const DrawnRun& r) { return Setup(r).faults.dropRate > 0.0; }},
     {"relay-loss", "until a kickoff", [](const DrawnRun& r) { return Setup(r).faultsUntil > 0; }},

@@ -120,9 +120,10 @@ inline constexpr std::array<InputRow, 30> kInputRows{{
      "Move orange's goal; Move blue's goal; Show new goals", "--changes (three of its ten kinds)", "--changes",
      0.5, "settings_page, outline, sent"},
     {"setting-page-colour", InputSource::Player, "a colour picked in the picker the settings page's swatch opens",
-     "a colour other than the one held; "
-     "the one held, moved instead (not yet: a drawn colour is the one held once in 16.7 million)",
-     "--changes: half its colour changes are made in the picker", "--changes", 0.5, "settings_page, outline"},
+     "a colour other than the one held; the one held, picked again (nothing is written)",
+     "--changes: half its colour changes are made in the picker, and every eighth one in turn picks the held "
+     "colour there",
+     "--changes", 0.5, "settings_page, outline"},
     // ---- Peer actions ------------------------------------------------------------------------
     {"relay-loss", InputSource::Peer, "a message the relay loses", "rate 0.05 to 0.6; until a kickoff",
      "--loss, --faults-until", "--loss", 0.25, "probe, ball_rule, outline, convergence"},

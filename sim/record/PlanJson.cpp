@@ -121,6 +121,7 @@ json ChangeToJson(const DrawnChange& change) {
                 {"variable", kind.variable},
                 {"by", ChangeBy(kind, change.pickedOnPage)}};
     if (kind.way == ChangeWay::Console) out["value"] = change.value;
+    if (change.pickHeld) out["held"] = true;
     return out;
 }
 
@@ -142,6 +143,11 @@ DrawnChange ChangeFromJson(const json& in) {
     }
     if (change.kind < 0) Refuse("no change sets " + variable + " by " + by);
     if (change.Kind().way == ChangeWay::Console) change.value = Text(in, "value", kWhere);
+    // "held": the colour held picked again (a plan written before such picks has none).
+    if (in.contains("held")) {
+        change.pickHeld = Flag(in, "held", kWhere);
+        if (change.pickHeld && !change.pickedOnPage) Refuse("a kickoff's change by " + by + " has \"held\", which only a \"picker\" change may");
+    }
     return change;
 }
 

@@ -47,7 +47,8 @@ bool EveryChange(const ScenarioReach& r) {
     for (const ChangeKind& kind : kChangeKinds)
         if (r.changes.count(std::string(kind.variable) + (kind.way == ChangeWay::Page ? " on the page" : " in the console")) == 0)
             return false;
-    return r.changes.count("flit_post_line_color on the page") > 0;
+    return r.changes.count("flit_post_line_color on the page") > 0 &&
+           r.changes.count("flit_post_line_color held, picked on the page") > 0;
 }
 
 }  // namespace
@@ -178,13 +179,15 @@ std::vector<CheckScenario> CheckScenarios() {
          [](const ScenarioReach& r) { return r.totals.Count(OutlineCheck::kFramesJudged) > 2 * r.totals.kickoffs * r.games; }},
         // Long enough for every kind of change (ChangeKinds.h) to come several times, and for a
         // colour to be picked on the page (half the colour changes are): 60 kickoffs missed that
-        // for 4 seeds of 200, 120 for none.
+        // for 4 seeds of 200, 120 for none; and for the colour held to be picked again, which every
+        // eighth colour change does in turn (kHeldPickRounds): 80 kickoffs in a row hold one.
         {"changes-mid-kickoff", "a setting changed every kickoff, in a console or on the settings page, judged the tick after",
          [](SimOptions& o) {
              o.changeRate = 1.0;
              o.kickoffs = 120;
          },
-         "every kind of change, in a console and on the page, and a colour picked on the page", EveryChange},
+         "every kind of change, in a console and on the page, and a colour picked on the page, the held one too",
+         EveryChange},
         // A spot one unit out of range comes once in about 4,100 draws at one end: 20,000 spots
         // miss it in fewer than 1 run in 100. They also feed the uniformity test.
         {"spread-of-spots", "10,000 kickoffs without shots: 20,000 spots for their range and spread",

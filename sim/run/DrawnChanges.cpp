@@ -45,6 +45,11 @@ std::optional<DrawnChange> DrawChange(std::uint32_t seed, int kickoff, double ra
             change.value = color;
             // Drawn after everything else, so that the rest of the kickoff's change is as before.
             change.pickedOnPage = std::bernoulli_distribution(0.5)(engine);
+            // Every eighth colour change in turn picks the colour held on the page: a drawn colour
+            // is the held one once in 16.7 million, and by chance alone a run of 80 kickoffs each
+            // changing something would often hold no such pick, where in turn it holds one.
+            const std::uint32_t round = (seed + static_cast<std::uint32_t>(kickoff)) / static_cast<std::uint32_t>(kChangeKindCount);
+            if (round % kHeldPickRounds == 0) change.pickedOnPage = change.pickHeld = true;
             break;
         }
     }

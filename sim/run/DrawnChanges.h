@@ -23,13 +23,19 @@ struct DrawnChange {
     // A colour picked in the picker that the settings page's colour swatch opens
     // (kColourSwatchLabel), rather than typed into the console.
     bool pickedOnPage = false;
+    // With pickedOnPage: the colour the variable holds when the change is made is picked, `value`
+    // left aside. The picker then reports no change, and the page writes nothing.
+    bool pickHeld = false;
 
     const ChangeKind& Kind() const { return kChangeKinds[static_cast<size_t>(kind)]; }
     bool operator==(const DrawnChange& o) const {
         return afterShot == o.afterShot && game == o.game && kind == o.kind && value == o.value &&
-               pickedOnPage == o.pickedOnPage;
+               pickedOnPage == o.pickedOnPage && pickHeld == o.pickHeld;
     }
 };
+
+// One colour change in this many, in turn, picks the held colour on the page (DrawChange).
+inline constexpr std::uint32_t kHeldPickRounds = 8;
 
 // The change for kickoff `kickoff`, if it has one: each kickoff has one with chance `rate`.
 std::optional<DrawnChange> DrawChange(std::uint32_t seed, int kickoff, double rate, int games, int shotsPerKickoff);

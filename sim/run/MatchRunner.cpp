@@ -9,10 +9,12 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <utility>
 
 #include "host/CVarRegistry.h"
+#include "host/PluginLoader.h"
 #include "host/settings/SettingsWindow.h"
 #include "host/world/Arena.h"
 #include "match/PageColourPick.h"
@@ -549,9 +551,19 @@ void MatchRunner::ChangeSetting(const DrawnChange& change) {
         const bool same = asked && std::fabs(asked->R - held.R) < 0.5f && std::fabs(asked->G - held.G) < 0.5f &&
                           std::fabs(asked->B - held.B) < 0.5f && std::fabs(asked->A - held.A) < 0.5f;
         seen.onPage = true;
-        seen.value = !same ? change.value : held.R < 128.0f ? "#FFFFFFFF" : "#000000FF";
-        seen.how = "picking " + seen.value + " in the settings page's \"" + kColourSwatchLabel + "\" picker";
+        seen.pickedHeld = change.pickHeld;
+        if (change.pickHeld) seen.value = host::FormatColorText(held);
+        else seen.value = !same ? change.value : held.R < 128.0f ? "#FFFFFFFF" : "#000000FF";
+        seen.how = "picking " + seen.value + (change.pickHeld ? ", the colour it holds," : "") +
+                   " in the settings page's \"" + kColourSwatchLabel + "\" picker";
+        // Every write the host sees during the pick, one that leaves the value as it was too.
+        host::CVar* counted = game.cvars().Find(kind.variable);
+        const std::uint64_t counter = host::PluginLoader::NewOwnerId();
+        auto writes = std::make_shared<int>(0);
+        counted->AddListener(counter, [writes](std::string, CVarWrapper) { ++*writes; });
         seen.clicked = PickColourOnPage(game, seen.value);
+        counted->DropOwner(counter);
+        seen.writes = *writes;
     } else if (kind.way == ChangeWay::ObjectAgain) {
         // Once the game's relay client has hooked up: a new object's relay search then ends at its
         // first attempt, where one still searching would start its search over, which the relay

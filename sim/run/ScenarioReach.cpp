@@ -80,6 +80,7 @@ void ScenarioReachCounter::OnMessage(const DeliveredMessage& message) {
 
 void ScenarioReachCounter::OnSettingChanged(SimulatedMatch&, const SettingChange& change) {
     reach_.changes.insert(change.variable + (change.onPage ? " on the page" : " in the console"));
+    if (change.pickedHeld) reach_.changes.insert(change.variable + " held, picked on the page");
 }
 
 void ScenarioReachCounter::OnFinish(SimulatedMatch& match, const Totals& totals) {

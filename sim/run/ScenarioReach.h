@@ -39,7 +39,8 @@ struct ScenarioReach {
     int kickoffsBoundToAgree = 0;
     // Relay searches that made every attempt and found nothing.
     int searchesGivenUp = 0;
-    // Settings changed mid-kickoff, each as "variable in the console" or "variable on the page".
+    // Settings changed mid-kickoff, each as "variable in the console" or "variable on the page",
+    // and a colour held picked again as "variable held, picked on the page".
     std::set<std::string> changes;
     // Kickoffs at whose end some game drew its goals, so that the outlines were read.
     int kickoffsSighted = 0;
