@@ -67,6 +67,19 @@ sim::RunPlan WrittenOverDrawn() {
     return plan;
 }
 
+// Busy's plan written out, its first kickoff's change the held colour picked again on the page.
+sim::RunPlan HeldColourPickedAgain() {
+    sim::RunPlan plan = sim::WholePlan(sim::DrawPlan(Busy()));
+    sim::DrawnChange change;
+    change.game = 2;
+    for (int kind = 0; kind < sim::kChangeKindCount; ++kind)
+        if (sim::kChangeKinds[static_cast<size_t>(kind)].value == sim::ChangeValue::Colour) change.kind = kind;
+    change.value = "#3366CCFF";
+    change.pickedOnPage = change.pickHeld = true;
+    plan.kickoffs.front().change = change;
+    return plan;
+}
+
 // A session's step at world step `tick`.
 sim::SessionStep At(sim::SessionStep step, std::uint64_t tick) {
     step.tick = tick;
@@ -117,6 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PlanCase{"EveryFeature", [] { return sim::DrawPlan(Busy()); }},
                     PlanCase{"EveryFeatureWrittenOut", [] { return sim::WholePlan(sim::DrawPlan(Busy())); }},
                     PlanCase{"WrittenOverDrawn", WrittenOverDrawn},
+                    PlanCase{"HeldColourPickedAgain", HeldColourPickedAgain},
                     PlanCase{"CheckScenario",
                              [] { return sim::ScenarioPlan(*sim::FindCheckScenario("late-relay"), 3); }},
                     PlanCase{"SwarmRun", [] { return sim::DrawSwarmRun(5, 17).plan; }},
@@ -389,6 +403,9 @@ INSTANTIATE_TEST_SUITE_P(
                     DamagedCase{"ShotAimedNowhere", "/kickoffs/0/shots/0/1", "the moon", "aimed nowhere"},
                     DamagedCase{"ChangeOfNoKind", "/kickoffs/0/change/variable", "flit_post_moon",
                                 "no change sets flit_post_moon"},
+                    DamagedCase{"HeldColourOfAConsoleChange", "/kickoffs/0/change/held", true,
+                                "only a \"picker\" change may"},
+                    DamagedCase{"HeldNotAFlag", "/kickoffs/0/change/held", "yes", "\"held\" is not true or false"},
                     DamagedCase{"NoSetup", "/setup", nullptr, "\"games\""},
                     DamagedCase{"DrawsTooManyKickoffs", "/drawn/kickoffs", 1000001, "\"kickoffs\""},
                     DamagedCase{"DrawsShotsOfNoNumber", "/drawn/shots", "four", "\"shots\""},
