@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/DocsTable.h"
 #include "SimProgram.h"
 #include "checks/Violation.h"
 #include "cli/ModeOptions.h"
@@ -91,29 +92,7 @@ TEST(DocsTables, ViolationKindsAreTheChecksKinds) {
 // Every cell of the table of docs/checks.md whose header line starts with `header`, by the first
 // column's `name`.
 std::map<std::string, std::vector<std::string>> TableCells(const std::string& header) {
-    std::ifstream in(std::string(FLITPOST_DOCS_DIR) + "/checks.md");
-    std::map<std::string, std::vector<std::string>> rows;
-    std::string line;
-    bool inTable = false;
-    while (std::getline(in, line)) {
-        if (!inTable) {
-            inTable = line.rfind(header, 0) == 0;
-            continue;
-        }
-        if (line.rfind("|", 0) != 0) break;
-        if (line.rfind("| `", 0) != 0) continue;
-        std::vector<std::string> cells;
-        std::stringstream row(line.substr(1));
-        std::string cell;
-        while (std::getline(row, cell, '|')) {
-            const size_t first = cell.find_first_not_of(' ');
-            const size_t last = cell.find_last_not_of(' ');
-            cells.push_back(first == std::string::npos ? "" : cell.substr(first, last - first + 1));
-        }
-        rows[cells[0].substr(1, cells[0].size() - 2)] = cells;
-    }
-    EXPECT_TRUE(inTable) << "docs/checks.md has no table headed \"" << header << "\"";
-    return rows;
+    return test_support::DocsTableRows(std::string(FLITPOST_DOCS_DIR) + "/checks.md", header);
 }
 
 // Each scenario's row says what it plays and the situation its run must reach, as the code does.

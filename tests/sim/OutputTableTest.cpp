@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/DocsTable.h"
 #include "checks/OutputTable.h"
 #include "checks/Violation.h"
 #include "model/RegisteredSettings.h"
@@ -18,30 +19,7 @@ namespace {
 
 // The table of docs/checks.md headed "| Output |", its cells by the first column's name.
 std::map<std::string, std::vector<std::string>> DocumentedOutputs() {
-    std::ifstream in(std::string(FLITPOST_DOCS_DIR) + "/checks.md");
-    EXPECT_TRUE(in) << "cannot read docs/checks.md";
-    std::map<std::string, std::vector<std::string>> rows;
-    std::string line;
-    bool inTable = false;
-    while (std::getline(in, line)) {
-        if (!inTable) {
-            inTable = line.rfind("| Output |", 0) == 0;
-            continue;
-        }
-        if (line.rfind("|", 0) != 0) break;
-        if (line.rfind("| `", 0) != 0) continue;
-        std::vector<std::string> cells;
-        std::stringstream row(line.substr(1));
-        std::string cell;
-        while (std::getline(row, cell, '|')) {
-            const size_t first = cell.find_first_not_of(' ');
-            const size_t last = cell.find_last_not_of(' ');
-            cells.push_back(first == std::string::npos ? "" : cell.substr(first, last - first + 1));
-        }
-        rows[cells[0].substr(1, cells[0].size() - 2)] = cells;
-    }
-    EXPECT_TRUE(inTable) << "docs/checks.md has no table headed \"| Output |\"";
-    return rows;
+    return test_support::DocsTableRows(std::string(FLITPOST_DOCS_DIR) + "/checks.md", "| Output |");
 }
 
 std::vector<std::string> Kinds(const std::string& judgedBy) {
