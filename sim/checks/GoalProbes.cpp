@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "checks/BallRuleJudge.h"
 #include "host/Host.h"
 #include "host/world/World.h"
+#include "match/WallView.h"
 #include "model/Ends.h"
 #include "model/GoalGeometry.h"
 
@@ -112,14 +114,14 @@ std::vector<Point> PointsOf(const HeldEnd& goal, float y, bool insideToo) {
 ProbeResult ProbeGoals(host::Host& game, const HeldGoals& held, bool takesPart) {
     ProbeResult result;
     host::World& world = game.world();
-    const host::CVar* back = game.cvars().Find("flit_post_back");
-    if (back == nullptr || !world.HasMatch() || back->intValue() <= 0) return result;
+    const std::optional<int> back = ModuleBackWall(game);
+    if (!back || !world.HasMatch() || *back <= 0) return result;
     const bool runsMatch = world.RunsMatch();
     // A parked ball takes no velocity: the match host shows nothing until the next kickoff.
     if (runsMatch && world.AwaitingKickoff()) return result;
     const int cars = static_cast<int>(world.PlayerIds().size());
-    const float plane = static_cast<float>(back->intValue());
-    const float minusPlane = static_cast<float>(-std::int64_t{back->intValue()});
+    const float plane = static_cast<float>(*back);
+    const float minusPlane = static_cast<float>(-std::int64_t{*back});
 
     for (int end : {1, -1}) {
         const HeldEnd& goal = held.AtEnd(end);
@@ -175,10 +177,10 @@ ProbeResult ProbeGoals(host::Host& game, const HeldGoals& held, bool takesPart) 
 
 ProbeResult ProbeWhereNothingActs(host::Host& game, const HeldGoals& held, const std::string& context) {
     ProbeResult result;
-    const host::CVar* back = game.cvars().Find("flit_post_back");
-    if (back == nullptr || !game.world().HasMatch() || back->intValue() <= 0) return result;
-    const float plane = static_cast<float>(back->intValue());
-    const float minusPlane = static_cast<float>(-std::int64_t{back->intValue()});
+    const std::optional<int> back = ModuleBackWall(game);
+    if (!back || !game.world().HasMatch() || *back <= 0) return result;
+    const float plane = static_cast<float>(*back);
+    const float minusPlane = static_cast<float>(-std::int64_t{*back});
     const int cars = game.world().RunsMatch() ? 0 : static_cast<int>(game.world().PlayerIds().size());
     for (int end : {1, -1}) {
         const float planeY = end > 0 ? plane : minusPlane;

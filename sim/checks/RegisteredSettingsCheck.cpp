@@ -2,9 +2,11 @@
 #include "checks/RegisteredSettingsCheck.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "host/Host.h"
 #include "match/SimulatedMatch.h"
+#include "model/ModuleState.h"
 #include "model/RegisteredSettings.h"
 
 namespace sim {
@@ -23,9 +25,18 @@ std::string BoundText(bool on, float value) {
 std::string InQuotes(const std::string& text) { return "\"" + text + "\""; }
 
 // The default texts a module already running gives its numeric variables: what their change
-// handlers last mirrored, which is what the host's variables hold while nothing changed them since.
+// handlers last mirrored, which is what the host's variables hold while nothing changed them since,
+// or, in a library opened again mid-match, what its fresh module holds (ModuleState).
 std::map<std::string, std::string> HeldDefaults(host::Host& host) {
     std::map<std::string, std::string> held;
+    if (ModuleState* module = ModuleState::Of(host))
+        if (const std::optional<OutlineSettings> fresh = module->Settings()) {
+            held["flit_post_back"] = std::to_string(fresh->backWall);
+            held["flit_post_num_slices"] = std::to_string(fresh->numSlices);
+            held["flit_post_line_width"] = std::to_string(fresh->lineWidth);
+            held["flit_post_render"] = fresh->render ? "1" : "0";
+            return held;
+        }
     for (const char* name : {"flit_post_back", "flit_post_num_slices", "flit_post_line_width"})
         if (const host::CVar* var = host.cvars().Find(name)) held[name] = std::to_string(var->intValue());
     if (const host::CVar* render = host.cvars().Find("flit_post_render"))

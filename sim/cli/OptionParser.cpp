@@ -160,7 +160,7 @@ OptionParser::Parts::Parts() {
                    "The chance that a kickoff has a setting (a switch, the outlines, slices, width or "
                    "colour) changed between two of its shots, through a game's console or with a click on "
                    "its settings page, or the plugin's object created again in its library kept loaded, "
-                   "judged from the tick it takes effect")
+                   "or its library closed and opened again, judged from the tick it takes effect")
         ->check(FiniteNumber(0.0, 1.0))->capture_default_str();
     app.add_option("--kickoff-interval", options.kickoffInterval,
                    "Simulated seconds from one kickoff countdown to the next, delivered or not; 0: "

@@ -77,6 +77,10 @@ bool AnyColour(const DrawnRun& r, int channel, int value) {
     });
 }
 
+bool LibraryAgain(const DrawnRun& r) {
+    return AnyChange(r, [](const DrawnChange& c) { return c.Kind().way == ChangeWay::LibraryAgain; });
+}
+
 bool ObjectAgainIn(const DrawnRun& r, bool matchHost) {
     return AnyChange(r, [matchHost](const DrawnChange& c) {
         return c.Kind().way == ChangeWay::ObjectAgain && (c.game == 0) == matchHost;
@@ -234,6 +238,7 @@ const std::vector<InputClass> kInputClasses{
     {"install", "every setting at its registered default (a fresh install: nothing typed)", FreshInstall},
     {"object-again", "in the match host's game", [](const DrawnRun& r) { return ObjectAgainIn(r, true); }},
     {"object-again", "in a client's game", [](const DrawnRun& r) { return ObjectAgainIn(r, false); }},
+    {"object-again", "the library closed and opened again mid-match", LibraryAgain},
 };
 
 std::vector<double> InputShares(std::uint32_t masterSeed, int runs) {

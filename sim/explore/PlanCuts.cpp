@@ -85,6 +85,8 @@ std::string ChangeInWords(const PlannedKickoff& kickoff) {
     std::string what = "game " + std::to_string(change.game + 1) + "'s " + kind.variable;
     if (kind.way == ChangeWay::ObjectAgain)
         what += " object created again, its library kept loaded";
+    else if (kind.way == ChangeWay::LibraryAgain)
+        what += " library closed and opened again";
     else if (kind.way == ChangeWay::Page)
         what += std::string(" switched by a click on its settings page's \"") + kind.pageLabel + "\" box";
     else if (change.pickedOnPage)

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "match/WallView.h"
+#include "model/ModuleState.h"
 #include "model/RegisteredSettings.h"
 
 namespace sim {
@@ -48,6 +50,7 @@ SimulatedMatch::SimulatedMatch(const SimOptions& options, const PluginFiles& plu
             std::make_unique<RelaySearchRecorder>(*games_.back(), index == 0 ? network_.get() : nullptr));
         relaySearches_.back()->Starting();
         games_.back()->Start();
+        modules_.push_back(std::make_unique<ModuleState>(*games_.back()));
         relaySearches_.back()->AfterTick();
         // The relay's level variable is not saved, so the setup session's setting is gone.
         games_.back()->console().Execute("NETCODE_Log_Level " + std::to_string(options.netcodeLogLevel));
@@ -60,6 +63,7 @@ SimulatedMatch::SimulatedMatch(const SimOptions& options, const PluginFiles& plu
 SimulatedMatch::~SimulatedMatch() {
     delivered_.ForgetAll();
     relaySearches_.clear();
+    modules_.clear();
     // Each host saves and unloads its plugins; the clients go before the match host.
     while (!games_.empty()) games_.pop_back();
 }
@@ -121,6 +125,9 @@ void SimulatedMatch::OfferLateRelay() {
 
 void SimulatedMatch::Tick() {
     OfferLateRelay();
+    // A library opened again since the last tick holds a fresh module: no goals until a message.
+    for (size_t i = 0; i < modules_.size(); ++i)
+        while (modules_[i]->TakeStartedOver()) delivered_.StartedOver(static_cast<int>(i));
     host::Host& matchHost = *games_.front();
     matchHost.Tick();
     StopOnFailedCopy(matchHost, 0);
@@ -158,8 +165,8 @@ void SimulatedMatch::Kickoff() {
 }
 
 int SimulatedMatch::HostBackWall() {
-    const host::CVar* back = game(0).cvars().Find("flit_post_back");
-    return back != nullptr ? back->intValue() : options_.backWall;
+    const std::optional<int> back = ModuleBackWall(game(0));
+    return back ? *back : options_.backWall;
 }
 
 void SimulatedMatch::StopFaults() {

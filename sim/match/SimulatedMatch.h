@@ -11,6 +11,7 @@
 #include "host/network/NetworkLink.h"
 #include "match/RelaySearchRecorder.h"
 #include "model/DeliveredGoals.h"
+#include "model/ModuleState.h"
 #include "options/SimOptions.h"
 
 namespace sim {
@@ -43,9 +44,9 @@ public:
     // What every game was delivered and must hold by it, from each game's start on.
     DeliveredGoals& delivered() { return delivered_; }
     const DeliveredGoals& delivered() const { return delivered_; }
-    // The match host's flit_post_back as its console has it now; the start-up value while the plugin
-    // has not registered it. The plane its goals stand on. Looked up at every use: its owner may
-    // take a variable away.
+    // The match host's flit_post_back as its plugin module holds it now (ModuleBackWall); the
+    // start-up value while the plugin has not registered it. The plane its goals stand on. Looked
+    // up at every use: its owner may take a variable away.
     int HostBackWall();
     // From now on the relay delivers every message once, in order, on the next tick.
     void StopFaults();
@@ -81,6 +82,7 @@ private:
     std::vector<std::unique_ptr<host::Host>> games_;
     // They listen to the games' consoles: declared after the games, so they go first.
     std::vector<std::unique_ptr<RelaySearchRecorder>> relaySearches_;
+    std::vector<std::unique_ptr<ModuleState>> modules_;
     std::vector<std::pair<int, std::function<void()>>> tickListeners_;
     int nextTickListener_ = 1;
 };

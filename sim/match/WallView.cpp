@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "host/CVarRegistry.h"
+#include "model/ModuleState.h"
 
 namespace sim {
 
@@ -25,6 +26,8 @@ bool OutlinesReadable(int backWall) {
 }
 
 OutlineSettings ReadOutlineSettings(host::Host& game) {
+    if (ModuleState* module = ModuleState::Of(game))
+        if (const std::optional<OutlineSettings> held = module->Settings()) return *held;
     host::CVarRegistry& vars = game.cvars();
     OutlineSettings settings;
     if (const host::CVar* render = vars.Find("flit_post_render")) settings.render = render->number() != 0.0f;
@@ -34,6 +37,14 @@ OutlineSettings ReadOutlineSettings(host::Host& game) {
     if (const host::CVar* width = vars.Find("flit_post_line_width")) settings.lineWidth = width->intValue();
     if (const host::CVar* color = vars.Find("flit_post_line_color")) settings.color = color->color();
     return settings;
+}
+
+std::optional<int> ModuleBackWall(host::Host& game) {
+    if (ModuleState* module = ModuleState::Of(game))
+        if (const std::optional<OutlineSettings> held = module->Settings()) return held->backWall;
+    const host::CVar* back = game.cvars().Find("flit_post_back");
+    if (back == nullptr) return std::nullopt;
+    return back->intValue();
 }
 
 host::CameraPose WallCamera(int end, int backWall) {

@@ -2,6 +2,8 @@
 // A game seen facing one of its back walls: the camera that has the whole wall in view, the frame
 // the game draws from it, and the overlay settings its console holds. What the outline check
 // judges and what the simulator reads a game's goals from.
+#include <optional>
+
 #include "host/Host.h"
 #include "host/view/FrameRecord.h"
 #include "model/ExpectedOutline.h"
@@ -13,9 +15,14 @@ namespace sim {
 // unit, the whole range of spots in view (2600 to 1000000).
 bool OutlinesReadable(int backWall);
 
-// The overlay settings `game`'s console holds now; with the plugin's variables missing, the
-// overlay is off.
+// The overlay settings `game`'s plugin module holds now: what its console holds, or, once its
+// library was opened again mid-match, what the fresh module holds (ModuleState); with the plugin's
+// variables missing, the overlay is off.
 OutlineSettings ReadOutlineSettings(host::Host& game);
+
+// The back wall `game`'s plugin module holds now, as ReadOutlineSettings reads it; nothing while
+// the plugin's flit_post_back is missing.
+std::optional<int> ModuleBackWall(host::Host& game);
 
 // A camera with the whole back wall of `end` in view (X ±4096, Z 0 to 2044) and the other wall
 // behind it, for back walls where OutlinesReadable holds.

@@ -45,6 +45,12 @@ void DeliveredGoals::ForgetAll() {
     }
 }
 
+void DeliveredGoals::StartedOver(int index) {
+    Game& game = games_[static_cast<size_t>(index)];
+    game.held = HeldGoals{};
+    for (int end = 0; end < 2; ++end) game.switchKickoff[end] = game.spotKickoff[end] = 0;
+}
+
 void DeliveredGoals::BeginKickoff(int number, std::uint64_t firstSendIndex) {
     if (number - 1 < kickoffsDropped_) {
         kickoffFirstSend_.clear();

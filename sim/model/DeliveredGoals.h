@@ -58,6 +58,9 @@ public:
     // to it. Kickoffs begin in rising order; what is kept of the older ones is only what a message
     // still waiting for a followed game needs.
     void BeginKickoff(int number, std::uint64_t firstSendIndex);
+    // `game`'s plugin library was opened again: its fresh module holds no goals (both ends off, the
+    // spots at 0) until the messages delivered from now on.
+    void StartedOver(int game);
 
     int GameCount() const { return static_cast<int>(games_.size()); }
     const HeldGoals& Held(int game) const { return games_[static_cast<size_t>(game)].held; }

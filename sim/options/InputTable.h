@@ -115,9 +115,9 @@ inline constexpr std::array<InputRow, 30> kInputRows{{
     {"setting-console", InputSource::Player, "a setting typed into a game's console during a kickoff",
      "flit_post_blue; flit_post_orange; flit_post_render; flit_post_num_slices; flit_post_line_width; "
      "flit_post_line_color; in the match host's game; in a client's game",
-     "--changes (six of its ten kinds)", "--changes", 0.5, "outline, sent"},
+     "--changes (six of its eleven kinds)", "--changes", 0.5, "outline, sent"},
     {"setting-page-box", InputSource::Player, "a box ticked on a game's settings page",
-     "Move orange's goal; Move blue's goal; Show new goals", "--changes (three of its ten kinds)", "--changes",
+     "Move orange's goal; Move blue's goal; Show new goals", "--changes (three of its eleven kinds)", "--changes",
      0.5, "settings_page, outline, sent"},
     {"setting-page-colour", InputSource::Player, "a colour picked in the picker the settings page's swatch opens",
      "a colour other than the one held; the one held, picked again (nothing is written)",
@@ -150,11 +150,11 @@ inline constexpr std::array<InputRow, 30> kInputRows{{
      "(a fresh install: nothing typed)",
      "every match; a fresh install in one run in fifty", nullptr, 1.0, "registered_settings, outline, probe"},
     {"object-again", InputSource::Lifecycle,
-     "the plugin's object created again in its library kept loaded (\"plugin recreate Flitpost\")",
-     "in the match host's game; in a client's game; "
-     "the library closed and opened again mid-match (not yet: a fresh module starts from its initial "
-     "values while the host's variables keep theirs, and the checks read the settings from the host's)",
-     "--changes (one of its ten kinds), once the game's relay client has hooked up", "--changes", 0.5,
+     "the plugin's object created again in its library kept loaded (\"plugin recreate Flitpost\"), or its "
+     "library closed and opened again (\"plugin reload Flitpost\"), a fresh module at its initial values "
+     "while the host's variables keep theirs",
+     "in the match host's game; in a client's game; the library closed and opened again mid-match",
+     "--changes (two of its eleven kinds), once the game's relay client has hooked up", "--changes", 0.5,
      "registered_settings, outline, probe, relay_console"},
 }};
 

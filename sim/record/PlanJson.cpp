@@ -103,13 +103,15 @@ MatchSetup SetupFromJson(const json& in) {
 }
 
 // How a change is made, as its "by" says: "picker" for a colour picked on the settings page, the
-// console's colour change made there; "recreate" for the plugin's object created again.
+// console's colour change made there; "recreate" for the plugin's object created again, "reload" for
+// its library closed and opened again.
 const char* ChangeBy(const ChangeKind& kind, bool pickedOnPage) {
     if (pickedOnPage) return "picker";
     switch (kind.way) {
         case ChangeWay::Console: return "console";
         case ChangeWay::Page: return "page";
         case ChangeWay::ObjectAgain: return "recreate";
+        case ChangeWay::LibraryAgain: return "reload";
     }
     return "console";
 }

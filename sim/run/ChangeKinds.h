@@ -1,7 +1,8 @@
 #pragma once
 // What a player changes mid-kickoff (--changes), one row per kind: six settings through a game's
 // console, three with a click on a box of its settings page, where the row holds the box's label as
-// a player reads it, and the plugin's object created again in its library kept loaded. The draw
+// a player reads it, the plugin's object created again in its library kept loaded, and its library
+// closed and opened again. The draw
 // takes the kinds in turn (DrawnChanges), the runner makes each as its row says
 // (MatchRunner::ChangeSetting), and the help names the boxes from here.
 #include <array>
@@ -12,7 +13,9 @@ namespace sim {
 // ObjectAgain: "plugin recreate NAME" in the console, where the row's variable is the plugin's
 // name: the host unloads the plugin, keeps its library loaded and creates the object again, which
 // must register the module's current values as its numeric defaults and keep what the module held.
-enum class ChangeWay { Console, Page, ObjectAgain };
+// LibraryAgain: "plugin reload NAME": the host unloads the plugin, closes its library and loads
+// it again, a fresh module at its initial values while the host's variables keep theirs.
+enum class ChangeWay { Console, Page, ObjectAgain, LibraryAgain };
 // What a change does to the variable: a switch flips, a number or a colour is drawn (one the
 // variable already holds is moved, so that a change always changes something); Nothing for a
 // change that sets no variable.
@@ -27,7 +30,7 @@ struct ChangeKind {
     const char* pageLabel = "";  // a Page change's box
 };
 
-inline constexpr std::array<ChangeKind, 10> kChangeKinds{{
+inline constexpr std::array<ChangeKind, 11> kChangeKinds{{
     {"flit_post_blue", ChangeWay::Console, ChangeValue::Switch},
     {"flit_post_orange", ChangeWay::Console, ChangeValue::Switch},
     {"flit_post_render", ChangeWay::Console, ChangeValue::Switch},
@@ -39,6 +42,7 @@ inline constexpr std::array<ChangeKind, 10> kChangeKinds{{
     {"flit_post_orange", ChangeWay::Page, ChangeValue::Switch, 0, 0, "Move blue's goal"},
     {"flit_post_render", ChangeWay::Page, ChangeValue::Switch, 0, 0, "Show new goals"},
     {"Flitpost", ChangeWay::ObjectAgain, ChangeValue::Nothing},
+    {"Flitpost", ChangeWay::LibraryAgain, ChangeValue::Nothing},
 }};
 inline constexpr int kChangeKindCount = static_cast<int>(kChangeKinds.size());
 

@@ -45,7 +45,9 @@ bool ForgeriesHanded(const ScenarioReach& r) { return r.totals.forgedMessages > 
 // Every kind of change a player makes mid-kickoff, and a colour picked on the page.
 bool EveryChange(const ScenarioReach& r) {
     for (const ChangeKind& kind : kChangeKinds)
-        if (r.changes.count(std::string(kind.variable) + (kind.way == ChangeWay::Page ? " on the page" : " in the console")) == 0)
+        if (r.changes.count(std::string(kind.variable) + (kind.way == ChangeWay::Page           ? " on the page"
+                                                          : kind.way == ChangeWay::LibraryAgain ? " reloaded"
+                                                                                                : " in the console")) == 0)
             return false;
     return r.changes.count("flit_post_line_color on the page") > 0 &&
            r.changes.count("flit_post_line_color held, picked on the page") > 0;

@@ -564,15 +564,17 @@ void MatchRunner::ChangeSetting(const DrawnChange& change) {
         seen.clicked = PickColourOnPage(game, seen.value);
         counted->DropOwner(counter);
         seen.writes = *writes;
-    } else if (kind.way == ChangeWay::ObjectAgain) {
+    } else if (kind.way == ChangeWay::ObjectAgain || kind.way == ChangeWay::LibraryAgain) {
         // Once the game's relay client has hooked up: a new object's relay search then ends at its
         // first attempt, where one still searching would start its search over, which the relay
         // search's record (one search a load of the library) does not follow.
         const host::CVar* relayIn = game.cvars().Find("NETCODE_Message_In");
         if (relayIn == nullptr || relayIn->ListenerCount() == 0) return;
         // Nothing is set: the checks judge what the new object registered and draws, the tick after.
-        seen.how = "\"plugin recreate " + std::string(kind.variable) + "\"";
-        game.console().Execute("plugin recreate " + std::string(kind.variable));
+        const std::string command =
+            std::string(kind.way == ChangeWay::ObjectAgain ? "plugin recreate " : "plugin reload ") + kind.variable;
+        seen.how = "\"" + command + "\"";
+        game.console().Execute(command);
     } else if (kind.way == ChangeWay::Console) {
         std::string value = change.value;
         if (variable != nullptr) {

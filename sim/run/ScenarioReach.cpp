@@ -79,7 +79,8 @@ void ScenarioReachCounter::OnMessage(const DeliveredMessage& message) {
 }
 
 void ScenarioReachCounter::OnSettingChanged(SimulatedMatch&, const SettingChange& change) {
-    reach_.changes.insert(change.variable + (change.onPage ? " on the page" : " in the console"));
+    const bool reload = change.how.rfind("\"plugin reload ", 0) == 0;
+    reach_.changes.insert(change.variable + (change.onPage ? " on the page" : reload ? " reloaded" : " in the console"));
     if (change.pickedHeld) reach_.changes.insert(change.variable + " held, picked on the page");
 }
 

@@ -74,11 +74,11 @@ private:
 // every search reports the same first failing run and, keeping going, the same test cases.
 TEST(SwarmProgramTest, OneMasterSeedGivesTheSameRunsWithOneJobTwoJobsAndTwoShards) {
     const TempFolder folder("swarm");
-    // Runs 1 and 4 of master seed 23 break, one in each shard.
+    // Runs 1 and 8 of master seed 41 break, one in each shard.
     // Each search keeps its findings apart: a search rechecks those kept before it.
     for (const char* kept : {"kept-one", "kept-two", "kept-first", "kept-second"})
         std::filesystem::create_directory(folder.path() / kept);
-    const std::string search = std::string("--swarm --seed 23 --runs 12 --keep-going --plugin ") +
+    const std::string search = std::string("--swarm --seed 41 --runs 12 --keep-going --plugin ") +
                                PLANTED_BLUE_FROM_GREEN_PLUGIN_PATH;
     const ProgramRun one = RunSim(search + " --jobs 1 --junit one.xml --failures kept-one", folder.path());
     const ProgramRun two = RunSim(search + " --jobs 2 --junit two.xml --failures kept-two", folder.path());
@@ -105,8 +105,8 @@ TEST(SwarmProgramTest, OneMasterSeedGivesTheSameRunsWithOneJobTwoJobsAndTwoShard
     EXPECT_NE(one.output.find("runs a second"), std::string::npos) << one.output;
     // Keeping going, every finding keeps its events file and says how to replay it, not only the first.
     const std::string report = ReadFile(folder.path() / "one.xml");
-    for (const char* run : {"1", "4"}) {
-        const std::string kept = std::string("flitpost-swarm-23-run-") + run + ".jsonl";
+    for (const char* run : {"1", "8"}) {
+        const std::string kept = std::string("flitpost-swarm-41-run-") + run + ".jsonl";
         EXPECT_TRUE(std::filesystem::exists(folder.path() / "kept-one" / kept)) << kept;
         EXPECT_NE(report.find(kept), std::string::npos) << "the report replays run " << run << ":\n" << report;
         EXPECT_NE(one.output.find(std::string("Run ") + run + " (seed"), std::string::npos) << one.output;
@@ -115,7 +115,7 @@ TEST(SwarmProgramTest, OneMasterSeedGivesTheSameRunsWithOneJobTwoJobsAndTwoShard
     // Stopping at the first failing run: the same run, by number, whoever plays it.
     const std::regex firstFound("Run ([0-9]+) \\(seed [0-9]+\\) BROKE");
     std::smatch whole;
-    const std::string stop = std::string("--swarm --seed 23 --runs 12 --failures kept --plugin ") +
+    const std::string stop = std::string("--swarm --seed 41 --runs 12 --failures kept --plugin ") +
                              PLANTED_BLUE_FROM_GREEN_PLUGIN_PATH;
     const ProgramRun alone = RunSim(stop + " --jobs 2", folder.path());
     ASSERT_TRUE(std::regex_search(alone.output, whole, firstFound)) << "some run breaks:\n" << alone.output;
