@@ -181,12 +181,13 @@ std::vector<CheckScenario> CheckScenarios() {
          [](const ScenarioReach& r) { return r.totals.Count(OutlineCheck::kFramesJudged) > 2 * r.totals.kickoffs * r.games; }},
         // Long enough for every kind of change (ChangeKinds.h) to come several times, and for a
         // colour to be picked on the page (half the colour changes are): 60 kickoffs missed that
-        // for 4 seeds of 200, 120 for none; and for the colour held to be picked again, which every
-        // eighth colour change does in turn (kHeldPickRounds): 80 kickoffs in a row hold one.
+        // for 4 seeds of 200 with ten kinds, 120 for none; with eleven, 132 missed a colour typed
+        // in the console for seed 3, 154 (fourteen of each kind) for neither seed the tests play; and for the colour held to be picked again, which every eighth
+        // colour change does in turn (kHeldPickRounds): 88 kickoffs in a row hold one.
         {"changes-mid-kickoff", "a setting changed every kickoff, in a console or on the settings page, judged the tick after",
          [](SimOptions& o) {
              o.changeRate = 1.0;
-             o.kickoffs = 120;
+             o.kickoffs = 154;
          },
          "every kind of change, in a console and on the page, and a colour picked on the page, the held one too",
          EveryChange},
