@@ -109,13 +109,39 @@ std::vector<Point> PointsOf(const HeldEnd& goal, float y, bool insideToo) {
     return points;
 }
 
+// What the match host's hooks must do with a ball at `at` moving along Y at `speedY`: each car's
+// input applies the rule to the ball as the cars before it left it, the positive-Y end first. At a
+// back wall above 0 one rebound ends it; at 0 and below a ball between the planes is past both, so
+// the next car's input may find it past the other end's plane moving outward and act there too.
+struct HostRule {
+    int goalEnd = 0;       // the end whose goal counts (0: none)
+    int velocitiesSet = 0;
+    float speedY = 0.0f;   // the Y velocity the last of them set
+};
+
+HostRule MatchHostRule(const HeldGoals& held, float plane, float minusPlane, const Vector& at, float speedY, int cars) {
+    HostRule rule;
+    rule.speedY = speedY;
+    for (int car = 0; car < cars; ++car) {
+        const int end = at.Y > plane && rule.speedY > 0.0f ? 1 : at.Y < minusPlane && rule.speedY < 0.0f ? -1 : 0;
+        if (end == 0 || !held.AtEnd(end).on) continue;
+        if (StrictlyInsideRelocatedGoal(held.AtEnd(end).x, held.AtEnd(end).z, at)) {
+            rule.goalEnd = end;
+            break;
+        }
+        rule.speedY = -rule.speedY;
+        ++rule.velocitiesSet;
+    }
+    return rule;
+}
+
 }  // namespace
 
 ProbeResult ProbeGoals(host::Host& game, const HeldGoals& held, bool takesPart) {
     ProbeResult result;
     host::World& world = game.world();
     const std::optional<int> back = ModuleBackWall(game);
-    if (!back || !world.HasMatch() || *back <= 0) return result;
+    if (!back || !world.HasMatch()) return result;
     const bool runsMatch = world.RunsMatch();
     // A parked ball takes no velocity: the match host shows nothing until the next kickoff.
     if (runsMatch && world.AwaitingKickoff()) return result;
@@ -127,10 +153,19 @@ ProbeResult ProbeGoals(host::Host& game, const HeldGoals& held, bool takesPart) 
         const HeldEnd& goal = held.AtEnd(end);
         const bool acts = takesPart && goal.on;
         const float planeY = end > 0 ? plane : minusPlane;
-        // Strictly past the plane by the least a float can be.
+        // Strictly past the plane by the least a float can be, outward of the end whichever side of
+        // the centre its plane stands on: at 0 and below the positive-Y end's plane lies at or past
+        // the negative-Y one, and a ball moving outward still meets one end's test only.
         const float y = std::nextafter(planeY, end * std::numeric_limits<float>::infinity());
         const Vector outward{0.0f, end * kProbeSpeed, 0.0f};
         for (const Point& point : PointsOf(goal, y, !runsMatch)) {
+            HostRule hostRule;
+            if (runsMatch && acts) {
+                hostRule = MatchHostRule(held, plane, minusPlane, point.at, outward.Y, cars);
+                // A goal would count for real; at 0 and below a point outside this end's goal may
+                // be sent back into the other end's (the run's shots judge those).
+                if (hostRule.goalEnd != 0) continue;
+            }
             ++result.probes;
             const Seen seen = Probe(game, point.at, outward);
             const bool inside = StrictlyInsideRelocatedGoal(goal.x, goal.z, point.at);
@@ -148,12 +183,15 @@ ProbeResult ProbeGoals(host::Host& game, const HeldGoals& held, bool takesPart) 
                             (takesPart ? ", but its delivered messages switch that end off"
                                        : ", but its plugin takes no part in this match");
             } else if (runsMatch) {
-                // Only points outside the goal are probed here.
-                expected = "sent back";
+                // Only points where no goal may count are probed here.
+                expected = hostRule.velocitiesSet == 1
+                               ? "sent back"
+                               : "sent back by " + std::to_string(hostRule.velocitiesSet) + " cars' inputs in turn";
                 if (seen.goals > 0)
                     wrong = where() + " counted a goal, outside the relocated goal its delivered messages give it";
-                else if (seen.velocitiesAsked != 1 || seen.lastAsked.Y != -outward.Y)
-                    wrong = where() + " was not sent back";
+                else if (seen.velocitiesAsked != hostRule.velocitiesSet || seen.lastAsked.Y != hostRule.speedY)
+                    wrong = where() + (hostRule.velocitiesSet == 1 ? " was not sent back"
+                                                                   : " was not sent back by each car's input in turn");
             } else {
                 const int withinWanted = inside ? cars : 0;
                 expected = std::string("sent back by every car's input, ") +
@@ -178,7 +216,7 @@ ProbeResult ProbeGoals(host::Host& game, const HeldGoals& held, bool takesPart) 
 ProbeResult ProbeWhereNothingActs(host::Host& game, const HeldGoals& held, const std::string& context) {
     ProbeResult result;
     const std::optional<int> back = ModuleBackWall(game);
-    if (!back || !game.world().HasMatch() || *back <= 0) return result;
+    if (!back || !game.world().HasMatch()) return result;
     const float plane = static_cast<float>(*back);
     const float minusPlane = static_cast<float>(-std::int64_t{*back});
     const int cars = game.world().RunsMatch() ? 0 : static_cast<int>(game.world().PlayerIds().size());

@@ -31,8 +31,8 @@ struct ProbeResult {
 };
 
 // `held`: what the game's delivered messages give it; `takesPart`: its plugin acts in this match.
-// The plane is the game's own flit_post_back, read now. Nothing is probed for a plane at or below
-// zero, where the two ends overlap.
+// The planes are Y = ±(the game's own flit_post_back, read now), at zero and below too, where the
+// positive-Y end's plane lies on or past the negative-Y one's.
 ProbeResult ProbeGoals(host::Host& game, const HeldGoals& held, bool takesPart);
 
 // Probes every point of both ends (inside ones too), ball parked or not, where the game must do

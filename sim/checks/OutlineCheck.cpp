@@ -65,7 +65,8 @@ void OutlineCheck::OnKickoffEnd(SimulatedMatch& match, const KickoffEnd& end) {
     for (int game = 0; game < match.GameCount(); ++game) {
         const GameWallFrames& walls = end.games[static_cast<size_t>(game)];
         JudgeWalls(match, game, walls, "");
-        if (!walls.readable || static_cast<size_t>(game) >= end.views.size()) continue;
+        // The drawn views look at the planes one at a time.
+        if (!walls.oneAtATime || static_cast<size_t>(game) >= end.views.size()) continue;
         for (const KickoffEnd::View& view : end.views[static_cast<size_t>(game)]) {
             ++framesJudged_;
             const host::FrameRecord& frame = view.frame;

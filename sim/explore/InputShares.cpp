@@ -151,6 +151,8 @@ const std::vector<InputClass> kInputClasses{
      [](const DrawnRun& r) { return Setup(r).backWall >= 500 && Setup(r).backWall < 2600; }},
     {"back-wall", "5100 to 7000 (beyond the wall)",
      [](const DrawnRun& r) { return Setup(r).backWall > 5100 && Setup(r).backWall <= 7000; }},
+    {"back-wall", "0 and below (each plane at or past the other)",
+     [](const DrawnRun& r) { return Setup(r).backWall <= 0; }},
     {"blue-switch", "1", [](const DrawnRun& r) { return Setup(r).blueSwitch; }},
     {"blue-switch", "0", [](const DrawnRun& r) { return !Setup(r).blueSwitch; }},
     {"blue-switch", "flipped during a kickoff", [](const DrawnRun& r) { return Flipped(r, "flit_post_blue"); }},

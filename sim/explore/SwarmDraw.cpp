@@ -18,6 +18,10 @@ namespace {
 // Of the runs that draw a colour (--line-color), the share whose alpha is drawn from 0 to 63: the
 // input table's "one in four faint".
 constexpr double kFaintColourChance = 0.25;
+// Of the runs that draw a back wall (--back-wall), the share at 0 and below, and of those the share
+// at 0 itself, where the two planes meet: the input table's "one in twenty".
+constexpr double kBackWallAtOrBelowZeroChance = 0.05;
+constexpr double kBackWallAtZeroChance = 0.25;
 
 // SplitMix64: every index gets a well-mixed seed of its own from the master seed.
 std::uint32_t RunSeed(std::uint32_t masterSeed, int index) {
@@ -85,6 +89,11 @@ SwarmRun DrawSwarmRun(std::uint32_t masterSeed, int index) {
     }
     if (draw.Chance(SwarmChance("back-wall"))) {
         options.backWall = draw.Chance(0.8) ? draw.Whole(2600, 5100) : draw.Whole(500, 7000);
+        // One back wall in twenty at 0 and below, each plane then at or past the other: from a stream
+        // of its own, so that every other draw of the run stays as it was.
+        Draw below(run.seed ^ 0xBAC0A11u);
+        if (below.Chance(kBackWallAtOrBelowZeroChance))
+            options.backWall = below.Chance(kBackWallAtZeroChance) ? 0 : -below.Whole(1, 7000);
         run.drawnOptions.push_back("--back-wall");
         run.features.push_back("flit_post_back " + std::to_string(options.backWall));
     }

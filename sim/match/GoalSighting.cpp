@@ -85,7 +85,7 @@ SightedGoals SightGoals(host::Host& game, int backWall) {
 }
 
 std::optional<SightedGoals> SightedInFrames(const GameWallFrames& frames) {
-    if (!frames.settings.render || !frames.readable) return std::nullopt;
+    if (!frames.settings.render || !frames.oneAtATime) return std::nullopt;
     SightedGoals goals;
     goals.negativeY = ReadEnd(frames.Facing(-1), -frames.settings.backWall);
     goals.positiveY = ReadEnd(frames.Facing(1), frames.settings.backWall);

@@ -25,6 +25,10 @@ bool OutlinesReadable(int backWall) {
     return backWall >= kNearestReadable && backWall <= kFarthestReadable;
 }
 
+bool OutlinesJudged(int backWall) {
+    return OutlinesReadable(backWall) || (backWall <= 0 && backWall >= -kFarthestReadable);
+}
+
 OutlineSettings ReadOutlineSettings(host::Host& game) {
     if (ModuleState* module = ModuleState::Of(game))
         if (const std::optional<OutlineSettings> held = module->Settings()) return *held;
@@ -74,7 +78,8 @@ host::FrameRecord RenderFrom(host::Host& game, const host::CameraPose& pose, Vec
 GameWallFrames RenderWalls(host::Host& game) {
     GameWallFrames frames;
     frames.settings = ReadOutlineSettings(game);
-    frames.readable = OutlinesReadable(frames.settings.backWall);
+    frames.readable = OutlinesJudged(frames.settings.backWall);
+    frames.oneAtATime = OutlinesReadable(frames.settings.backWall);
     if (!frames.readable) return frames;
     for (int end : {-1, 1}) frames.facing[EndIndex(end)] = RenderFacingWall(game, end, frames.settings.backWall);
     return frames;

@@ -15,6 +15,12 @@ namespace sim {
 // unit, the whole range of spots in view (2600 to 1000000).
 bool OutlinesReadable(int backWall);
 
+// Whether the frames facing each back wall are judged: where outlines are readable, and at 0 and
+// below, where each plane stands at or past the other one (they meet at 0) and each camera has both
+// in front of it, the wall it faces 5000 units away; every frame is then judged against both goals
+// at once. Down to -1000000, as far as OutlinesReadable goes out.
+bool OutlinesJudged(int backWall);
+
 // The overlay settings `game`'s plugin module holds now: what its console holds, or, once its
 // library was opened again mid-match, what the fresh module holds (ModuleState); with the plugin's
 // variables missing, the overlay is off.
@@ -40,7 +46,8 @@ host::FrameRecord RenderFrom(host::Host& game, const host::CameraPose& pose, Vec
 // readable, the frame it draws facing each (index 0: the negative-Y wall, 1: the positive-Y one).
 struct GameWallFrames {
     OutlineSettings settings;
-    bool readable = false;
+    bool readable = false;    // rendered and judged: OutlinesJudged
+    bool oneAtATime = false;  // each plane seen with the other behind the camera: OutlinesReadable
     host::FrameRecord facing[2];
     const host::FrameRecord& Facing(int end) const { return facing[EndIndex(end)]; }
 };

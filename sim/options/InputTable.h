@@ -85,8 +85,7 @@ inline constexpr std::array<InputRow, 30> kInputRows{{
     // ---- Settings variables ------------------------------------------------------------------
     {"back-wall", InputSource::Setting, "flit_post_back (getIntValue: any whole number)",
      "5015; 2600 to 5100 (in the arena); 500 to 2600 (near the centre); 5100 to 7000 (beyond the wall); "
-     "0 and below (not yet: every shot would start at or past a goal plane, where the probes and "
-     "outlines judge nothing)",
+     "0 and below (each plane at or past the other)",
      "--back-wall", "--back-wall", 0.15, "ball_rule, probe, outline"},
     {"blue-switch", InputSource::Setting, "flit_post_blue (the positive-Y end), bounded 0 to 1",
      "1; 0; flipped during a kickoff", "--flit-post-blue 0; --changes flips it", "--flit-post-blue", 0.2,

@@ -118,10 +118,9 @@ void TerminalReport::OnStart(SimulatedMatch& match) {
     if (!options_.renderGoals)
         std::fprintf(out_, "Outlines are off (--render 0): verdicts come from the delivered messages "
                            "alone, without comparing what games draw.\n");
-    else if (!OutlinesReadable(options_.backWall))
+    else if (!OutlinesJudged(options_.backWall))
         std::fprintf(out_, "Outlines are not compared: %s; verdicts come from the delivered messages alone.\n",
-                     options_.backWall <= 0 ? "with flit_post_back at or below 0 each end's plane lies on the "
-                                              "centre line or at the other end"
+                     options_.backWall <= 0 ? "planes this far past the centre line cannot be viewed"
                      : options_.backWall < host::arena::kBackWallY
                          ? "planes this near the centre line cannot be viewed one at a time"
                          : "planes this far out cannot be viewed one at a time");
@@ -272,8 +271,9 @@ void TerminalReport::OnFinish(SimulatedMatch&, const Totals& totals) {
                      "so goals there are correct.\n",
                      -plane, plane);
     else if (plane <= 0)
-        std::fprintf(out_, "Note: with flit_post_back %lld the ball starts a shot at or past a goal plane, so the "
-                           "plugin acts on it at once.\n", plane);
+        std::fprintf(out_, "Note: with flit_post_back %lld each goal plane stands at or past the other, so a ball "
+                           "between them is at or past a goal plane at both ends: the plugin acts on it as soon as "
+                           "it moves, and each shot starts in front of the plane it is aimed at.\n", plane);
     if (totals.clientsTakingNoPart > 0)
         std::fprintf(out_, "Note: %s take%s no part: the plugin acts in an online match only in "
                            "playlist 24 (this match is in playlist %d), so %s goals stay off by design.\n",

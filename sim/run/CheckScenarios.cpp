@@ -162,6 +162,9 @@ std::vector<CheckScenario> CheckScenarios() {
          [](const ScenarioReach& r) { return r.games > 1 && r.totals.clientsTakingNoPart == r.games - 1; }},
         {"plane-near-centre", "flit_post_back 1500", [](SimOptions& o) { o.backWall = 1500; },
          "shots through each relocated goal on planes near the centre", BothRelocatedGoals},
+        {"planes-past-centre", "flit_post_back -2000: each end's plane stands past the other, the centre between them",
+         [](SimOptions& o) { o.backWall = -2000; }, "shots through each relocated goal on planes past the centre",
+         BothRelocatedGoals},
         {"plane-beyond-arena", "flit_post_back 6000: only the game's own goal mouth lets a ball through",
          [](SimOptions& o) { o.backWall = 6000; }, "balls through the game's own goal mouth, none through a relocated goal",
          [](const ScenarioReach& r) {

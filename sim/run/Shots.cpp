@@ -24,6 +24,12 @@ constexpr float kMargin = 110.0f;
 // aimed X and Z exactly.
 constexpr float kEdgeRunUp = 5.0f;
 constexpr float kEdgeSpeed = 1200.0f;
+// At a back wall of 0 and below the centre is at or past both planes: a throw starts this far in
+// front of its plane instead (less where the arena's far wall comes first), and no plane is aimed
+// at nearer that wall than kDeepestPlane allows, so every start lies in the arena.
+constexpr float kThrowRunUp = 3000.0f;
+constexpr float kDeepestPlane = arena::kBackWallContactY - 200.0f;
+constexpr float kThrowStartClearance = 100.0f;
 
 bool InsideRelocated(const HeldEnd& goal, float x, float z, float margin) {
     return goal.on && std::fabs(x - static_cast<float>(goal.x)) < kRelocatedHalfWidth + margin &&
@@ -55,6 +61,7 @@ std::optional<Aim> AimFromName(const std::string& name) {
 }
 
 float AimPlane(int backWall) {
+    if (backWall <= 0) return std::max(static_cast<float>(backWall), -kDeepestPlane);
     if (backWall > 0 && static_cast<float>(backWall) < arena::kBackWallContactY) return static_cast<float>(backWall);
     return arena::kBackWallContactY;
 }
@@ -141,7 +148,8 @@ Shot ShotPlanner::EdgeShot(Shot shot, const HeldEnd& goal, float plane) {
     if (edge == Edge::Left || edge == Edge::Right) shot.target.Z = std::clamp(shot.target.Z, lowest, highest);
     const float sign = static_cast<float>(shot.end);
     shot.target.Y = sign * plane;
-    shot.start = {shot.target.X, sign * std::max(0.0f, plane - kEdgeRunUp), shot.target.Z};
+    const float runUpFrom = plane > 0.0f ? std::max(0.0f, plane - kEdgeRunUp) : plane - kEdgeRunUp;
+    shot.start = {shot.target.X, sign * runUpFrom, shot.target.Z};
     shot.velocity = {0.0f, sign * kEdgeSpeed, arena::kGravity * static_cast<float>(host::kTickSeconds)};
     return shot;
 }
@@ -199,6 +207,11 @@ Shot ShotPlanner::Aimed(Aim aim, int end, const HeldGoals& hostGoals, int backWa
     shot.target = TargetFor(shot.aim, goal, static_cast<float>(shot.end) * plane);
     if (shot.aim == Aim::GoalMouth && !InsideMouth(shot.target.X, shot.target.Z, 0.0f)) shot.aim = Aim::Wall;
     shot.start = kShotStart;
+    if (plane <= 0.0f) {
+        // Thrown along +Y at the positive-Y end's plane (along -Y at the other), from in front of it.
+        const float runUp = std::min(kThrowRunUp, plane + arena::kBackWallContactY - kThrowStartClearance);
+        shot.start.Y = static_cast<float>(shot.end) * (plane - runUp);
+    }
     // A throw under gravity that reaches the target after kFlightSeconds.
     const float t = kFlightSeconds;
     shot.velocity = {(shot.target.X - shot.start.X) / t, (shot.target.Y - shot.start.Y) / t,

@@ -35,8 +35,10 @@ struct Shot {
     Vector velocity;
 };
 
-// The plane shots aim at: the goal plane where the ball can reach it from midfield, else just in
-// front of the arena's back wall.
+// The plane shots aim at, as the positive-Y end's Y (the negative-Y end's is its negation): the
+// goal plane where the ball can reach it from midfield, else just in front of the arena's back
+// wall; at 0 and below the goal plane itself, which then stands at or past the centre, kept a
+// little in front of the arena's far wall (a plane behind it is passed by every ball there).
 float AimPlane(int backWall);
 
 // Draws shots with the simulator's own random engine. Each shot draws from a stream of its own,

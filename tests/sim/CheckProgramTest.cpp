@@ -17,7 +17,7 @@ TEST(CheckProgramTest, EveryScenarioHoldsWithThePluginAsItIs) {
     const ProgramRun run = RunSim("--check --seed 3");
     ASSERT_EQ(run.status, 0) << run.output;
     for (const char* scenario : {"default", "blue-switch-off", "orange-switch-off", "lossy", "hostile",
-                                 "plane-near-centre", "plane-beyond-arena", "spread-of-spots"})
+                                 "plane-near-centre", "planes-past-centre", "plane-beyond-arena", "spread-of-spots"})
         EXPECT_NE(run.output.find(std::string("  ") + scenario), std::string::npos) << scenario << "\n" << run.output;
     EXPECT_EQ(run.output.find("BROKEN"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("check scenarios held"), std::string::npos) << run.output;

@@ -97,4 +97,62 @@ INSTANTIATE_TEST_SUITE_P(
         WrongGoalsCase{"ClientActsWithoutTakingPart", 2, nullptr, false, "takes no part"}),
     [](const testing::TestParamInfo<WrongGoalsCase>& info) { return std::string(info.param.name); });
 
+// At a back wall of 0 and below each plane stands at or past the other: a ball just past one is past
+// both, so in the match host each car's input in turn may send it back at one end and then at the
+// other. Every game's probes hold, every point lies just past its plane, and other goals than the
+// game's are still caught there.
+struct PastCentreCase {
+    const char* name;
+    int backWall;
+};
+void PrintTo(const PastCentreCase& c, std::ostream* os) { *os << c.name; }
+
+class GoalProbesPastCentreTest : public testing::TestWithParam<PastCentreCase> {
+protected:
+    GoalProbesPastCentreTest() : run_(Options(GetParam().backWall)) {
+        run_.runner().Begin();
+        run_.runner().Take(sim::PlayStep(sim::Play::Kickoff, 1));
+    }
+    static sim::SimOptions Options(int backWall) {
+        sim::SimOptions options = SmallRun(1);
+        options.backWall = backWall;
+        return options;
+    }
+    SimRun run_;
+};
+
+TEST_P(GoalProbesPastCentreTest, HoldInEveryGameAndCatchAGoalOneUnitOff) {
+    const int back = GetParam().backWall;
+    for (int game = 0; game < run_.match().GameCount(); ++game) {
+        SCOPED_TRACE("game " + std::to_string(game + 1));
+        const sim::HeldGoals held = run_.match().delivered().Held(game);
+        const sim::ProbeResult result = sim::ProbeGoals(run_.match().game(game), held, true);
+        // The match host leaves out the points sent back into the other end's goal, where one counts.
+        if (game == 0) EXPECT_GT(result.probes, 0);
+        else EXPECT_EQ(result.probes, 2 * 13);
+        EXPECT_TRUE(result.wrong.empty()) << result.wrong.front();
+    }
+    EXPECT_TRUE(run_.match().authority().Goals().empty()) << "the match host was never probed where a goal counts";
+
+    // Told other goals than the game's: the match host its positive-Y end switched off (a point
+    // one unit beside its goal may be sent back into the other end's, which it does not probe), a
+    // client a goal one unit wider.
+    for (int game = 0; game < run_.match().GameCount(); ++game) {
+        SCOPED_TRACE("game " + std::to_string(game + 1));
+        sim::HeldGoals told = run_.match().delivered().Held(game);
+        if (game == 0) told.positiveY.on = false;
+        else told.positiveY.x += 1;
+        const sim::ProbeResult caught = sim::ProbeGoals(run_.match().game(game), told, true);
+        ASSERT_FALSE(caught.failed.empty());
+        for (const sim::FailedProbe& failed : caught.failed)
+            EXPECT_NEAR(failed.at[1], failed.end == "positive_y" ? back : -back, 0.01f) << failed.point;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GoalProbesPastCentreTest,
+                         testing::Values(PastCentreCase{"PlanesMeetAtTheCentre", 0}, PastCentreCase{"OneUnitPast", -1},
+                                         PastCentreCase{"PastTheCentre", -2000},
+                                         PastCentreCase{"BehindTheFarWall", -7000}),
+                         [](const testing::TestParamInfo<PastCentreCase>& info) { return std::string(info.param.name); });
+
 }  // namespace

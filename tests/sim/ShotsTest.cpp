@@ -2,6 +2,9 @@
 // shot is labelled by where it is really aimed.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "run/Shots.h"
 
 namespace {
@@ -81,5 +84,45 @@ TEST(ShotsTest, AGoalMouthShotTheRelocatedGoalCoversIsAimedAtTheWall) {
     planner.BeginShot(1, 2);
     EXPECT_EQ(planner.Aimed(Aim::GoalMouth, 1, Goals(2500), kBackWall).aim, Aim::GoalMouth);
 }
+
+// At a back wall of 0 and below each plane stands at or past the other and the centre lies past
+// both: every shot starts in the arena in front of the plane it is aimed at (for the positive-Y end
+// at lower Y, the negative-Y end's at higher Y), flies outward, and meets the plane at its target.
+struct PastCentreCase {
+    const char* name;
+    int backWall;
+    float plane;  // the positive-Y end's aimed plane (the negative-Y end's is its negation)
+};
+void PrintTo(const PastCentreCase& c, std::ostream* os) { *os << c.name; }
+
+class ShotsPastCentreTest : public testing::TestWithParam<PastCentreCase> {};
+
+TEST_P(ShotsPastCentreTest, StartInFrontOfThePlaneAndFlyOutward) {
+    const PastCentreCase& c = GetParam();
+    EXPECT_EQ(sim::AimPlane(c.backWall), c.plane);
+    ShotPlanner planner(7);
+    int shot = 0;
+    for (int end : {1, -1}) {
+        for (Aim aim : {Aim::RelocatedGoal, Aim::GoalMouth, Aim::Wall, Aim::EdgeOn, Aim::EdgeOutside, Aim::EdgeInside}) {
+            SCOPED_TRACE(std::string(sim::AimName(aim)) + " at end " + std::to_string(end));
+            planner.BeginShot(1, ++shot);
+            const Shot taken = planner.Aimed(aim, end, Goals(1500), c.backWall);
+            const float planeY = static_cast<float>(end) * c.plane;
+            EXPECT_EQ(taken.target.Y, planeY);
+            EXPECT_LT(static_cast<float>(end) * taken.start.Y, static_cast<float>(end) * planeY) << "in front of its plane";
+            EXPECT_LT(std::abs(taken.start.Y), 5027.0f) << "in the arena";
+            EXPECT_GT(static_cast<float>(end) * taken.velocity.Y, 0.0f) << "flying outward";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShotsPastCentreTest,
+    testing::Values(PastCentreCase{"PlanesMeetAtTheCentre", 0, 0.0f}, PastCentreCase{"OneUnitPast", -1, -1.0f},
+                    PastCentreCase{"PastTheCentre", -2000, -2000.0f},
+                    // Behind the arena's far wall every ball there is past the plane: shots aim a
+                    // little in front of that wall instead.
+                    PastCentreCase{"BehindTheFarWall", -7000, -4827.0f}),
+    [](const testing::TestParamInfo<PastCentreCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -296,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Stopped before the first kickoff ended.\nNo invariant broke in what was played.", "",
                  "All invariants held."},
         EdgeCase{"PlanesPastTheCentreLine", "", "{sim} --quiet --kickoffs 2 --back-wall -5015", 0,
-                 "each end's plane lies on the centre line or at the other end", "", "this near the centre line"},
+                 "each goal plane stands at or past the other", "", "Outlines are not compared"},
         EdgeCase{"RelayTotalsCountWhatIsInFlight", "",
                  "{sim} --quiet --kickoffs 20 --kickoff-interval 0.2 --fault-profile hostile --events ev.jsonl", 0,
                  "All invariants held.", "", "", RelayTotalsAddUp},
