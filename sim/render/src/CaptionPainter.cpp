@@ -38,43 +38,46 @@ int CaptionPainter::BandTop(int lineCount, int height) const {
     return height - static_cast<int>(lineCount * lineHeight_ + 2.0f * kPadding);
 }
 
-void CaptionPainter::Paint(const std::vector<std::string>& lines, int width, int height) {
-    if (lines.empty()) return;
+namespace {
+
+// One frame of the painter's own context over the renderer's last picture: `add` puts what it
+// paints on the frame's foreground list.
+template <typename Add>
+void PaintOver(ImGuiContext* context, Renderer& renderer, int width, int height, Add add) {
     {
-        ImGuiContextScope current(context_);
+        ImGuiContextScope current(context);
         ImGuiIO& io = ImGui::GetIO();
         io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
         io.DeltaTime = 1.0f / 60.0f;
         ImGui::NewFrame();
-        ImDrawList* draw = ImGui::GetForegroundDrawList();
-        const float top = static_cast<float>(BandTop(static_cast<int>(lines.size()), height));
-        draw->AddRectFilled(ImVec2(0.0f, top), ImVec2(static_cast<float>(width), static_cast<float>(height)),
-                            Packed(kBandColour));
-        float y = top + kPadding;
-        for (const std::string& line : lines) {
-            draw->AddText(ImVec2(kPadding * 2.0f, y), Packed(kTextColour), line.c_str());
-            y += lineHeight_;
-        }
+        add(*ImGui::GetForegroundDrawList());
         ImGui::Render();
     }
-    ImGuiContextScope current(context_);
-    renderer_.RenderImGui(context_, ImGui::GetDrawData());
+    ImGuiContextScope current(context);
+    renderer.RenderImGui(context, ImGui::GetDrawData());
+}
+
+}  // namespace
+
+void CaptionPainter::Paint(const std::vector<std::string>& lines, int width, int height) {
+    if (lines.empty()) return;
+    PaintOver(context_, renderer_, width, height, [&](ImDrawList& draw) {
+        const float top = static_cast<float>(BandTop(static_cast<int>(lines.size()), height));
+        draw.AddRectFilled(ImVec2(0.0f, top), ImVec2(static_cast<float>(width), static_cast<float>(height)),
+                           Packed(kBandColour));
+        float y = top + kPadding;
+        for (const std::string& line : lines) {
+            draw.AddText(ImVec2(kPadding * 2.0f, y), Packed(kTextColour), line.c_str());
+            y += lineHeight_;
+        }
+    });
 }
 
 void CaptionPainter::PaintLabels(const std::vector<Label>& labels, int width, int height) {
     if (labels.empty()) return;
-    {
-        ImGuiContextScope current(context_);
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
-        io.DeltaTime = 1.0f / 60.0f;
-        ImGui::NewFrame();
-        ImDrawList* draw = ImGui::GetForegroundDrawList();
-        for (const Label& label : labels) draw->AddText(ImVec2(label.X, label.Y), Packed(label.Colour), label.Text.c_str());
-        ImGui::Render();
-    }
-    ImGuiContextScope current(context_);
-    renderer_.RenderImGui(context_, ImGui::GetDrawData());
+    PaintOver(context_, renderer_, width, height, [&](ImDrawList& draw) {
+        for (const Label& label : labels) draw.AddText(ImVec2(label.X, label.Y), Packed(label.Colour), label.Text.c_str());
+    });
 }
 
 }  // namespace flitpost::render
