@@ -55,6 +55,7 @@ class OutlinePictureTest : public ::testing::TestWithParam<OutlineCase> {
 protected:
     static void SetUpTestSuite() {
         setenv("LP_NUM_THREADS", "0", 1);
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
         renderer_ = new flitpost::render::Renderer;
         captions_ = new flitpost::render::CaptionPainter(*renderer_, sim::kCaptionPixels);
     }
@@ -183,6 +184,7 @@ class FindingPictureRunTest : public ::testing::TestWithParam<KindCase> {};
 
 TEST_P(FindingPictureRunTest, OnePicturePerKindAndKickoffCaptionedWithWhatBroke) {
     setenv("LP_NUM_THREADS", "0", 1);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     const KindCase& c = GetParam();
     sim::SimOptions options = SmallRun(2);
     options.games = 2;
@@ -260,6 +262,7 @@ protected:
     static void SetUpTestSuite() {
         // The runs draw with Mesa's software renderer on one thread, which LeakSanitizer can stop.
         setenv("LP_NUM_THREADS", "0", 1);
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
         folder_ = new TempFolder("finding-modes");
         const ProgramRun run = RunSim(std::string("--kickoffs 1 --games 2 --quiet --events run.jsonl --plugin ") +
                                           PLANTED_PLUGIN_PATH,

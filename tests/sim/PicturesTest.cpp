@@ -35,6 +35,7 @@ using test_support::ReadPng;
 TEST(PicturesTest, OutlinesOfBothRelocatedGoalsAppearWhereTheyProject) {
     // Single-threaded software rendering: no Mesa worker threads for LeakSanitizer to stop at exit.
     setenv("LP_NUM_THREADS", "0", 1);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     sim::SimOptions options = SmallRun(1);
     options.shotsPerKickoff = 1;
     TempFolder pictures("pictures");
@@ -103,6 +104,7 @@ class PictureRunTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         setenv("LP_NUM_THREADS", "0", 1);
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
         folder_ = new TempFolder("animated-pictures");
         // Kickoff 1 shoots at an edge from just in front of the wall; kickoff 2 from midfield.
         sim::SimOptions options = SmallRun(2);
